@@ -1,0 +1,36 @@
+# Every outside library comes from a Debian package; scripts/install-deps.sh installs them.
+# A missing one stops the configuration with the package to install.
+
+find_package(PkgConfig)
+if(NOT PkgConfig_FOUND)
+  message(FATAL_ERROR "pkg-config not found: install the Debian package 'pkg-config' (scripts/install-deps.sh)")
+endif()
+
+function(kavelin_require_pkg target module package)
+  pkg_check_modules(${target} QUIET IMPORTED_TARGET GLOBAL ${module})
+  if(NOT ${target}_FOUND)
+    message(FATAL_ERROR "${module} not found: install the Debian package '${package}' (scripts/install-deps.sh)")
+  endif()
+endfunction()
+
+kavelin_require_pkg(PLIST libplist-2.0 libplist-dev)
+kavelin_require_pkg(UUID uuid uuid-dev)
+kavelin_require_pkg(ICU_UC icu-uc libicu-dev)
+kavelin_require_pkg(ICU_I18N icu-i18n libicu-dev)
+kavelin_require_pkg(PNG libpng16 libpng-dev)
+kavelin_require_pkg(JPEG libjpeg libjpeg62-turbo-dev)
+kavelin_require_pkg(TURBOJPEG libturbojpeg libturbojpeg0-dev)
+
+find_package(GTest QUIET)
+if(NOT GTest_FOUND OR NOT TARGET GTest::gmock)
+  message(FATAL_ERROR "GoogleTest/GoogleMock not found: install the Debian packages 'googletest' and 'libgmock-dev'")
+endif()
+find_package(benchmark QUIET)
+if(NOT benchmark_FOUND)
+  message(FATAL_ERROR "Google Benchmark not found: install the Debian package 'libbenchmark-dev'")
+endif()
+find_package(nlohmann_json 3 QUIET)
+if(NOT nlohmann_json_FOUND)
+  message(FATAL_ERROR "nlohmann-json not found: install the Debian package 'nlohmann-json3-dev'")
+endif()
+find_package(Threads REQUIRED)

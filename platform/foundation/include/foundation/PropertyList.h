@@ -1,0 +1,32 @@
+#pragma once
+
+#include "foundation/Value.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace foundation {
+
+enum class PropertyListFormat { binary, xml };
+
+// The outcome of decoding: a value, or the reason there is none.
+struct PropertyListResult {
+    std::optional<Value> value;
+    std::string error;
+
+    explicit operator bool() const { return value.has_value(); }
+};
+
+// Encodes a value as a property list; binary is the platform encoder's default.
+Data encodePropertyList(const Value& value, PropertyListFormat format = PropertyListFormat::binary);
+
+// Decodes binary or XML property-list bytes. Any bytes give a value or an error, never a crash.
+PropertyListResult decodePropertyList(std::span<const std::uint8_t> bytes);
+
+inline PropertyListResult decodePropertyList(const Data& bytes) {
+    return decodePropertyList(std::span<const std::uint8_t>(bytes));
+}
+
+} // namespace foundation

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "foundation/Value.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace foundation {
+
+// A user-defaults domain: the standard domain of the running program (named after its bundle
+// identifier) or a named suite such as an app group. Each domain is one binary property-list
+// file in the data directory; every write replaces it atomically (temporary file, fsync,
+// rename), so a crash never leaves a half-written file. All objects of one domain share its
+// contents, and a change the file gets from another process is picked up on the next read.
+// Safe to use from several threads.
+class UserDefaults {
+public:
+    // The standard domain. It follows the current data directory and bundle identifier.
+    static UserDefaults& standard();
+
+    // A new object for the named suite; null when the name cannot name a suite (empty, or a
+    // name that would leave the data directory).
+    static std::shared_ptr<UserDefaults> suite(const std::string& suiteName);
+
+    // Where the domain files live. Process-wide; the default comes from KAVELIN_DATA_DIR, else
+    // $XDG_DATA_HOME/kavelin, else ~/.local/share/kavelin.
+    static void setDataDirectory(std::filesystem::path directory);
+    static std::filesystem::path dataDirectory();
+
+    // The bundle identifier that names the standard domain.
+    static void setStandardDomainName(std::string bundleIdentifier);
+    static std::string standardDomainName();
+
+    std::optional<Value> object(const std::string& forKey) const;
+    void set(Value value, const std::string& forKey);
+    void removeObject(const std::string& forKey);
+
+    // Typed readers with the platform's conversions: a Boolean or a number reads as either
+    // (non-zero is true); anything else, or nothing, reads as false or 0.
+    bool boolValue(const std::string& forKey) const;
+    double doubleValue(const std::string& forKey) const;
+    std::int64_t integer(const std::string& forKey) const;
+    // Readers that answer only for a value of their own type.
+    std::optional<std::string> string(const std::string& forKey) const;
+    std::optional<Array> array(const std::string& forKey) const;
+    std::optional<Data> data(const std::string& forKey) const;
+    std::optional<Dictionary> dictionary(const std::string& forKey) const;
+
+    Dictionary dictionaryRepresentation() const;
+    std::filesystem::path filePath() const;
+    const std::string& name() const { return name_; }
+
+private:
+    enum class Kind { standard, suite };
+    UserDefaults(Kind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
+    std::string domainName() const;
+
+    Kind kind_;
+    std::string name_;
+};
+
+} // namespace foundation

@@ -1,0 +1,55 @@
+#include "foundation/Console.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace foundation {
+
+namespace {
+
+std::mutex& consoleMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+ConsoleSink& currentSink() {
+    static ConsoleSink sink;
+    return sink;
+}
+
+} // namespace
+
+void print(const std::string& line) {
+    std::lock_guard lock(consoleMutex());
+    if (auto& sink = currentSink()) {
+        sink(line);
+        return;
+    }
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void setConsoleSink(ConsoleSink sink) {
+    std::lock_guard lock(consoleMutex());
+    currentSink() = std::move(sink);
+}
+
+// The sink runs under the console lock, so the lines need no lock of their own while being
+// added; reading them takes the same lock.
+struct ScopedConsoleCapture::State {
+    std::vector<std::string> lines;
+};
+
+ScopedConsoleCapture::ScopedConsoleCapture() : state_(std::make_shared<State>()) {
+    setConsoleSink([state = state_](const std::string& line) { state->lines.push_back(line); });
+}
+
+ScopedConsoleCapture::~ScopedConsoleCapture() { setConsoleSink({}); }
+
+std::vector<std::string> ScopedConsoleCapture::lines() const {
+    std::lock_guard lock(consoleMutex());
+    return state_->lines;
+}
+
+} // namespace foundation

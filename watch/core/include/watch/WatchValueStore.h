@@ -1,0 +1,52 @@
+#pragma once
+
+#include "watch/HeartRate.h"
+#include "watch/OxygenSaturation.h"
+
+#include <foundation/Date.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace watch {
+
+// Everything the watch keeps between launches lives in the standard user defaults under these
+// keys. Note the lower-case "w" in "iswatchDangerousValueOxygen": the phone link and its
+// readers must use exactly that key.
+namespace keys {
+inline constexpr const char* watchOxygenSaturationsData = "watchOxygenSaturationsData";
+inline constexpr const char* watchHeartRateData = "watchHeartRateData";
+inline constexpr const char* lastMeasuredOxygenDate = "lastMeasuredOxygenDate";
+inline constexpr const char* shouldShowWatchNewTrack = "shouldShowWatchNewTrack";
+inline constexpr const char* idsOnesSentEvent = "idsOnesSentEvent";
+inline constexpr const char* isWatchFaceSet = "isWatchFaceSet";
+inline constexpr const char* isWatchEveryNewValue = "isWatchEveryNewValue";
+inline constexpr const char* isWatchDangerousValueSwitcher = "isWatchDangerousValueSwitcher";
+inline constexpr const char* iswatchDangerousValueOxygen = "iswatchDangerousValueOxygen";
+} // namespace keys
+
+// The accessors below take no lock: each single read or write is safe on any queue, but a
+// read-merge-write of a list is not atomic; StorageService serialises those.
+
+// The stored lists, or nothing when none is stored or what is stored does not decode; callers
+// then work with the empty list. A read never repairs or deletes what is stored.
+std::optional<std::vector<OxygenSaturation>> loadWatchOxygenSaturations();
+std::optional<std::vector<HeartRate>> loadWatchHeartRates();
+// Passing nothing removes the key.
+void saveWatchOxygenSaturations(const std::optional<std::vector<OxygenSaturation>>& records);
+void saveWatchHeartRates(const std::optional<std::vector<HeartRate>>& records);
+
+std::optional<foundation::Date> loadLastMeasuredOxygenDate();
+// Passing nothing removes the key.
+void saveLastMeasuredOxygenDate(std::optional<foundation::Date> date);
+
+// "true" or "false"; "true" when the phone has never sent the flag.
+std::string loadShouldShowWatchNewTrack();
+
+// The names of the usage events already sent once; empty unless the stored value is an array
+// of texts only.
+std::set<std::string> loadSentEventIds();
+
+} // namespace watch

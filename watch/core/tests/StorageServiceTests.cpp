@@ -1,0 +1,329 @@
+#include <watch/StorageService.h>
+#include <watch/WatchValueStore.h>
+
+#include <clockkit/CLKComplicationServer.h>
+#include <dispatch/Dispatch.h>
+#include <foundation/Console.h>
+#include <foundation/UserDefaults.h>
+#include <foundation/testing/ScopedDataDirectory.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace watch {
+namespace {
+
+using clockkit::CLKComplication;
+using clockkit::CLKComplicationServer;
+using foundation::Date;
+using foundation::Value;
+using watchconnectivity::WCCompanion;
+using watchconnectivity::WCSession;
+
+const Date base = Date::fromTimeIntervalSince1970(1797413400);
+
+OxygenSaturation oxygen(const std::string& id, double minutes, std::uint16_t value = 97) {
+    return {id, base.addingTimeInterval(minutes * 60), value, "none"};
+}
+
+HeartRate heartRate(const std::string& id, double minutes, std::uint16_t value = 64) {
+    return {id, base.addingTimeInterval(minutes * 60), value};
+}
+
+template <class Record>
+std::vector<std::string> ids(const std::vector<Record>& records) {
+    std::vector<std::string> result;
+    for (const auto& record : records) result.push_back(record.id);
+    return result;
+}
+
+// A screen: records what it is told and whether that came on the main thread.
+class RecordingScreen final : public OxygenSaturationDataSource, public HeartRateDataSource {
+public:
+    void remove(std::size_t at) override { add("remove(" + std::to_string(at) + ")"); }
+    void insertNewest() override { add("insertNewest"); }
+    void reload() override { add("reload"); }
+
+    std::vector<std::string> calls() const {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+    bool anyOffMainThread() const { return offMainThread_; }
+
+private:
+    void add(const std::string& call) {
+        if (!dispatch::isMainThread()) offMainThread_ = true;
+        // The complication reloads that follow a call show up in the same record.
+        std::lock_guard lock(mutex_);
+        calls_.push_back(call);
+    }
+    mutable std::mutex mutex_;
+    std::vector<std::string> calls_;
+    std::atomic<bool> offMainThread_{false};
+};
+
+class StorageServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WCSession::setSupported(true);
+        server.reset();
+        server.setActiveComplications(std::vector<CLKComplication>{{"Oxygen_Saturation"}, {"Oxygen_Saturation_Wave"}});
+        store = StorageService::make(WatchConnectivityService::make(session));
+        store->setOxygenSaturationDataSource(oxygenScreen);
+        store->setHeartRateDataSource(heartRateScreen);
+        dispatch::drain();
+    }
+    void TearDown() override {
+        dispatch::drain();
+        server.reset();
+    }
+
+    std::vector<std::string> storedOxygenIds() const {
+        return ids(loadWatchOxygenSaturations().value_or(std::vector<OxygenSaturation>{}));
+    }
+    std::vector<std::string> storedHeartRateIds() const {
+        return ids(loadWatchHeartRates().value_or(std::vector<HeartRate>{}));
+    }
+    std::size_t complicationReloads() { return server.takeReloadedTimelines().size(); }
+
+    foundation::testing::ScopedDataDirectory dataDirectory;
+    foundation::ScopedConsoleCapture console;
+    CLKComplicationServer& server = CLKComplicationServer::shared();
+    WCSession session;
+    std::shared_ptr<StorageService> store;
+    std::shared_ptr<RecordingScreen> oxygenScreen = std::make_shared<RecordingScreen>();
+    std::shared_ptr<RecordingScreen> heartRateScreen = std::make_shared<RecordingScreen>();
+};
+
+TEST(StorageServiceMerge, UnionByIdWhereTheStoredRecordWinsThenNewestFirst) {
+    const std::vector<OxygenSaturation> stored{oxygen("a", 10, 90), oxygen("b", 0)};
+    const std::vector<OxygenSaturation> added{oxygen("c", 5), oxygen("a", 20, 99), oxygen("c", 30)};
+    auto merged = StorageService::mergeOxygenSaturations(stored, added);
+    EXPECT_EQ(ids(merged), (std::vector<std::string>{"a", "c", "b"}));
+    EXPECT_EQ(merged[0].value, 90) << "the stored record stays with its own value";
+    EXPECT_EQ(merged[0].date, base.addingTimeInterval(600));
+}
+
+TEST(StorageServiceMerge, KeepsTheTwentyNewest) {
+    std::vector<HeartRate> added;
+    for (int i = 0; i < 25; ++i) added.push_back(heartRate("h" + std::to_string(i), i));
+    auto merged = StorageService::mergeHeartRates({}, added);
+    ASSERT_EQ(merged.size(), 20u);
+    EXPECT_EQ(merged.front().id, "h24");
+    EXPECT_EQ(merged.back().id, "h5");
+
+    std::vector<HeartRate> twenty(added.begin(), added.begin() + 20);
+    EXPECT_EQ(StorageService::mergeHeartRates({}, twenty).size(), 20u);
+    twenty.push_back(heartRate("new", 100));
+    EXPECT_EQ(StorageService::mergeHeartRates({}, twenty).size(), 20u) << "21 records are cut to 20";
+}
+
+TEST(StorageServiceMerge, FirstOfSeveralStoredRecordsWithOneIdStays) {
+    auto merged = StorageService::mergeHeartRates({heartRate("x", 1, 70), heartRate("x", 2, 80)}, {});
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(merged[0].value, 70);
+}
+
+TEST_F(StorageServiceTest, AnUnchangedListChangesNothing) {
+    saveWatchOxygenSaturations(std::vector<OxygenSaturation>{oxygen("a", 2, 90), oxygen("b", 1, 91)});
+    saveLastMeasuredOxygenDate(base);
+    store->didReceiveOxygenSaturations({oxygen("a", 50, 99), oxygen("b", 40, 99)});
+    dispatch::drain();
+    auto stored = *loadWatchOxygenSaturations();
+    EXPECT_EQ(stored[0].value, 90);
+    EXPECT_FALSE(store->isChangedOxygenSaturationsData());
+    EXPECT_EQ(loadLastMeasuredOxygenDate(), base);
+    EXPECT_TRUE(oxygenScreen->calls().empty());
+    EXPECT_EQ(complicationReloads(), 0u);
+
+    saveWatchHeartRates(std::vector<HeartRate>{});
+    store->didReceiveHeartRates({});
+    dispatch::drain();
+    EXPECT_FALSE(store->isChangedHeartRateData());
+    EXPECT_TRUE(heartRateScreen->calls().empty());
+}
+
+TEST_F(StorageServiceTest, AReceivedListIsMergedAndReloadsOnTheMainQueue) {
+    saveWatchOxygenSaturations(std::vector<OxygenSaturation>{oxygen("stored", 0)});
+    // The last-measured date is the first record as received, not the newest.
+    store->didReceiveOxygenSaturations({oxygen("older", -10), oxygen("newer", 10)});
+    EXPECT_TRUE(oxygenScreen->calls().empty()) << "screen calls wait for the main queue";
+    dispatch::drain();
+    EXPECT_EQ(storedOxygenIds(), (std::vector<std::string>{"newer", "stored", "older"}));
+    EXPECT_TRUE(store->isChangedOxygenSaturationsData());
+    EXPECT_FALSE(store->isChangedHeartRateData());
+    EXPECT_EQ(loadLastMeasuredOxygenDate(), base.addingTimeInterval(-600));
+    EXPECT_EQ(oxygenScreen->calls(), std::vector<std::string>{"reload"});
+    EXPECT_FALSE(oxygenScreen->anyOffMainThread());
+    EXPECT_EQ(server.takeReloadedTimelines(),
+              (std::vector<CLKComplication>{{"Oxygen_Saturation"}, {"Oxygen_Saturation_Wave"}}));
+}
+
+TEST_F(StorageServiceTest, AnEmptyListAgainstStoredRecordsRemovesTheLastMeasuredDate) {
+    saveWatchOxygenSaturations(std::vector<OxygenSaturation>{oxygen("a", 3), oxygen("b", 2), oxygen("c", 1)});
+    saveLastMeasuredOxygenDate(base);
+    store->didReceiveOxygenSaturations({});
+    dispatch::drain();
+    EXPECT_EQ(storedOxygenIds(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(store->isChangedOxygenSaturationsData());
+    EXPECT_FALSE(loadLastMeasuredOxygenDate());
+    EXPECT_EQ(oxygenScreen->calls(), std::vector<std::string>{"reload"});
+    EXPECT_EQ(complicationReloads(), 2u);
+}
+
+TEST_F(StorageServiceTest, AReceivedHeartRateListReloadsWithoutComplications) {
+    store->didReceiveHeartRates({heartRate("h", 0)});
+    dispatch::drain();
+    EXPECT_EQ(storedHeartRateIds(), std::vector<std::string>{"h"});
+    EXPECT_TRUE(store->isChangedHeartRateData());
+    EXPECT_EQ(heartRateScreen->calls(), std::vector<std::string>{"reload"});
+    EXPECT_TRUE(oxygenScreen->calls().empty());
+    EXPECT_EQ(complicationReloads(), 0u);
+}
+
+TEST_F(StorageServiceTest, AReceivedRecordWithAStoredIdKeepsTheStoredOneButStillCounts) {
+    saveWatchOxygenSaturations(std::vector<OxygenSaturation>{oxygen("a", 0, 90)});
+    store->didReceiveOxygenSaturation(oxygen("a", 30, 99));
+    dispatch::drain();
+    auto stored = *loadWatchOxygenSaturations();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].value, 90);
+    EXPECT_TRUE(store->isChangedOxygenSaturationsData());
+    EXPECT_EQ(loadLastMeasuredOxygenDate(), base.addingTimeInterval(1800));
+    EXPECT_EQ(oxygenScreen->calls(), std::vector<std::string>{"insertNewest"});
+    EXPECT_EQ(complicationReloads(), 2u);
+}
+
+TEST_F(StorageServiceTest, ARecordOlderThanTwentyStoredIsDroppedButStillCounts) {
+    std::vector<HeartRate> twenty;
+    for (int i = 0; i < 20; ++i) twenty.push_back(heartRate("h" + std::to_string(i), 100 - i));
+    saveWatchHeartRates(twenty);
+    store->didReceiveHeartRate(heartRate("old", 0));
+    dispatch::drain();
+    EXPECT_EQ(storedHeartRateIds(), ids(twenty));
+    EXPECT_TRUE(store->isChangedHeartRateData());
+    EXPECT_EQ(heartRateScreen->calls(), std::vector<std::string>{"insertNewest"});
+}
+
+TEST_F(StorageServiceTest, RemovalTellsThePositionAndMovesTheLastMeasuredDate) {
+    saveWatchOxygenSaturations(
+        std::vector<OxygenSaturation>{oxygen("a", 4), oxygen("b", 3), oxygen("c", 2), oxygen("d", 1), oxygen("e", 0)});
+    store->didRemoveOxygenSaturation("d");
+    store->didRemoveOxygenSaturation("a");
+    store->didRemoveOxygenSaturation("unknown");
+    dispatch::drain();
+    EXPECT_EQ(storedOxygenIds(), (std::vector<std::string>{"b", "c", "e"}));
+    EXPECT_EQ(oxygenScreen->calls(), (std::vector<std::string>{"remove(3)", "remove(0)"}));
+    EXPECT_EQ(loadLastMeasuredOxygenDate(), base.addingTimeInterval(180));
+    EXPECT_FALSE(store->isChangedOxygenSaturationsData()) << "a removal raises no flag";
+    EXPECT_EQ(complicationReloads(), 4u);
+}
+
+TEST_F(StorageServiceTest, RemovingTheOnlyRecordEmptiesTheListAndRemovesTheDate) {
+    saveWatchOxygenSaturations(std::vector<OxygenSaturation>{oxygen("only", 0)});
+    saveLastMeasuredOxygenDate(base);
+    store->didRemoveOxygenSaturation("only");
+    saveWatchHeartRates(std::vector<HeartRate>{heartRate("x", 0), heartRate("y", -1)});
+    store->didRemoveHeartRate("y");
+    dispatch::drain();
+    ASSERT_TRUE(loadWatchOxygenSaturations());
+    EXPECT_TRUE(loadWatchOxygenSaturations()->empty());
+    EXPECT_FALSE(loadLastMeasuredOxygenDate());
+    EXPECT_EQ(storedHeartRateIds(), std::vector<std::string>{"x"});
+    EXPECT_EQ(heartRateScreen->calls(), std::vector<std::string>{"remove(1)"});
+    EXPECT_EQ(complicationReloads(), 2u) << "only the blood-oxygen removal reloads complications";
+}
+
+TEST_F(StorageServiceTest, AnUndecodableStoredListIsMergedAsEmptyAndOverwritten) {
+    foundation::UserDefaults::standard().set(Value("garbage"), keys::watchOxygenSaturationsData);
+    store->didReceiveOxygenSaturation(oxygen("a", 0));
+    EXPECT_EQ(storedOxygenIds(), std::vector<std::string>{"a"});
+}
+
+TEST_F(StorageServiceTest, ManualEntryIsStoredSentAndShownAtOnce) {
+    store->addOxygenSaturation(oxygen("m", 5, 98));
+    // Direct calls on the calling (main) queue, no drain needed.
+    EXPECT_EQ(oxygenScreen->calls(), std::vector<std::string>{"insertNewest"});
+    EXPECT_EQ(complicationReloads(), 2u);
+    EXPECT_EQ(storedOxygenIds(), std::vector<std::string>{"m"});
+    EXPECT_EQ(loadLastMeasuredOxygenDate(), base.addingTimeInterval(300));
+    EXPECT_TRUE(store->isChangedOxygenSaturationsData());
+
+    store->addHeartRate(heartRate("h", 5, 70));
+    EXPECT_EQ(heartRateScreen->calls(), std::vector<std::string>{"insertNewest"});
+    EXPECT_EQ(complicationReloads(), 0u);
+    EXPECT_TRUE(store->isChangedHeartRateData());
+
+    auto sent = session.companion().received();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(sent[0].dictionary.contains("addNewOxygen"));
+    EXPECT_FALSE(sent[0].dictionary.at("addNewOxygen").dictionary()->contains("calculatedValue"));
+    EXPECT_TRUE(sent[1].dictionary.contains("addHeartRate"));
+}
+
+TEST_F(StorageServiceTest, ManualEntryWithoutTheCompanionAppIsKeptButNeverSent) {
+    session.companion().setAppInstalled(false);
+    store->addOxygenSaturation(oxygen("m", 0));
+    session.companion().setAppInstalled(true);
+    dispatch::drain();
+    EXPECT_EQ(storedOxygenIds(), std::vector<std::string>{"m"});
+    EXPECT_EQ(oxygenScreen->calls(), std::vector<std::string>{"insertNewest"});
+    EXPECT_TRUE(session.companion().received().empty());
+}
+
+TEST_F(StorageServiceTest, DataSourcesAreHeldWeaklyAndTheLastRegisteredIsTold) {
+    auto later = std::make_shared<RecordingScreen>();
+    store->setOxygenSaturationDataSource(later);
+    store->didReceiveOxygenSaturation(oxygen("a", 0));
+    dispatch::drain();
+    EXPECT_TRUE(oxygenScreen->calls().empty());
+    EXPECT_EQ(later->calls(), std::vector<std::string>{"insertNewest"});
+
+    // A screen released before the main queue runs is simply not told; complications still are.
+    server.takeReloadedTimelines();
+    store->didReceiveOxygenSaturation(oxygen("b", 1));
+    later.reset();
+    dispatch::drain();
+    EXPECT_EQ(store->oxygenSaturationDataSource(), nullptr);
+    EXPECT_EQ(complicationReloads(), 2u);
+
+    heartRateScreen.reset();
+    store->addHeartRate(heartRate("h", 0));
+    EXPECT_EQ(store->heartRateDataSource(), nullptr);
+}
+
+TEST_F(StorageServiceTest, NoActiveComplicationsMeansNoReload) {
+    server.setActiveComplications(std::nullopt);
+    store->addOxygenSaturation(oxygen("a", 0));
+    EXPECT_EQ(complicationReloads(), 0u);
+}
+
+TEST_F(StorageServiceTest, ThePhoneRoadEndToEnd) {
+    auto& companion = session.companion();
+    companion.transferUserInfo({{"addNewOxygens", Value(foundation::Array{
+                                                      oxygen("p1", 1).encoded(), oxygen("p2", 2).encoded()})}});
+    companion.updateApplicationContext({{"removeOxygenKey", Value("p1")}});
+    dispatch::drain();
+    EXPECT_EQ(storedOxygenIds(), std::vector<std::string>{"p2"});
+    EXPECT_EQ(oxygenScreen->calls(), (std::vector<std::string>{"reload", "remove(1)"}));
+    EXPECT_FALSE(oxygenScreen->anyOffMainThread());
+}
+
+TEST(StorageServiceShared, CreatesTheLinkOnTheDefaultSessionAndRegistersAsItsDelegate) {
+    foundation::testing::ScopedDataDirectory dataDirectory;
+    foundation::ScopedConsoleCapture console;
+    WCSession::setSupported(true);
+    StorageService& store = StorageService::shared();
+    dispatch::drain();
+    EXPECT_EQ(&StorageService::shared(), &store);
+    EXPECT_EQ(&store.watchConnectivityService(), &WatchConnectivityService::shared());
+    EXPECT_EQ(&WatchConnectivityService::shared().watchSession(), &WCSession::defaultSession());
+    EXPECT_EQ(WatchConnectivityService::shared().delegate().get(), &store);
+    EXPECT_EQ(WCSession::defaultSession().activationState(), watchconnectivity::WCSessionActivationState::activated);
+    EXPECT_EQ(console.lines(), std::vector<std::string>{"WC Session activate with state: 2"});
+}
+
+} // namespace
+} // namespace watch

@@ -78,16 +78,24 @@ std::string padded(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
+std::string paddedRight(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+std::string recordCount(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " record" : " records") + (count > 1 ? ", newest first" : "");
+}
+
 void printOxygenList(std::ostream& out, const std::string& heading) {
     auto list = watch::loadWatchOxygenSaturations();
     if (!list) {
         out << heading << ": none\n";
         return;
     }
-    out << heading << ": " << list->size() << " records, newest first\n";
+    out << heading << ": " << recordCount(list->size()) << "\n";
     for (const auto& record : *list)
         out << "  " << dateText(record.date) << "  " << padded(std::to_string(record.value), 3) << " %  "
-            << record.calculatedValue << "  " << record.id << "\n";
+            << paddedRight(record.calculatedValue, 7) << "  " << record.id << "\n";
 }
 
 void printHeartRateList(std::ostream& out, const std::string& heading) {
@@ -96,7 +104,7 @@ void printHeartRateList(std::ostream& out, const std::string& heading) {
         out << heading << ": none\n";
         return;
     }
-    out << heading << ": " << list->size() << " records, newest first\n";
+    out << heading << ": " << recordCount(list->size()) << "\n";
     for (const auto& record : *list)
         out << "  " << dateText(record.date) << "  " << padded(std::to_string(record.value), 3) << " bpm  "
             << record.id << "\n";
@@ -314,12 +322,13 @@ std::optional<std::string> ScenarioRunner::apply(const json& step, std::size_t n
         auto date = fields.date("date");
         auto advance = fields.number("advance");
         if (!date && !advance && !fields.error()) fields.fail("date", "give \"date\" or \"advance\"");
-        action = [date, advance] {
+        action = [&s, date, advance] {
             if (date) foundation::Clock::set(*date);
             if (advance) {
                 if (!foundation::Clock::isPinned()) foundation::Clock::set(foundation::Date::now());
                 foundation::Clock::advance(*advance);
             }
+            s.out << "clock: " << dateText(foundation::Date::now()) << "\n";
         };
     } else if (kind == "session") {
         needsExtension = false;
@@ -349,6 +358,10 @@ std::optional<std::string> ScenarioRunner::apply(const json& step, std::size_t n
             } else if (activation) {
                 s.session().setActivationState(*activation);
             }
+            auto flag = [](bool on) { return on ? "yes" : "no"; };
+            s.out << "session: supported " << flag(WCSession::isSupported()) << ", companion app installed "
+                  << flag(companion.isAppInstalled()) << ", reachable " << flag(companion.isReachable())
+                  << ", activation state " << static_cast<int>(s.session().activationState()) << "\n";
         };
     } else if (kind == "complications") {
         needsExtension = false;
@@ -369,7 +382,13 @@ std::optional<std::string> ScenarioRunner::apply(const json& step, std::size_t n
                 }
             }
         }
-        action = [complications] { clockkit::CLKComplicationServer::shared().setActiveComplications(complications); };
+        action = [&s, complications] {
+            clockkit::CLKComplicationServer::shared().setActiveComplications(complications);
+            s.out << "active complications:";
+            for (const auto& complication : complications.value_or(std::vector<clockkit::CLKComplication>{}))
+                s.out << " " << complication.identifier;
+            s.out << (complications ? "\n" : " none\n");
+        };
     } else if (kind == "launch") {
         if (s.store) fields.fail("step", "the extension is already running");
         action = [] {};

@@ -43,9 +43,14 @@ std::vector<Record> merge(const std::vector<Record>& stored, const std::vector<R
 
 template <class Record>
 std::optional<std::size_t> positionOf(const std::vector<Record>& records, const std::string& id) {
-    auto found = std::find_if(records.begin(), records.end(), [&](const Record& record) { return record.id == id; });
-    if (found == records.end()) return std::nullopt;
-    return static_cast<std::size_t>(found - records.begin());
+    for (std::size_t position = 0; position < records.size(); ++position)
+        if (records[position].id == id) return position;
+    return std::nullopt;
+}
+
+template <class Record>
+std::vector<Record> storedOrEmpty(std::optional<std::vector<Record>> stored) {
+    return stored ? std::move(*stored) : std::vector<Record>{};
 }
 
 } // namespace
@@ -94,13 +99,13 @@ std::vector<OxygenSaturation> StorageService::mergeOxygenSaturations(const std::
 
 void StorageService::updateHeartRates(const std::function<std::vector<HeartRate>(std::vector<HeartRate>)>& change) {
     std::lock_guard lock(heartRatesLock());
-    saveWatchHeartRates(change(loadWatchHeartRates().value_or(std::vector<HeartRate>{})));
+    saveWatchHeartRates(change(storedOrEmpty(loadWatchHeartRates())));
 }
 
 void StorageService::updateOxygenSaturations(
     const std::function<std::vector<OxygenSaturation>(std::vector<OxygenSaturation>)>& change) {
     std::lock_guard lock(oxygenSaturationsLock());
-    saveWatchOxygenSaturations(change(loadWatchOxygenSaturations().value_or(std::vector<OxygenSaturation>{})));
+    saveWatchOxygenSaturations(change(storedOrEmpty(loadWatchOxygenSaturations())));
 }
 
 void StorageService::reloadActiveComplications() {
@@ -130,7 +135,7 @@ void StorageService::onMainWithHeartRateDataSource(std::function<void(HeartRateD
 void StorageService::didReceiveHeartRates(const std::vector<HeartRate>& heartRates) {
     {
         std::lock_guard lock(heartRatesLock());
-        auto stored = loadWatchHeartRates().value_or(std::vector<HeartRate>{});
+        auto stored = storedOrEmpty(loadWatchHeartRates());
         if (heartRates == stored) return;
         saveWatchHeartRates(mergeHeartRates(stored, heartRates));
         isChangedHeartRateData_ = true;
@@ -141,7 +146,7 @@ void StorageService::didReceiveHeartRates(const std::vector<HeartRate>& heartRat
 void StorageService::didReceiveOxygenSaturations(const std::vector<OxygenSaturation>& oxygenSaturations) {
     {
         std::lock_guard lock(oxygenSaturationsLock());
-        auto stored = loadWatchOxygenSaturations().value_or(std::vector<OxygenSaturation>{});
+        auto stored = storedOrEmpty(loadWatchOxygenSaturations());
         if (oxygenSaturations == stored) return;
         saveWatchOxygenSaturations(mergeOxygenSaturations(stored, oxygenSaturations));
         isChangedOxygenSaturationsData_ = true;
@@ -155,7 +160,7 @@ void StorageService::didReceiveOxygenSaturations(const std::vector<OxygenSaturat
 void StorageService::didReceiveHeartRate(const HeartRate& heartRate) {
     {
         std::lock_guard lock(heartRatesLock());
-        auto stored = loadWatchHeartRates().value_or(std::vector<HeartRate>{});
+        auto stored = storedOrEmpty(loadWatchHeartRates());
         saveWatchHeartRates(mergeHeartRates(stored, {heartRate}));
         isChangedHeartRateData_ = true;
     }
@@ -166,7 +171,7 @@ void StorageService::didReceiveOxygenSaturation(const OxygenSaturation& oxygenSa
     {
         std::lock_guard lock(oxygenSaturationsLock());
         saveLastMeasuredOxygenDate(oxygenSaturation.date);
-        auto stored = loadWatchOxygenSaturations().value_or(std::vector<OxygenSaturation>{});
+        auto stored = storedOrEmpty(loadWatchOxygenSaturations());
         saveWatchOxygenSaturations(mergeOxygenSaturations(stored, {oxygenSaturation}));
         isChangedOxygenSaturationsData_ = true;
     }
@@ -178,7 +183,7 @@ void StorageService::didRemoveOxygenSaturation(const std::string& id) {
     std::size_t position = 0;
     {
         std::lock_guard lock(oxygenSaturationsLock());
-        auto stored = loadWatchOxygenSaturations().value_or(std::vector<OxygenSaturation>{});
+        auto stored = storedOrEmpty(loadWatchOxygenSaturations());
         auto found = positionOf(stored, id);
         if (!found) return;
         position = *found;
@@ -194,7 +199,7 @@ void StorageService::didRemoveHeartRate(const std::string& id) {
     std::size_t position = 0;
     {
         std::lock_guard lock(heartRatesLock());
-        auto stored = loadWatchHeartRates().value_or(std::vector<HeartRate>{});
+        auto stored = storedOrEmpty(loadWatchHeartRates());
         auto found = positionOf(stored, id);
         if (!found) return;
         position = *found;
@@ -207,7 +212,7 @@ void StorageService::didRemoveHeartRate(const std::string& id) {
 void StorageService::addHeartRate(const HeartRate& heartRate) {
     {
         std::lock_guard lock(heartRatesLock());
-        auto stored = loadWatchHeartRates().value_or(std::vector<HeartRate>{});
+        auto stored = storedOrEmpty(loadWatchHeartRates());
         saveWatchHeartRates(mergeHeartRates(stored, {heartRate}));
         isChangedHeartRateData_ = true;
     }
@@ -219,7 +224,7 @@ void StorageService::addOxygenSaturation(const OxygenSaturation& oxygenSaturatio
     {
         std::lock_guard lock(oxygenSaturationsLock());
         saveLastMeasuredOxygenDate(oxygenSaturation.date);
-        auto stored = loadWatchOxygenSaturations().value_or(std::vector<OxygenSaturation>{});
+        auto stored = storedOrEmpty(loadWatchOxygenSaturations());
         saveWatchOxygenSaturations(mergeOxygenSaturations(stored, {oxygenSaturation}));
         isChangedOxygenSaturationsData_ = true;
     }

@@ -35,6 +35,8 @@ struct ValueCase {
     std::optional<std::uint16_t> expected;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
+
 class RecordValueTest : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(RecordValueTest, ValueMustBeAWholeNumberThatFitsSixteenBits) {
@@ -74,6 +76,8 @@ struct MalformedCase {
     const char* key;
     std::optional<Value> value; // absent: the key is removed
 };
+
+void PrintTo(const MalformedCase& c, std::ostream* out) { *out << c.name; }
 
 class MalformedOxygenTest : public ::testing::TestWithParam<MalformedCase> {};
 
@@ -150,7 +154,8 @@ TEST(OxygenSaturationLevelFrom, NamesExactlyTheFourTexts) {
 
 TEST(RecordCoding, WritesExactlyTheListedKeys) {
     const OxygenSaturation oxygen{"A", someDate, 97, "none"};
-    const Dictionary* coded = oxygen.encoded().dictionary();
+    const Value encoded = oxygen.encoded();
+    const Dictionary* coded = encoded.dictionary();
     ASSERT_TRUE(coded);
     EXPECT_EQ(coded->size(), 4u);
     EXPECT_EQ(*coded->at("id").string(), "A");
@@ -159,7 +164,8 @@ TEST(RecordCoding, WritesExactlyTheListedKeys) {
     EXPECT_EQ(coded->at("value").exactInteger<int>(), 97);
     EXPECT_EQ(*coded->at("calculatedValue").string(), "none");
 
-    const Dictionary* codedHeartRate = HeartRate{"B", someDate, 64}.encoded().dictionary();
+    const Value encodedHeartRate = HeartRate{"B", someDate, 64}.encoded();
+    const Dictionary* codedHeartRate = encodedHeartRate.dictionary();
     ASSERT_TRUE(codedHeartRate);
     EXPECT_EQ(codedHeartRate->size(), 3u);
     EXPECT_FALSE(codedHeartRate->contains("calculatedValue"));

@@ -145,6 +145,8 @@ struct LinkState {
     bool requests;
 };
 
+void PrintTo(const LinkState& c, std::ostream* out) { *out << c.name; }
+
 class LinkStateTest : public WatchConnectivityServiceTest, public ::testing::WithParamInterface<LinkState> {};
 
 TEST_P(LinkStateTest, SendsOnlyWhenTheLinkAllowsAndNeverLater) {

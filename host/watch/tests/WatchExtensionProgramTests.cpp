@@ -1,0 +1,165 @@
+// Runs the entry program as a user would: the built-in scenario against its golden output, a
+// second run over the same store, and scenarios that must stop with a clear message.
+#include <foundation/UserDefaults.h>
+#include <foundation/testing/ScopedDataDirectory.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+const std::filesystem::path testsDirectory = WATCH_HOST_TESTS_DIR;
+
+struct Run {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+Run runProgram(const std::string& arguments, const std::filesystem::path& scratch) {
+    const auto errPath = scratch / "stderr.txt";
+    const std::string command =
+        quoted(WATCH_EXTENSION_PROGRAM) + " " + arguments + " 2>" + quoted(errPath.string());
+    Run run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer;
+    std::size_t read = 0;
+    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), read);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = readFile(errPath);
+    return run;
+}
+
+class WatchExtensionProgram : public ::testing::Test {
+protected:
+    std::filesystem::path write(const std::string& name, const std::string& text) {
+        auto path = scratch.path() / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::string dataDirArgument() const { return "--data-dir " + quoted((scratch.path() / "data").string()); }
+
+    foundation::testing::ScopedDataDirectory scratch;
+};
+
+TEST_F(WatchExtensionProgram, TheDefaultScenarioPrintsExactlyTheGoldenOutput) {
+    auto run = runProgram(dataDirArgument() + " --fresh", scratch.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, readFile(testsDirectory / "default-scenario.out"));
+}
+
+TEST_F(WatchExtensionProgram, ASecondRunSeesWhatTheFirstStoredUnlessFresh) {
+    auto first = write("first.json", R"([{"step": "manualHeartRate", "value": 70, "id": "kept"}])");
+    auto second = write("second.json", R"([{"step": "launch"}])");
+    ASSERT_EQ(runProgram(dataDirArgument() + " " + quoted(first.string()), scratch.path()).status, 0);
+
+    auto again = runProgram(dataDirArgument() + " " + quoted(second.string()), scratch.path());
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find("watchHeartRateData: 1 record\n"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("kept"), std::string::npos);
+
+    auto fresh = runProgram(dataDirArgument() + " --fresh " + quoted(second.string()), scratch.path());
+    ASSERT_EQ(fresh.status, 0) << fresh.err;
+    EXPECT_NE(fresh.out.find("watchHeartRateData: none"), std::string::npos) << fresh.out;
+}
+
+TEST_F(WatchExtensionProgram, InvalidJsonStopsWithStatusTwo) {
+    auto path = write("broken.json", R"([{"step": "launch"},)");
+    auto run = runProgram(dataDirArgument() + " " + quoted(path.string()), scratch.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("not valid JSON"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+
+    auto notAList = write("object.json", R"({"step": "launch"})");
+    run = runProgram(dataDirArgument() + " " + quoted(notAList.string()), scratch.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("expected a list of steps"), std::string::npos) << run.err;
+
+    run = runProgram(dataDirArgument() + " " + quoted((scratch.path() / "missing.json").string()), scratch.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("cannot read"), std::string::npos) << run.err;
+}
+
+struct MalformedStep {
+    const char* name;
+    const char* step;
+    const char* message;
+};
+
+void PrintTo(const MalformedStep& step, std::ostream* out) { *out << step.name; }
+
+class MalformedStepTest : public WatchExtensionProgram, public ::testing::WithParamInterface<MalformedStep> {};
+
+TEST_P(MalformedStepTest, StopsNamingTheStepAndFieldAndKeepsEarlierSteps) {
+    const std::string scenario =
+        std::string(R"([{"step": "clock", "date": "2026-12-16T09:00:00Z"},
+                        {"step": "userInfo", "data": {"dangerousOxygenValue": 91}},
+                        {"step": "manualOxygenSaturation", "value": 97, "id": "before"},
+                        )") +
+        GetParam().step + R"(,
+                        {"step": "manualOxygenSaturation", "value": 90, "id": "after"}])";
+    auto path = write("scenario.json", scenario);
+    auto run = runProgram(dataDirArgument() + " --fresh " + quoted(path.string()), scratch.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("== end =="), std::string::npos);
+
+    // What the first steps stored is on disk; the steps after the bad one never ran.
+    foundation::UserDefaults::setDataDirectory(scratch.path() / "data");
+    foundation::UserDefaults::setStandardDomainName("com.kavelin.watchapp.watchkitextension");
+    auto& defaults = foundation::UserDefaults::standard();
+    EXPECT_EQ(defaults.doubleValue("iswatchDangerousValueOxygen"), 91.0);
+    const auto stored = run.out.substr(run.out.rfind("stored watchOxygenSaturationsData"));
+    EXPECT_NE(stored.find("before"), std::string::npos);
+    EXPECT_EQ(run.out.find("after"), std::string::npos);
+    ASSERT_TRUE(defaults.data("watchOxygenSaturationsData"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, MalformedStepTest,
+    ::testing::Values(
+        MalformedStep{"notAnObject", R"(42)", "step 4: expected an object"},
+        MalformedStep{"noKind", R"({"value": 1})", "step 4: field \"step\": missing"},
+        MalformedStep{"unknownKind", R"({"step": "dance"})", "step 4: field \"step\": unknown kind \"dance\""},
+        MalformedStep{"unknownField", R"({"step": "screens", "colour": 1})", "field \"colour\": unknown field"},
+        MalformedStep{"dataNotObject", R"({"step": "userInfo", "data": [1]})",
+                      "step 4 (userInfo): field \"data\": expected an object"},
+        MalformedStep{"nullInData", R"({"step": "applicationContext", "data": {"a": [null]}})",
+                      "step 4 (applicationContext): field \"data\": value.a[0]: null"},
+        MalformedStep{"badDate", R"({"step": "userInfo", "data": {"d": {"$date": "yesterday"}}})",
+                      "field \"data\": value.d: \"$date\""},
+        MalformedStep{"readingTooLarge", R"({"step": "manualHeartRate", "value": 70000})",
+                      "step 4 (manualHeartRate): field \"value\": expected a whole number from 0 to 65535"},
+        MalformedStep{"readingFraction", R"({"step": "manualOxygenSaturation", "value": 97.5})",
+                      "field \"value\": expected a whole number"},
+        MalformedStep{"readingMissing", R"({"step": "manualOxygenSaturation"})", "field \"value\": missing"},
+        MalformedStep{"badActivation", R"({"step": "session", "activation": "on"})", "field \"activation\""},
+        MalformedStep{"flagAsText", R"({"step": "session", "reachable": "yes"})",
+                      "step 4 (session): field \"reachable\": expected true or false"},
+        MalformedStep{"removeWithoutId", R"({"step": "remove"})", "step 4 (remove): field \"oxygenSaturation\""},
+        MalformedStep{"clockWithoutDate", R"({"step": "clock"})", "step 4 (clock): field \"date\""},
+        MalformedStep{"complicationsNotTexts", R"({"step": "complications", "active": [1]})",
+                      "field \"active\": expected a list of texts"},
+        MalformedStep{"replyAndError", R"({"step": "forceLoadRequest", "reply": {}, "error": "x"})",
+                      "field \"error\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -58,21 +58,25 @@ private:
 // Stands in for the screen that shows a list; it only reports what it is told.
 class Screen final : public watch::OxygenSaturationDataSource, public watch::HeartRateDataSource {
 public:
-    Screen(EventLog& log, std::string name) : log_(log), name_(std::move(name)) {}
+    Screen(EventLog& log, std::string name)
+        : log_(log)
+        , name_(std::move(name)) {}
     void remove(std::size_t at) override { say("remove(at: " + std::to_string(at) + ")"); }
     void insertNewest() override { say("insertNewest()"); }
     void reload() override { say("reload()"); }
 
 private:
     void say(const std::string& call) {
-        log_.add(&EventLog::screenCalls,
-                 "screen " + name_ + ": " + call + (dispatch::isMainThread() ? "" : " (off the main thread)"));
+        log_.add(&EventLog::screenCalls, "screen " + name_ + ": " + call +
+                                             (dispatch::isMainThread() ? "" : " (off the main thread)"));
     }
     EventLog& log_;
     std::string name_;
 };
 
-std::string dateText(foundation::Date date) { return foundation::description(Value(date)); }
+std::string dateText(foundation::Date date) {
+    return foundation::description(Value(date));
+}
 
 std::string padded(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
@@ -83,7 +87,8 @@ std::string paddedRight(const std::string& text, std::size_t width) {
 }
 
 std::string recordCount(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " record" : " records") + (count > 1 ? ", newest first" : "");
+    return std::to_string(count) + (count == 1 ? " record" : " records") +
+           (count > 1 ? ", newest first" : "");
 }
 
 void printOxygenList(std::ostream& out, const std::string& heading) {
@@ -119,7 +124,8 @@ struct StepError {
 // Reads the fields of one step, remembering the first problem and which fields were known.
 class Fields {
 public:
-    explicit Fields(const json& step) : step_(step) {}
+    explicit Fields(const json& step)
+        : step_(step) {}
 
     const json* find(const char* name) {
         known_.insert(name);
@@ -128,64 +134,79 @@ public:
     }
     std::optional<bool> boolean(const char* name) {
         const json* field = find(name);
-        if (!field) return std::nullopt;
-        if (!field->is_boolean()) return fail(name, "expected true or false"), std::nullopt;
+        if (!field)
+            return std::nullopt;
+        if (!field->is_boolean())
+            return fail(name, "expected true or false"), std::nullopt;
         return field->get<bool>();
     }
     std::optional<std::string> text(const char* name, bool required = false) {
         const json* field = find(name);
         if (!field) {
-            if (required) fail(name, "missing");
+            if (required)
+                fail(name, "missing");
             return std::nullopt;
         }
-        if (!field->is_string()) return fail(name, "expected a text"), std::nullopt;
+        if (!field->is_string())
+            return fail(name, "expected a text"), std::nullopt;
         return field->get<std::string>();
     }
     std::optional<double> number(const char* name) {
         const json* field = find(name);
-        if (!field) return std::nullopt;
-        if (!field->is_number()) return fail(name, "expected a number"), std::nullopt;
+        if (!field)
+            return std::nullopt;
+        if (!field->is_number())
+            return fail(name, "expected a number"), std::nullopt;
         return field->get<double>();
     }
     std::optional<Dictionary> dictionary(const char* name, bool required) {
         const json* field = find(name);
         if (!field) {
-            if (required) fail(name, "missing");
+            if (required)
+                fail(name, "missing");
             return std::nullopt;
         }
-        if (!field->is_object()) return fail(name, "expected an object"), std::nullopt;
+        if (!field->is_object())
+            return fail(name, "expected an object"), std::nullopt;
         std::string problem;
         auto value = valueFromJson(*field, problem);
-        if (!value) return fail(name, problem), std::nullopt;
+        if (!value)
+            return fail(name, problem), std::nullopt;
         return *value->dictionary();
     }
     std::optional<foundation::Date> date(const char* name) {
         auto given = text(name);
-        if (!given) return std::nullopt;
+        if (!given)
+            return std::nullopt;
         auto date = dateFromText(*given);
-        if (!date) fail(name, "expected a date of the form 2026-12-16T09:30:00Z");
+        if (!date)
+            fail(name, "expected a date of the form 2026-12-16T09:30:00Z");
         return date;
     }
     std::optional<std::uint16_t> reading(const char* name) {
         const json* field = find(name);
-        if (!field) return fail(name, "missing"), std::nullopt;
+        if (!field)
+            return fail(name, "missing"), std::nullopt;
         std::optional<std::uint16_t> number;
         if (field->is_number_unsigned())
             number = Value(field->get<std::uint64_t>()).exactInteger<std::uint16_t>();
         else if (field->is_number_integer())
             number = Value(field->get<std::int64_t>()).exactInteger<std::uint16_t>();
-        if (!number) fail(name, "expected a whole number from 0 to 65535");
+        if (!number)
+            fail(name, "expected a whole number from 0 to 65535");
         return number;
     }
 
     void fail(const std::string& field, const std::string& problem) {
-        if (!error_) error_ = StepError{field, problem};
+        if (!error_)
+            error_ = StepError{field, problem};
     }
     // The first problem, including a field that no reader asked for.
     std::optional<StepError> error() {
         if (!error_)
             for (const auto& [key, value] : step_.items())
-                if (!known_.contains(key)) return StepError{key, "unknown field"};
+                if (!known_.contains(key))
+                    return StepError{key, "unknown field"};
         return error_;
     }
 
@@ -196,9 +217,12 @@ private:
 };
 
 std::optional<WCSessionActivationState> activationState(const std::string& name) {
-    if (name == "notActivated") return WCSessionActivationState::notActivated;
-    if (name == "inactive") return WCSessionActivationState::inactive;
-    if (name == "activated") return WCSessionActivationState::activated;
+    if (name == "notActivated")
+        return WCSessionActivationState::notActivated;
+    if (name == "inactive")
+        return WCSessionActivationState::inactive;
+    if (name == "activated")
+        return WCSessionActivationState::activated;
     return std::nullopt;
 }
 
@@ -207,7 +231,8 @@ constexpr const char* listKeys[] = {watch::keys::watchOxygenSaturationsData, wat
 } // namespace
 
 struct ScenarioRunner::State {
-    explicit State(std::ostream& stream) : out(stream) {}
+    explicit State(std::ostream& stream)
+        : out(stream) {}
 
     std::ostream& out;
     EventLog log;
@@ -230,17 +255,21 @@ struct ScenarioRunner::State {
 
     // Everything that happened since the last report, by kind, in the order it happened.
     void report() {
-        for (const auto& line : log.take(&EventLog::console)) out << "console: " << line << "\n";
+        for (const auto& line : log.take(&EventLog::console))
+            out << "console: " << line << "\n";
 
         const Dictionary now = UserDefaults::standard().dictionaryRepresentation();
         std::set<std::string> keys;
-        for (const auto& [key, value] : snapshot) keys.insert(key);
-        for (const auto& [key, value] : now) keys.insert(key);
+        for (const auto& [key, value] : snapshot)
+            keys.insert(key);
+        for (const auto& [key, value] : now)
+            keys.insert(key);
         std::optional<std::string> lastMeasured;
         for (const auto& key : keys) {
             auto before = snapshot.find(key);
             auto after = now.find(key);
-            if (before != snapshot.end() && after != now.end() && before->second == after->second) continue;
+            if (before != snapshot.end() && after != now.end() && before->second == after->second)
+                continue;
             if (key == watch::keys::lastMeasuredOxygenDate) {
                 lastMeasured = after == now.end() ? "none" : foundation::description(after->second);
                 continue;
@@ -255,15 +284,18 @@ struct ScenarioRunner::State {
                 out << "stored " << key << " = " << foundation::description(after->second) << "\n";
             }
         }
-        if (lastMeasured) out << "last measured: " << *lastMeasured << "\n";
+        if (lastMeasured)
+            out << "last measured: " << *lastMeasured << "\n";
         snapshot = now;
 
         for (const auto& sent : session().companion().takeReceived())
             out << "sent to phone ("
                 << (sent.kind == watchconnectivity::WCCompanion::Kind::userInfo ? "user info" : "message")
                 << "): " << foundation::description(sent.dictionary) << "\n";
-        for (const auto& line : log.take(&EventLog::notifications)) out << "notification: " << line << "\n";
-        for (const auto& line : log.take(&EventLog::screenCalls)) out << line << "\n";
+        for (const auto& line : log.take(&EventLog::notifications))
+            out << "notification: " << line << "\n";
+        for (const auto& line : log.take(&EventLog::screenCalls))
+            out << line << "\n";
         for (const auto& complication : clockkit::CLKComplicationServer::shared().takeReloadedTimelines())
             out << "complication reload: " << complication.identifier << "\n";
     }
@@ -283,8 +315,10 @@ struct ScenarioRunner::State {
     }
 };
 
-ScenarioRunner::ScenarioRunner(std::ostream& out) : state_(std::make_unique<State>(out)) {
-    foundation::setConsoleSink([this](const std::string& line) { state_->log.add(&EventLog::console, line); });
+ScenarioRunner::ScenarioRunner(std::ostream& out)
+    : state_(std::make_unique<State>(out)) {
+    foundation::setConsoleSink(
+        [this](const std::string& line) { state_->log.add(&EventLog::console, line); });
     state_->observer = foundation::NotificationCenter::defaultCenter().addObserver(
         watch::WatchConnectivityService::shouldShowWatchNewTrackNotification,
         [this](const foundation::Notification& notification) {
@@ -306,10 +340,13 @@ void ScenarioRunner::finish() {
 
 std::optional<std::string> ScenarioRunner::apply(const json& step, std::size_t number) {
     const std::string where = "step " + std::to_string(number);
-    if (!step.is_object()) return where + ": expected an object with a \"step\" field";
+    if (!step.is_object())
+        return where + ": expected an object with a \"step\" field";
     auto kindField = step.find("step");
-    if (kindField == step.end()) return where + ": field \"step\": missing";
-    if (!kindField->is_string()) return where + ": field \"step\": expected a text";
+    if (kindField == step.end())
+        return where + ": field \"step\": missing";
+    if (!kindField->is_string())
+        return where + ": field \"step\": expected a text";
     const std::string kind = kindField->get<std::string>();
 
     State& s = *state_;
@@ -321,11 +358,14 @@ std::optional<std::string> ScenarioRunner::apply(const json& step, std::size_t n
         needsExtension = false;
         auto date = fields.date("date");
         auto advance = fields.number("advance");
-        if (!date && !advance && !fields.error()) fields.fail("date", "give \"date\" or \"advance\"");
+        if (!date && !advance && !fields.error())
+            fields.fail("date", "give \"date\" or \"advance\"");
         action = [&s, date, advance] {
-            if (date) foundation::Clock::set(*date);
+            if (date)
+                foundation::Clock::set(*date);
             if (advance) {
-                if (!foundation::Clock::isPinned()) foundation::Clock::set(foundation::Date::now());
+                if (!foundation::Clock::isPinned())
+                    foundation::Clock::set(foundation::Date::now());
                 foundation::Clock::advance(*advance);
             }
             s.out << "clock: " << dateText(foundation::Date::now()) << "\n";
@@ -340,21 +380,26 @@ std::optional<std::string> ScenarioRunner::apply(const json& step, std::size_t n
         std::optional<WCSessionActivationState> activation;
         if (activationName) {
             activation = activationState(*activationName);
-            if (!activation) fields.fail("activation", "expected \"notActivated\", \"inactive\" or \"activated\"");
+            if (!activation)
+                fields.fail("activation", "expected \"notActivated\", \"inactive\" or \"activated\"");
         }
-        if (activationError && s.store) fields.fail("activationError", "only before the extension is launched");
+        if (activationError && s.store)
+            fields.fail("activationError", "only before the extension is launched");
         action = [&s, supported, installed, reachable, activation, activationError] {
             auto& companion = s.session().companion();
-            if (supported) WCSession::setSupported(*supported);
-            if (installed) companion.setAppInstalled(*installed);
-            if (reachable) companion.setReachable(*reachable);
+            if (supported)
+                WCSession::setSupported(*supported);
+            if (installed)
+                companion.setAppInstalled(*installed);
+            if (reachable)
+                companion.setReachable(*reachable);
             if (!s.store) {
                 // Before launch these decide how the activation at launch ends.
                 if (activation || activationError)
-                    companion.setActivationOutcome(activation.value_or(WCSessionActivationState::activated),
-                                                   activationError ? std::optional(watchconnectivity::WCError{
-                                                                         *activationError})
-                                                                   : std::nullopt);
+                    companion.setActivationOutcome(
+                        activation.value_or(WCSessionActivationState::activated),
+                        activationError ? std::optional(watchconnectivity::WCError{*activationError})
+                                        : std::nullopt);
             } else if (activation) {
                 s.session().setActivationState(*activation);
             }
@@ -370,7 +415,8 @@ std::optional<std::string> ScenarioRunner::apply(const json& step, std::size_t n
         if (!active) {
             fields.fail("active", "missing");
         } else if (!active->is_null()) {
-            if (!active->is_array()) fields.fail("active", "expected a list of texts or null");
+            if (!active->is_array())
+                fields.fail("active", "expected a list of texts or null");
             else {
                 complications.emplace();
                 for (const auto& identifier : *active) {
@@ -390,20 +436,21 @@ std::optional<std::string> ScenarioRunner::apply(const json& step, std::size_t n
             s.out << (complications ? "\n" : " none\n");
         };
     } else if (kind == "launch") {
-        if (s.store) fields.fail("step", "the extension is already running");
+        if (s.store)
+            fields.fail("step", "the extension is already running");
         action = [] {};
     } else if (kind == "screens") {
         auto oxygen = fields.boolean("oxygenSaturation");
         auto heartRate = fields.boolean("heartRate");
         action = [&s, oxygen, heartRate] {
             if (oxygen)
-                s.store->setOxygenSaturationDataSource(*oxygen ? std::weak_ptr<watch::OxygenSaturationDataSource>(
-                                                                     s.oxygenScreen)
-                                                               : std::weak_ptr<watch::OxygenSaturationDataSource>());
+                s.store->setOxygenSaturationDataSource(
+                    *oxygen ? std::weak_ptr<watch::OxygenSaturationDataSource>(s.oxygenScreen)
+                            : std::weak_ptr<watch::OxygenSaturationDataSource>());
             if (heartRate)
-                s.store->setHeartRateDataSource(*heartRate ? std::weak_ptr<watch::HeartRateDataSource>(
-                                                                 s.heartRateScreen)
-                                                           : std::weak_ptr<watch::HeartRateDataSource>());
+                s.store->setHeartRateDataSource(
+                    *heartRate ? std::weak_ptr<watch::HeartRateDataSource>(s.heartRateScreen)
+                               : std::weak_ptr<watch::HeartRateDataSource>());
         };
     } else if (kind == "userInfo" || kind == "applicationContext") {
         auto data = fields.dictionary("data", true);
@@ -416,7 +463,8 @@ std::optional<std::string> ScenarioRunner::apply(const json& step, std::size_t n
     } else if (kind == "forceLoadRequest") {
         auto reply = fields.dictionary("reply", false);
         auto error = fields.text("error");
-        if (reply && error) fields.fail("error", "give \"reply\" or \"error\", not both");
+        if (reply && error)
+            fields.fail("error", "give \"reply\" or \"error\", not both");
         action = [&s, reply, error] {
             auto& companion = s.session().companion();
             if (reply || error) {
@@ -449,8 +497,10 @@ std::optional<std::string> ScenarioRunner::apply(const json& step, std::size_t n
             fields.fail("oxygenSaturation", "give the id under \"oxygenSaturation\" or \"heartRate\"");
         action = [&s, oxygen, heartRate] {
             Dictionary removal;
-            if (oxygen) removal[watch::WatchConnectivityService::Keys::removeOxygenKey] = Value(*oxygen);
-            if (heartRate) removal[watch::WatchConnectivityService::Keys::removeHeartRateKey] = Value(*heartRate);
+            if (oxygen)
+                removal[watch::WatchConnectivityService::Keys::removeOxygenKey] = Value(*oxygen);
+            if (heartRate)
+                removal[watch::WatchConnectivityService::Keys::removeHeartRateKey] = Value(*heartRate);
             s.session().companion().transferUserInfo(std::move(removal));
         };
     } else {
@@ -460,8 +510,10 @@ std::optional<std::string> ScenarioRunner::apply(const json& step, std::size_t n
     if (auto error = fields.error())
         return where + " (" + kind + "): field \"" + error->field + "\": " + error->problem;
 
-    if ((needsExtension || kind == "launch") && !s.store) s.launch();
-    if (kind == "launch") return std::nullopt;
+    if ((needsExtension || kind == "launch") && !s.store)
+        s.launch();
+    if (kind == "launch")
+        return std::nullopt;
     s.out << "== " << where << ": " << kind << " ==\n";
     action();
     dispatch::drain();

@@ -13,11 +13,16 @@ namespace {
 
 std::optional<foundation::Data> base64Decode(const std::string& text) {
     auto sextet = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
+        if (c >= 'A' && c <= 'Z')
+            return c - 'A';
+        if (c >= 'a' && c <= 'z')
+            return c - 'a' + 26;
+        if (c >= '0' && c <= '9')
+            return c - '0' + 52;
+        if (c == '+')
+            return 62;
+        if (c == '/')
+            return 63;
         return -1;
     };
     foundation::Data bytes;
@@ -29,9 +34,11 @@ std::optional<foundation::Data> base64Decode(const std::string& text) {
             ++padding;
             continue;
         }
-        if (padding > 0) return std::nullopt; // data after padding
+        if (padding > 0)
+            return std::nullopt; // data after padding
         const int value = sextet(c);
-        if (value < 0) return std::nullopt;
+        if (value < 0)
+            return std::nullopt;
         buffer = (buffer << 6) | static_cast<unsigned>(value);
         bits += 6;
         if (bits >= 8) {
@@ -39,23 +46,30 @@ std::optional<foundation::Data> base64Decode(const std::string& text) {
             bytes.push_back(static_cast<std::uint8_t>((buffer >> bits) & 0xFF));
         }
     }
-    if (padding > 2 || (text.size() % 4) != 0) return std::nullopt;
+    if (padding > 2 || (text.size() % 4) != 0)
+        return std::nullopt;
     return bytes;
 }
 
 std::optional<Value> convert(const nlohmann::json& json, const std::string& path, std::string& error) {
     using Type = nlohmann::json::value_t;
     switch (json.type()) {
-    case Type::string: return Value(json.get<std::string>());
-    case Type::boolean: return Value(json.get<bool>());
-    case Type::number_integer: return Value(json.get<std::int64_t>());
-    case Type::number_unsigned: return Value(json.get<std::uint64_t>());
-    case Type::number_float: return Value(json.get<double>());
+    case Type::string:
+        return Value(json.get<std::string>());
+    case Type::boolean:
+        return Value(json.get<bool>());
+    case Type::number_integer:
+        return Value(json.get<std::int64_t>());
+    case Type::number_unsigned:
+        return Value(json.get<std::uint64_t>());
+    case Type::number_float:
+        return Value(json.get<double>());
     case Type::array: {
         foundation::Array array;
         for (std::size_t i = 0; i < json.size(); ++i) {
             auto item = convert(json[i], path + "[" + std::to_string(i) + "]", error);
-            if (!item) return std::nullopt;
+            if (!item)
+                return std::nullopt;
             array.push_back(std::move(*item));
         }
         return Value(std::move(array));
@@ -64,7 +78,8 @@ std::optional<Value> convert(const nlohmann::json& json, const std::string& path
         if (json.size() == 1 && json.contains("$date")) {
             const auto& text = json["$date"];
             std::optional<foundation::Date> date;
-            if (text.is_string()) date = dateFromText(text.get<std::string>());
+            if (text.is_string())
+                date = dateFromText(text.get<std::string>());
             if (!date) {
                 error = path + ": \"$date\" must be a text of the form 2026-12-16T09:30:00Z";
                 return std::nullopt;
@@ -74,7 +89,8 @@ std::optional<Value> convert(const nlohmann::json& json, const std::string& path
         if (json.size() == 1 && json.contains("$data")) {
             const auto& text = json["$data"];
             std::optional<foundation::Data> bytes;
-            if (text.is_string()) bytes = base64Decode(text.get<std::string>());
+            if (text.is_string())
+                bytes = base64Decode(text.get<std::string>());
             if (!bytes) {
                 error = path + ": \"$data\" must be a base64 text";
                 return std::nullopt;
@@ -84,12 +100,15 @@ std::optional<Value> convert(const nlohmann::json& json, const std::string& path
         foundation::Dictionary dictionary;
         for (const auto& [key, item] : json.items()) {
             auto converted = convert(item, path + "." + key, error);
-            if (!converted) return std::nullopt;
+            if (!converted)
+                return std::nullopt;
             dictionary.emplace(key, std::move(*converted));
         }
         return Value(std::move(dictionary));
     }
-    default: error = path + ": null has no property-list form"; return std::nullopt;
+    default:
+        error = path + ": null has no property-list form";
+        return std::nullopt;
     }
 }
 
@@ -102,18 +121,22 @@ std::optional<Value> valueFromJson(const nlohmann::json& json, std::string& erro
 std::optional<foundation::Date> dateFromText(const std::string& text) {
     // Strict shape: digits where digits belong, so that sscanf cannot accept something looser.
     static constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd";
-    if (text.size() < shape.size() + 1 || text.back() != 'Z') return std::nullopt;
+    if (text.size() < shape.size() + 1 || text.back() != 'Z')
+        return std::nullopt;
     for (std::size_t i = 0; i < shape.size(); ++i) {
         const bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
-        if (shape[i] == 'd' ? !digit : text[i] != shape[i]) return std::nullopt;
+        if (shape[i] == 'd' ? !digit : text[i] != shape[i])
+            return std::nullopt;
     }
     double fraction = 0;
     const std::string rest = text.substr(shape.size(), text.size() - shape.size() - 1);
     if (!rest.empty()) {
-        if (rest[0] != '.' || rest.size() < 2) return std::nullopt;
+        if (rest[0] != '.' || rest.size() < 2)
+            return std::nullopt;
         double scale = 0.1;
         for (std::size_t i = 1; i < rest.size(); ++i) {
-            if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return std::nullopt;
+            if (!std::isdigit(static_cast<unsigned char>(rest[i])))
+                return std::nullopt;
             fraction += (rest[i] - '0') * scale;
             scale /= 10;
         }
@@ -122,8 +145,8 @@ std::optional<foundation::Date> dateFromText(const std::string& text) {
     if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
                     &parts.tm_hour, &parts.tm_min, &parts.tm_sec) != 6)
         return std::nullopt;
-    if (parts.tm_mon < 1 || parts.tm_mon > 12 || parts.tm_mday < 1 || parts.tm_mday > 31 || parts.tm_hour > 23 ||
-        parts.tm_min > 59 || parts.tm_sec > 60)
+    if (parts.tm_mon < 1 || parts.tm_mon > 12 || parts.tm_mday < 1 || parts.tm_mday > 31 ||
+        parts.tm_hour > 23 || parts.tm_min > 59 || parts.tm_sec > 60)
         return std::nullopt;
     const int year = parts.tm_year;
     const int month = parts.tm_mon;
@@ -131,7 +154,8 @@ std::optional<foundation::Date> dateFromText(const std::string& text) {
     parts.tm_mon -= 1;
     const std::time_t seconds = timegm(&parts);
     // timegm normalises 31 February into March; such a date is refused.
-    if (parts.tm_year != year - 1900 || parts.tm_mon != month - 1) return std::nullopt;
+    if (parts.tm_year != year - 1900 || parts.tm_mon != month - 1)
+        return std::nullopt;
     return foundation::Date::fromTimeIntervalSince1970(static_cast<double>(seconds) + fraction);
 }
 

@@ -84,11 +84,13 @@ int main(int argc, char** argv) {
         return scenarioFailed;
     }
 
-    if (dataDirectory) foundation::UserDefaults::setDataDirectory(*dataDirectory);
+    if (dataDirectory)
+        foundation::UserDefaults::setDataDirectory(*dataDirectory);
     foundation::UserDefaults::setStandardDomainName(bundleIdentifier);
     auto& defaults = foundation::UserDefaults::standard();
     if (fresh)
-        for (const auto& [key, value] : defaults.dictionaryRepresentation()) defaults.removeObject(key);
+        for (const auto& [key, value] : defaults.dictionaryRepresentation())
+            defaults.removeObject(key);
 
     int status = 0;
     {
@@ -101,7 +103,8 @@ int main(int argc, char** argv) {
                 break;
             }
         }
-        if (status == 0) runner.finish();
+        if (status == 0)
+            runner.finish();
     }
     dispatch::drain();
     return status;

@@ -9,7 +9,9 @@ using foundation::Date;
 using foundation::Value;
 using nlohmann::json;
 
-std::optional<Value> read(const char* text, std::string& error) { return valueFromJson(json::parse(text), error); }
+std::optional<Value> read(const char* text, std::string& error) {
+    return valueFromJson(json::parse(text), error);
+}
 
 TEST(ScenarioValue, MapsJsonKindsToPropertyListKinds) {
     std::string error;

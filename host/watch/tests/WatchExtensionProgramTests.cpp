@@ -29,7 +29,9 @@ std::string readFile(const std::filesystem::path& path) {
     return contents.str();
 }
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+std::string quoted(const std::string& text) {
+    return "'" + text + "'";
+}
 
 Run runProgram(const std::string& arguments, const std::filesystem::path& scratch) {
     const auto errPath = scratch / "stderr.txt";
@@ -37,10 +39,12 @@ Run runProgram(const std::string& arguments, const std::filesystem::path& scratc
         quoted(WATCH_EXTENSION_PROGRAM) + " " + arguments + " 2>" + quoted(errPath.string());
     Run run;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
+    if (!pipe)
+        return run;
     std::array<char, 4096> buffer;
     std::size_t read = 0;
-    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), read);
+    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.out.append(buffer.data(), read);
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.err = readFile(errPath);
@@ -93,7 +97,8 @@ TEST_F(WatchExtensionProgram, InvalidJsonStopsWithStatusTwo) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("expected a list of steps"), std::string::npos) << run.err;
 
-    run = runProgram(dataDirArgument() + " " + quoted((scratch.path() / "missing.json").string()), scratch.path());
+    run = runProgram(dataDirArgument() + " " + quoted((scratch.path() / "missing.json").string()),
+                     scratch.path());
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("cannot read"), std::string::npos) << run.err;
 }
@@ -104,17 +109,19 @@ struct MalformedStep {
     const char* message;
 };
 
-void PrintTo(const MalformedStep& step, std::ostream* out) { *out << step.name; }
+void PrintTo(const MalformedStep& step, std::ostream* out) {
+    *out << step.name;
+}
 
-class MalformedStepTest : public WatchExtensionProgram, public ::testing::WithParamInterface<MalformedStep> {};
+class MalformedStepTest : public WatchExtensionProgram,
+                          public ::testing::WithParamInterface<MalformedStep> {};
 
 TEST_P(MalformedStepTest, StopsNamingTheStepAndFieldAndKeepsEarlierSteps) {
-    const std::string scenario =
-        std::string(R"([{"step": "clock", "date": "2026-12-16T09:00:00Z"},
+    const std::string scenario = std::string(R"([{"step": "clock", "date": "2026-12-16T09:00:00Z"},
                         {"step": "userInfo", "data": {"dangerousOxygenValue": 91}},
                         {"step": "manualOxygenSaturation", "value": 97, "id": "before"},
-                        )") +
-        GetParam().step + R"(,
+                        )") + GetParam().step +
+                                 R"(,
                         {"step": "manualOxygenSaturation", "value": 90, "id": "after"}])";
     auto path = write("scenario.json", scenario);
     auto run = runProgram(dataDirArgument() + " --fresh " + quoted(path.string()), scratch.path());
@@ -138,8 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MalformedStep{"notAnObject", R"(42)", "step 4: expected an object"},
         MalformedStep{"noKind", R"({"value": 1})", "step 4: field \"step\": missing"},
-        MalformedStep{"unknownKind", R"({"step": "dance"})", "step 4: field \"step\": unknown kind \"dance\""},
-        MalformedStep{"unknownField", R"({"step": "screens", "colour": 1})", "field \"colour\": unknown field"},
+        MalformedStep{"unknownKind", R"({"step": "dance"})",
+                      "step 4: field \"step\": unknown kind \"dance\""},
+        MalformedStep{"unknownField", R"({"step": "screens", "colour": 1})",
+                      "field \"colour\": unknown field"},
         MalformedStep{"dataNotObject", R"({"step": "userInfo", "data": [1]})",
                       "step 4 (userInfo): field \"data\": expected an object"},
         MalformedStep{"nullInData", R"({"step": "applicationContext", "data": {"a": [null]}})",
@@ -154,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedStep{"badActivation", R"({"step": "session", "activation": "on"})", "field \"activation\""},
         MalformedStep{"flagAsText", R"({"step": "session", "reachable": "yes"})",
                       "step 4 (session): field \"reachable\": expected true or false"},
-        MalformedStep{"removeWithoutId", R"({"step": "remove"})", "step 4 (remove): field \"oxygenSaturation\""},
+        MalformedStep{"removeWithoutId", R"({"step": "remove"})",
+                      "step 4 (remove): field \"oxygenSaturation\""},
         MalformedStep{"clockWithoutDate", R"({"step": "clock"})", "step 4 (clock): field \"date\""},
         MalformedStep{"complicationsNotTexts", R"({"step": "complications", "active": [1]})",
                       "field \"active\": expected a list of texts"},

@@ -14,7 +14,8 @@ std::optional<std::vector<CLKComplication>> CLKComplicationServer::activeComplic
     return active_;
 }
 
-void CLKComplicationServer::setActiveComplications(std::optional<std::vector<CLKComplication>> complications) {
+void CLKComplicationServer::setActiveComplications(
+    std::optional<std::vector<CLKComplication>> complications) {
     std::lock_guard lock(mutex_);
     active_ = std::move(complications);
 }

@@ -16,7 +16,8 @@ protected:
 
 TEST_F(CLKComplicationServerTest, ActiveComplicationsAreAbsentUntilSet) {
     EXPECT_FALSE(server.activeComplications().has_value());
-    server.setActiveComplications(std::vector<CLKComplication>{{"Oxygen_Saturation"}, {"Oxygen_Saturation_Wave"}});
+    server.setActiveComplications(
+        std::vector<CLKComplication>{{"Oxygen_Saturation"}, {"Oxygen_Saturation_Wave"}});
     ASSERT_TRUE(server.activeComplications().has_value());
     EXPECT_EQ(server.activeComplications()->size(), 2u);
 }
@@ -33,9 +34,11 @@ TEST_F(CLKComplicationServerTest, ReloadsFromSeveralThreadsAreAllRecorded) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([this] {
-            for (int i = 0; i < 250; ++i) server.reloadTimeline({"x"});
+            for (int i = 0; i < 250; ++i)
+                server.reloadTimeline({"x"});
         });
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     EXPECT_EQ(server.reloadedTimelines().size(), 1000u);
 }
 

@@ -41,11 +41,14 @@ struct ScopedConsoleCapture::State {
     std::vector<std::string> lines;
 };
 
-ScopedConsoleCapture::ScopedConsoleCapture() : state_(std::make_shared<State>()) {
+ScopedConsoleCapture::ScopedConsoleCapture()
+    : state_(std::make_shared<State>()) {
     setConsoleSink([state = state_](const std::string& line) { state->lines.push_back(line); });
 }
 
-ScopedConsoleCapture::~ScopedConsoleCapture() { setConsoleSink({}); }
+ScopedConsoleCapture::~ScopedConsoleCapture() {
+    setConsoleSink({});
+}
 
 std::vector<std::string> ScopedConsoleCapture::lines() const {
     std::lock_guard lock(consoleMutex());

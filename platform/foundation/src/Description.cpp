@@ -13,11 +13,13 @@ namespace {
 constexpr std::string_view indentUnit = "    ";
 
 bool needsQuotes(const std::string& text) {
-    if (text.empty()) return true;
+    if (text.empty())
+        return true;
     for (unsigned char c : text) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                            c == '_' || c == '$' || c == '+' || c == '/' || c == ':' || c == '.' || c == '-';
-        if (!plain) return true;
+        if (!plain)
+            return true;
     }
     return false;
 }
@@ -30,11 +32,21 @@ void appendText(std::string& out, const std::string& text) {
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
         default:
             if (c < 0x20) {
                 char buffer[8];
@@ -80,7 +92,8 @@ void appendDate(std::string& out, Date date) {
 void appendValue(std::string& out, const Value& value, int depth);
 
 void appendIndent(std::string& out, int depth) {
-    for (int i = 0; i < depth; ++i) out += indentUnit;
+    for (int i = 0; i < depth; ++i)
+        out += indentUnit;
 }
 
 void appendDictionary(std::string& out, const Dictionary& dictionary, int depth) {
@@ -101,7 +114,8 @@ void appendArray(std::string& out, const Array& array, int depth) {
     for (std::size_t i = 0; i < array.size(); ++i) {
         appendIndent(out, depth + 1);
         appendValue(out, array[i], depth + 1);
-        if (i + 1 < array.size()) out += ',';
+        if (i + 1 < array.size())
+            out += ',';
         out += '\n';
     }
     appendIndent(out, depth);
@@ -111,25 +125,42 @@ void appendArray(std::string& out, const Array& array, int depth) {
 void appendValue(std::string& out, const Value& value, int depth) {
     static constexpr char hex[] = "0123456789abcdef";
     switch (value.type()) {
-    case Value::Type::string: appendText(out, *value.string()); break;
-    case Value::Type::integer: out += std::to_string(*value.exactInteger<std::int64_t>()); break;
-    case Value::Type::unsignedInteger: out += std::to_string(*value.exactInteger<std::uint64_t>()); break;
-    case Value::Type::real: appendReal(out, *value.real()); break;
-    case Value::Type::boolean: out += *value.boolean() ? '1' : '0'; break;
-    case Value::Type::date: appendDate(out, *value.date()); break;
+    case Value::Type::string:
+        appendText(out, *value.string());
+        break;
+    case Value::Type::integer:
+        out += std::to_string(*value.exactInteger<std::int64_t>());
+        break;
+    case Value::Type::unsignedInteger:
+        out += std::to_string(*value.exactInteger<std::uint64_t>());
+        break;
+    case Value::Type::real:
+        appendReal(out, *value.real());
+        break;
+    case Value::Type::boolean:
+        out += *value.boolean() ? '1' : '0';
+        break;
+    case Value::Type::date:
+        appendDate(out, *value.date());
+        break;
     case Value::Type::data: {
         out += '<';
         const Data& bytes = *value.data();
         for (std::size_t i = 0; i < bytes.size(); ++i) {
-            if (i > 0 && i % 4 == 0) out += ' ';
+            if (i > 0 && i % 4 == 0)
+                out += ' ';
             out += hex[bytes[i] >> 4];
             out += hex[bytes[i] & 0xF];
         }
         out += '>';
         break;
     }
-    case Value::Type::array: appendArray(out, *value.array(), depth); break;
-    case Value::Type::dictionary: appendDictionary(out, *value.dictionary(), depth); break;
+    case Value::Type::array:
+        appendArray(out, *value.array(), depth);
+        break;
+    case Value::Type::dictionary:
+        appendDictionary(out, *value.dictionary(), depth);
+        break;
     }
 }
 

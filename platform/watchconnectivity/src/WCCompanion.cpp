@@ -42,7 +42,9 @@ void WCCompanion::setMessageHandler(MessageHandler handler) {
     messageHandler_ = std::move(handler);
 }
 
-void WCCompanion::transferUserInfo(foundation::Dictionary userInfo) { session_.deliverUserInfo(std::move(userInfo)); }
+void WCCompanion::transferUserInfo(foundation::Dictionary userInfo) {
+    session_.deliverUserInfo(std::move(userInfo));
+}
 
 void WCCompanion::updateApplicationContext(foundation::Dictionary applicationContext) {
     session_.deliverApplicationContext(std::move(applicationContext));
@@ -79,7 +81,8 @@ WCCompanion::Answer WCCompanion::answer(const foundation::Dictionary& message) c
         std::lock_guard lock(mutex_);
         handler = messageHandler_;
     }
-    if (!handler) return {std::nullopt, WCError{noReplyDescription}};
+    if (!handler)
+        return {std::nullopt, WCError{noReplyDescription}};
     return handler(message);
 }
 

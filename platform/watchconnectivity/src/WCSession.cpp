@@ -8,9 +8,13 @@ namespace {
 std::atomic<bool> sessionsSupported{true};
 } // namespace
 
-bool WCSession::isSupported() { return sessionsSupported.load(); }
+bool WCSession::isSupported() {
+    return sessionsSupported.load();
+}
 
-void WCSession::setSupported(bool supported) { sessionsSupported.store(supported); }
+void WCSession::setSupported(bool supported) {
+    sessionsSupported.store(supported);
+}
 
 WCSession& WCSession::defaultSession() {
     // Never destroyed: delegate calls may still be running while the process exits.
@@ -31,7 +35,9 @@ void WCSession::setDelegate(std::weak_ptr<WCSessionDelegate> delegate) {
     delegate_ = std::move(delegate);
 }
 
-bool WCSession::isReachable() const { return companion_.isReachable(); }
+bool WCSession::isReachable() const {
+    return companion_.isReachable();
+}
 
 WCSessionActivationState WCSession::activationState() const {
     std::lock_guard lock(mutex_);
@@ -46,9 +52,11 @@ void WCSession::setActivationState(WCSessionActivationState state) {
 void WCSession::activateSession() {
     queue_.async([this] {
         auto [state, error] = companion_.activationOutcome();
-        if (error) state = WCSessionActivationState::notActivated;
+        if (error)
+            state = WCSessionActivationState::notActivated;
         setActivationState(state);
-        if (auto target = delegate()) target->sessionActivationDidComplete(*this, state, error);
+        if (auto target = delegate())
+            target->sessionActivationDidComplete(*this, state, error);
     });
 }
 
@@ -71,7 +79,8 @@ void WCSession::sendMessage(foundation::Dictionary message, ReplyHandler replyHa
         .async([answer = std::move(answer), replyHandler = std::move(replyHandler),
                 errorHandler = std::move(errorHandler)] {
             if (answer.reply) {
-                if (replyHandler) replyHandler(*answer.reply);
+                if (replyHandler)
+                    replyHandler(*answer.reply);
             } else if (errorHandler) {
                 errorHandler(answer.error.value_or(WCError{WCCompanion::noReplyDescription}));
             }
@@ -80,13 +89,15 @@ void WCSession::sendMessage(foundation::Dictionary message, ReplyHandler replyHa
 
 void WCSession::deliverUserInfo(foundation::Dictionary userInfo) {
     queue_.async([this, userInfo = std::move(userInfo)] {
-        if (auto target = delegate()) target->sessionDidReceiveUserInfo(*this, userInfo);
+        if (auto target = delegate())
+            target->sessionDidReceiveUserInfo(*this, userInfo);
     });
 }
 
 void WCSession::deliverApplicationContext(foundation::Dictionary applicationContext) {
     queue_.async([this, applicationContext = std::move(applicationContext)] {
-        if (auto target = delegate()) target->sessionDidReceiveApplicationContext(*this, applicationContext);
+        if (auto target = delegate())
+            target->sessionDidReceiveApplicationContext(*this, applicationContext);
     });
 }
 

@@ -20,7 +20,8 @@ class RecordingDelegate final : public WCSessionDelegate {
 public:
     void sessionActivationDidComplete(WCSession&, WCSessionActivationState state,
                                       const std::optional<WCError>& error) override {
-        add("activation " + std::to_string(static_cast<int>(state)) + (error ? " " + error->localizedDescription : ""));
+        add("activation " + std::to_string(static_cast<int>(state)) +
+            (error ? " " + error->localizedDescription : ""));
     }
     void sessionDidReceiveUserInfo(WCSession&, const Dictionary& userInfo) override {
         add("userInfo " + *userInfo.at("n").string());
@@ -140,12 +141,15 @@ TEST_F(WCSessionTest, MessagesFailWhenUnansweredOrUnreachable) {
         std::lock_guard lock(mutex);
         errors.push_back(error.localizedDescription);
     };
-    session.sendMessage({}, [](const Dictionary&) { ADD_FAILURE(); }, collect);
+    session.sendMessage(
+        {}, [](const Dictionary&) { ADD_FAILURE(); }, collect);
     dispatch::drain();
     session.companion().setReachable(false);
-    session.sendMessage({}, [](const Dictionary&) { ADD_FAILURE(); }, collect);
+    session.sendMessage(
+        {}, [](const Dictionary&) { ADD_FAILURE(); }, collect);
     dispatch::drain();
-    EXPECT_EQ(errors, (std::vector<std::string>{WCCompanion::noReplyDescription, WCCompanion::notReachableDescription}));
+    EXPECT_EQ(errors, (std::vector<std::string>{WCCompanion::noReplyDescription,
+                                                WCCompanion::notReachableDescription}));
     EXPECT_EQ(session.companion().received().size(), 1u) << "an unreachable phone receives nothing";
 }
 

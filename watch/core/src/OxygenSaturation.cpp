@@ -15,10 +15,14 @@ const Value* entry(const Dictionary& dictionary, const char* key) {
 } // namespace
 
 std::optional<OxygenSaturationLevel> oxygenSaturationLevel(const std::string& from) {
-    if (from == "normal") return OxygenSaturationLevel::normal;
-    if (from == "low") return OxygenSaturationLevel::low;
-    if (from == "extreme") return OxygenSaturationLevel::extreme;
-    if (from == "none") return OxygenSaturationLevel::none;
+    if (from == "normal")
+        return OxygenSaturationLevel::normal;
+    if (from == "low")
+        return OxygenSaturationLevel::low;
+    if (from == "extreme")
+        return OxygenSaturationLevel::extreme;
+    if (from == "none")
+        return OxygenSaturationLevel::none;
     return std::nullopt;
 }
 
@@ -26,15 +30,20 @@ std::optional<OxygenSaturationLevel> oxygenSaturationLevel(const std::string& fr
 // present with a value of its type, "value" a whole number that fits 16 bits unsigned.
 std::optional<OxygenSaturation> OxygenSaturation::fromDictionary(const Dictionary& dictionary) {
     const Value* id = entry(dictionary, idKey);
-    if (!id || !id->string()) return std::nullopt;
+    if (!id || !id->string())
+        return std::nullopt;
     const Value* date = entry(dictionary, dateKey);
-    if (!date || !date->date()) return std::nullopt;
+    if (!date || !date->date())
+        return std::nullopt;
     const Value* value = entry(dictionary, valueKey);
-    if (!value) return std::nullopt;
+    if (!value)
+        return std::nullopt;
     auto number = value->exactInteger<std::uint16_t>();
-    if (!number) return std::nullopt;
+    if (!number)
+        return std::nullopt;
     const Value* calculatedValue = entry(dictionary, calculatedValueKey);
-    if (!calculatedValue || !calculatedValue->string()) return std::nullopt;
+    if (!calculatedValue || !calculatedValue->string())
+        return std::nullopt;
     return OxygenSaturation{*id->string(), *date->date(), *number, *calculatedValue->string()};
 }
 
@@ -47,7 +56,8 @@ Value OxygenSaturation::encoded() const {
 
 std::optional<OxygenSaturation> OxygenSaturation::decoded(const Value& value) {
     const Dictionary* dictionary = value.dictionary();
-    if (!dictionary) return std::nullopt;
+    if (!dictionary)
+        return std::nullopt;
     return fromDictionary(*dictionary);
 }
 

@@ -31,25 +31,30 @@ std::vector<Record> merge(const std::vector<Record>& stored, const std::vector<R
     merged.reserve(stored.size() + added.size());
     std::unordered_set<std::string> ids;
     auto insert = [&](const Record& record) {
-        if (ids.insert(record.id).second) merged.push_back(record);
+        if (ids.insert(record.id).second)
+            merged.push_back(record);
     };
-    for (const auto& record : stored) insert(record);
-    for (const auto& record : added) insert(record);
+    for (const auto& record : stored)
+        insert(record);
+    for (const auto& record : added)
+        insert(record);
     // Equal dates keep their order: stored records before new ones.
-    std::stable_sort(merged.begin(), merged.end(), [](const Record& a, const Record& b) { return a.date > b.date; });
-    if (merged.size() > StorageService::maximumRecords) merged.resize(StorageService::maximumRecords);
+    std::stable_sort(merged.begin(), merged.end(),
+                     [](const Record& a, const Record& b) { return a.date > b.date; });
+    if (merged.size() > StorageService::maximumRecords)
+        merged.resize(StorageService::maximumRecords);
     return merged;
 }
 
 template <class Record>
 std::optional<std::size_t> positionOf(const std::vector<Record>& records, const std::string& id) {
     for (std::size_t position = 0; position < records.size(); ++position)
-        if (records[position].id == id) return position;
+        if (records[position].id == id)
+            return position;
     return std::nullopt;
 }
 
-template <class Record>
-std::vector<Record> storedOrEmpty(std::optional<std::vector<Record>> stored) {
+template <class Record> std::vector<Record> storedOrEmpty(std::optional<std::vector<Record>> stored) {
     return stored ? std::move(*stored) : std::vector<Record>{};
 }
 
@@ -57,7 +62,8 @@ std::vector<Record> storedOrEmpty(std::optional<std::vector<Record>> stored) {
 
 StorageService& StorageService::shared() {
     // Never released; the static's initialisation makes concurrent first use safe.
-    static auto* instance = new std::shared_ptr<StorageService>(make(WatchConnectivityService::sharedPointer()));
+    static auto* instance =
+        new std::shared_ptr<StorageService>(make(WatchConnectivityService::sharedPointer()));
     return **instance;
 }
 
@@ -92,12 +98,14 @@ std::vector<HeartRate> StorageService::mergeHeartRates(const std::vector<HeartRa
     return merge(stored, added);
 }
 
-std::vector<OxygenSaturation> StorageService::mergeOxygenSaturations(const std::vector<OxygenSaturation>& stored,
-                                                                     const std::vector<OxygenSaturation>& added) {
+std::vector<OxygenSaturation>
+StorageService::mergeOxygenSaturations(const std::vector<OxygenSaturation>& stored,
+                                       const std::vector<OxygenSaturation>& added) {
     return merge(stored, added);
 }
 
-void StorageService::updateHeartRates(const std::function<std::vector<HeartRate>(std::vector<HeartRate>)>& change) {
+void StorageService::updateHeartRates(
+    const std::function<std::vector<HeartRate>(std::vector<HeartRate>)>& change) {
     std::lock_guard lock(heartRatesLock());
     saveWatchHeartRates(change(storedOrEmpty(loadWatchHeartRates())));
 }
@@ -110,17 +118,20 @@ void StorageService::updateOxygenSaturations(
 
 void StorageService::reloadActiveComplications() {
     auto& server = clockkit::CLKComplicationServer::shared();
-    for (const auto& complication : server.activeComplications().value_or(std::vector<clockkit::CLKComplication>{}))
+    for (const auto& complication :
+         server.activeComplications().value_or(std::vector<clockkit::CLKComplication>{}))
         server.reloadTimeline(complication);
 }
 
-void StorageService::onMainWithOxygenSaturationDataSource(std::function<void(OxygenSaturationDataSource&)> call,
-                                                          bool reloadComplications) {
+void StorageService::onMainWithOxygenSaturationDataSource(
+    std::function<void(OxygenSaturationDataSource&)> call, bool reloadComplications) {
     std::weak_ptr<StorageService> weakSelf = weak_from_this();
     dispatch::mainQueue().async([weakSelf, call = std::move(call), reloadComplications] {
         if (auto self = weakSelf.lock())
-            if (auto dataSource = self->oxygenSaturationDataSource()) call(*dataSource);
-        if (reloadComplications) reloadActiveComplications();
+            if (auto dataSource = self->oxygenSaturationDataSource())
+                call(*dataSource);
+        if (reloadComplications)
+            reloadActiveComplications();
     });
 }
 
@@ -128,7 +139,8 @@ void StorageService::onMainWithHeartRateDataSource(std::function<void(HeartRateD
     std::weak_ptr<StorageService> weakSelf = weak_from_this();
     dispatch::mainQueue().async([weakSelf, call = std::move(call)] {
         if (auto self = weakSelf.lock())
-            if (auto dataSource = self->heartRateDataSource()) call(*dataSource);
+            if (auto dataSource = self->heartRateDataSource())
+                call(*dataSource);
     });
 }
 
@@ -136,7 +148,8 @@ void StorageService::didReceiveHeartRates(const std::vector<HeartRate>& heartRat
     {
         std::lock_guard lock(heartRatesLock());
         auto stored = storedOrEmpty(loadWatchHeartRates());
-        if (heartRates == stored) return;
+        if (heartRates == stored)
+            return;
         saveWatchHeartRates(mergeHeartRates(stored, heartRates));
         isChangedHeartRateData_ = true;
     }
@@ -147,14 +160,16 @@ void StorageService::didReceiveOxygenSaturations(const std::vector<OxygenSaturat
     {
         std::lock_guard lock(oxygenSaturationsLock());
         auto stored = storedOrEmpty(loadWatchOxygenSaturations());
-        if (oxygenSaturations == stored) return;
+        if (oxygenSaturations == stored)
+            return;
         saveWatchOxygenSaturations(mergeOxygenSaturations(stored, oxygenSaturations));
         isChangedOxygenSaturationsData_ = true;
         // The first record as the phone sent it, not the newest after the merge.
         saveLastMeasuredOxygenDate(oxygenSaturations.empty() ? std::nullopt
                                                              : std::optional(oxygenSaturations.front().date));
     }
-    onMainWithOxygenSaturationDataSource([](OxygenSaturationDataSource& dataSource) { dataSource.reload(); }, true);
+    onMainWithOxygenSaturationDataSource([](OxygenSaturationDataSource& dataSource) { dataSource.reload(); },
+                                         true);
 }
 
 void StorageService::didReceiveHeartRate(const HeartRate& heartRate) {
@@ -175,8 +190,8 @@ void StorageService::didReceiveOxygenSaturation(const OxygenSaturation& oxygenSa
         saveWatchOxygenSaturations(mergeOxygenSaturations(stored, {oxygenSaturation}));
         isChangedOxygenSaturationsData_ = true;
     }
-    onMainWithOxygenSaturationDataSource([](OxygenSaturationDataSource& dataSource) { dataSource.insertNewest(); },
-                                         true);
+    onMainWithOxygenSaturationDataSource(
+        [](OxygenSaturationDataSource& dataSource) { dataSource.insertNewest(); }, true);
 }
 
 void StorageService::didRemoveOxygenSaturation(const std::string& id) {
@@ -185,7 +200,8 @@ void StorageService::didRemoveOxygenSaturation(const std::string& id) {
         std::lock_guard lock(oxygenSaturationsLock());
         auto stored = storedOrEmpty(loadWatchOxygenSaturations());
         auto found = positionOf(stored, id);
-        if (!found) return;
+        if (!found)
+            return;
         position = *found;
         stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(position));
         saveWatchOxygenSaturations(stored);
@@ -201,12 +217,14 @@ void StorageService::didRemoveHeartRate(const std::string& id) {
         std::lock_guard lock(heartRatesLock());
         auto stored = storedOrEmpty(loadWatchHeartRates());
         auto found = positionOf(stored, id);
-        if (!found) return;
+        if (!found)
+            return;
         position = *found;
         stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(position));
         saveWatchHeartRates(stored);
     }
-    onMainWithHeartRateDataSource([position](HeartRateDataSource& dataSource) { dataSource.remove(position); });
+    onMainWithHeartRateDataSource(
+        [position](HeartRateDataSource& dataSource) { dataSource.remove(position); });
 }
 
 void StorageService::addHeartRate(const HeartRate& heartRate) {
@@ -217,7 +235,8 @@ void StorageService::addHeartRate(const HeartRate& heartRate) {
         isChangedHeartRateData_ = true;
     }
     watchConnectivityService_->transferRecord(heartRate);
-    if (auto dataSource = heartRateDataSource()) dataSource->insertNewest();
+    if (auto dataSource = heartRateDataSource())
+        dataSource->insertNewest();
 }
 
 void StorageService::addOxygenSaturation(const OxygenSaturation& oxygenSaturation) {
@@ -229,7 +248,8 @@ void StorageService::addOxygenSaturation(const OxygenSaturation& oxygenSaturatio
         isChangedOxygenSaturationsData_ = true;
     }
     watchConnectivityService_->transferRecord(oxygenSaturation);
-    if (auto dataSource = oxygenSaturationDataSource()) dataSource->insertNewest();
+    if (auto dataSource = oxygenSaturationDataSource())
+        dataSource->insertNewest();
     reloadActiveComplications();
 }
 

@@ -32,7 +32,9 @@ std::shared_ptr<WatchConnectivityService> WatchConnectivityService::sharedPointe
     return *instance;
 }
 
-WatchConnectivityService& WatchConnectivityService::shared() { return *sharedPointer(); }
+WatchConnectivityService& WatchConnectivityService::shared() {
+    return *sharedPointer();
+}
 
 std::shared_ptr<WatchConnectivityService> WatchConnectivityService::make(WCSession& session) {
     std::shared_ptr<WatchConnectivityService> service(new WatchConnectivityService(session));
@@ -83,9 +85,11 @@ void WatchConnectivityService::requestForceLoadData() {
         Dictionary{{Keys::forceLoadData, Value(true)}},
         [weakSelf](const Dictionary& reply) {
             auto self = weakSelf.lock();
-            if (!self) return;
+            if (!self)
+                return;
             const Value* data = entry(reply, Keys::forceLoadData);
-            if (data && data->dictionary()) self->applyForceLoadData(*data->dictionary());
+            if (data && data->dictionary())
+                self->applyForceLoadData(*data->dictionary());
         },
         [](const watchconnectivity::WCError& error) { foundation::print(error.localizedDescription); });
 }
@@ -118,14 +122,18 @@ void WatchConnectivityService::handleReceivedData(const Dictionary& data) {
 
     if (const Value* value = entry(data, Keys::addHeartRate); value && value->dictionary()) {
         auto record = HeartRate::fromDictionary(*value->dictionary());
-        if (!record) return;
-        if (target) target->didReceiveHeartRate(*record);
+        if (!record)
+            return;
+        if (target)
+            target->didReceiveHeartRate(*record);
     }
 
     if (const Value* value = entry(data, Keys::addNewOxygen); value && value->dictionary()) {
         auto record = OxygenSaturation::fromDictionary(*value->dictionary());
-        if (!record) return;
-        if (target) target->didReceiveOxygenSaturation(*record);
+        if (!record)
+            return;
+        if (target)
+            target->didReceiveOxygenSaturation(*record);
     }
 
     if (const Value* value = entry(data, Keys::removeOxygenKey); value && value->string() && target)
@@ -161,8 +169,8 @@ void WatchConnectivityService::postOnMain(const std::string& name) {
     dispatch::mainQueue().async([name] { foundation::NotificationCenter::defaultCenter().post(name); });
 }
 
-void WatchConnectivityService::sessionActivationDidComplete(WCSession&, WCSessionActivationState state,
-                                                            const std::optional<watchconnectivity::WCError>& error) {
+void WatchConnectivityService::sessionActivationDidComplete(
+    WCSession&, WCSessionActivationState state, const std::optional<watchconnectivity::WCError>& error) {
     if (error) {
         foundation::print(activationFailedLine + error->localizedDescription);
         return;
@@ -175,7 +183,8 @@ void WatchConnectivityService::sessionDidReceiveUserInfo(WCSession&, const Dicti
     handleReceivedData(userInfo);
 }
 
-void WatchConnectivityService::sessionDidReceiveApplicationContext(WCSession&, const Dictionary& applicationContext) {
+void WatchConnectivityService::sessionDidReceiveApplicationContext(WCSession&,
+                                                                   const Dictionary& applicationContext) {
     foundation::print(receivedApplicationContextLine + foundation::description(applicationContext));
     handleReceivedData(applicationContext);
 }

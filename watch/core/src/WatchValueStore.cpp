@@ -10,15 +10,14 @@ namespace {
 
 using foundation::UserDefaults;
 
-template <class Record>
-std::optional<std::vector<Record>> loadRecords(const char* key) {
+template <class Record> std::optional<std::vector<Record>> loadRecords(const char* key) {
     auto bytes = UserDefaults::standard().data(key);
-    if (!bytes) return std::nullopt;
+    if (!bytes)
+        return std::nullopt;
     return decodeRecords<Record>(*bytes);
 }
 
-template <class Record>
-void saveRecords(const std::optional<std::vector<Record>>& records, const char* key) {
+template <class Record> void saveRecords(const std::optional<std::vector<Record>>& records, const char* key) {
     if (!records) {
         UserDefaults::standard().removeObject(key);
         return;
@@ -32,7 +31,9 @@ std::optional<std::vector<OxygenSaturation>> loadWatchOxygenSaturations() {
     return loadRecords<OxygenSaturation>(keys::watchOxygenSaturationsData);
 }
 
-std::optional<std::vector<HeartRate>> loadWatchHeartRates() { return loadRecords<HeartRate>(keys::watchHeartRateData); }
+std::optional<std::vector<HeartRate>> loadWatchHeartRates() {
+    return loadRecords<HeartRate>(keys::watchHeartRateData);
+}
 
 void saveWatchOxygenSaturations(const std::optional<std::vector<OxygenSaturation>>& records) {
     saveRecords(records, keys::watchOxygenSaturationsData);
@@ -44,7 +45,8 @@ void saveWatchHeartRates(const std::optional<std::vector<HeartRate>>& records) {
 
 std::optional<foundation::Date> loadLastMeasuredOxygenDate() {
     auto value = UserDefaults::standard().object(keys::lastMeasuredOxygenDate);
-    if (!value) return std::nullopt;
+    if (!value)
+        return std::nullopt;
     return value->date();
 }
 
@@ -62,10 +64,12 @@ std::string loadShouldShowWatchNewTrack() {
 
 std::set<std::string> loadSentEventIds() {
     auto array = UserDefaults::standard().array(keys::idsOnesSentEvent);
-    if (!array) return {};
+    if (!array)
+        return {};
     std::set<std::string> ids;
     for (const auto& entry : *array) {
-        if (!entry.string()) return {};
+        if (!entry.string())
+            return {};
         ids.insert(*entry.string());
     }
     return ids;

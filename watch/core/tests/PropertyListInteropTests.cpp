@@ -60,24 +60,29 @@ TEST(PropertyListInterop, ReadsHeartRatesFromPlistlib) {
 }
 
 TEST(PropertyListInterop, APlistlibListWithOneRecordMissingAKeyReadsAsNothing) {
-    EXPECT_FALSE(decodeRecords<OxygenSaturation>(readFile(fixtures / "oxygen_saturations_missing_key.plist")));
+    EXPECT_FALSE(
+        decodeRecords<OxygenSaturation>(readFile(fixtures / "oxygen_saturations_missing_key.plist")));
 }
 
 std::pair<int, std::string> runChecker(const char* kind, const std::filesystem::path& file) {
-    const std::string command = std::string(PYTHON3_EXECUTABLE) + " '" + (fixtures / "make_fixtures.py").string() +
-                                "' check " + kind + " '" + file.string() + "' 2>&1";
+    const std::string command = std::string(PYTHON3_EXECUTABLE) + " '" +
+                                (fixtures / "make_fixtures.py").string() + "' check " + kind + " '" +
+                                file.string() + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {-1, {}};
+    if (!pipe)
+        return {-1, {}};
     std::string output;
     std::array<char, 256> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+    while (std::fgets(buffer.data(), buffer.size(), pipe))
+        output += buffer.data();
     const int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
 TEST(PropertyListInterop, PlistlibReadsListsWrittenHere) {
     foundation::testing::ScopedDataDirectory scratch;
-    const std::vector<OxygenSaturation> oxygen{{"A-1", at(9, 30), 97, "none"}, {"A-2", at(8, 0), 65535, "extreme"}};
+    const std::vector<OxygenSaturation> oxygen{{"A-1", at(9, 30), 97, "none"},
+                                               {"A-2", at(8, 0), 65535, "extreme"}};
     const std::vector<HeartRate> heartRates{{"H-1", at(9, 31), 64}};
 
     const auto oxygenFile = scratch.path() / "oxygen.plist";

@@ -17,7 +17,10 @@ using foundation::Value;
 const Date someDate = Date::fromTimeIntervalSince1970(1797413400);
 
 Dictionary oxygenDictionary() {
-    return {{"id", Value("A")}, {"date", Value(someDate)}, {"value", Value(97)}, {"calculatedValue", Value("low")}};
+    return {{"id", Value("A")},
+            {"date", Value(someDate)},
+            {"value", Value(97)},
+            {"calculatedValue", Value("low")}};
 }
 
 TEST(OxygenSaturationFromDictionary, ReadsAllFourFields) {
@@ -35,7 +38,9 @@ struct ValueCase {
     std::optional<std::uint16_t> expected;
 };
 
-void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ValueCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RecordValueTest : public ::testing::TestWithParam<ValueCase> {};
 
@@ -60,15 +65,13 @@ TEST_P(RecordValueTest, ValueMustBeAWholeNumberThatFitsSixteenBits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, RecordValueTest,
-    ::testing::Values(ValueCase{"integer", Value(97), 97}, ValueCase{"zero", Value(0), 0},
-                      ValueCase{"largest", Value(65535), 65535},
-                      ValueCase{"unsignedInteger", Value(std::uint64_t{97}), 97},
-                      ValueCase{"wholeReal", Value(97.0), 97}, ValueCase{"fraction", Value(97.5), std::nullopt},
-                      ValueCase{"negative", Value(-1), std::nullopt},
-                      ValueCase{"tooLarge", Value(65536), std::nullopt},
-                      ValueCase{"hugeReal", Value(1e300), std::nullopt},
-                      ValueCase{"text", Value("97"), std::nullopt}, ValueCase{"boolean", Value(true), std::nullopt},
-                      ValueCase{"date", Value(someDate), std::nullopt}),
+    ::testing::Values(
+        ValueCase{"integer", Value(97), 97}, ValueCase{"zero", Value(0), 0},
+        ValueCase{"largest", Value(65535), 65535}, ValueCase{"unsignedInteger", Value(std::uint64_t{97}), 97},
+        ValueCase{"wholeReal", Value(97.0), 97}, ValueCase{"fraction", Value(97.5), std::nullopt},
+        ValueCase{"negative", Value(-1), std::nullopt}, ValueCase{"tooLarge", Value(65536), std::nullopt},
+        ValueCase{"hugeReal", Value(1e300), std::nullopt}, ValueCase{"text", Value("97"), std::nullopt},
+        ValueCase{"boolean", Value(true), std::nullopt}, ValueCase{"date", Value(someDate), std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct MalformedCase {
@@ -77,7 +80,9 @@ struct MalformedCase {
     std::optional<Value> value; // absent: the key is removed
 };
 
-void PrintTo(const MalformedCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const MalformedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MalformedOxygenTest : public ::testing::TestWithParam<MalformedCase> {};
 
@@ -187,7 +192,8 @@ TEST(RecordCoding, ListRoundTripsWithEveryField) {
 
 TEST(RecordCoding, OneBadRecordMakesTheWholeListUndecodable) {
     Array twenty;
-    for (int i = 0; i < 20; ++i) twenty.push_back(OxygenSaturation{std::to_string(i), someDate, 95, "none"}.encoded());
+    for (int i = 0; i < 20; ++i)
+        twenty.push_back(OxygenSaturation{std::to_string(i), someDate, 95, "none"}.encoded());
     (*twenty[7].dictionary()).erase("calculatedValue");
     auto bytes = foundation::encodePropertyList(Value(twenty));
     EXPECT_FALSE(decodeRecords<OxygenSaturation>(bytes));

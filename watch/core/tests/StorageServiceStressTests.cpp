@@ -28,15 +28,19 @@ constexpr int threads = 3;
 const Date base = Date::fromTimeIntervalSince1970(1797413400);
 
 // Dates interleave across the threads so that each thread's records compete for the top 20.
-Date dateFor(int thread, int i) { return base.addingTimeInterval(static_cast<double>(i * threads + thread)); }
+Date dateFor(int thread, int i) {
+    return base.addingTimeInterval(static_cast<double>(i * threads + thread));
+}
 
-std::string idFor(int thread, int i) { return std::to_string(thread) + "-" + std::to_string(i); }
+std::string idFor(int thread, int i) {
+    return std::to_string(thread) + "-" + std::to_string(i);
+}
 
-template <class Record>
-void expectTheTwentyNewest(const std::vector<Record>& stored) {
+template <class Record> void expectTheTwentyNewest(const std::vector<Record>& stored) {
     ASSERT_EQ(stored.size(), StorageService::maximumRecords);
     std::set<std::string> unique;
-    for (const auto& record : stored) unique.insert(record.id);
+    for (const auto& record : stored)
+        unique.insert(record.id);
     EXPECT_EQ(unique.size(), stored.size()) << "no duplicate id";
     // The newest overall come from the last index of each thread, interleaved.
     const int total = recordsPerThread * threads;
@@ -74,7 +78,8 @@ TEST(StorageServiceStress, ThreeThreadsChangingBothListsLoseNothing) {
     std::thread healthStore([&] {
         for (int i = 0; i < recordsPerThread; ++i) {
             store->updateOxygenSaturations([&](std::vector<OxygenSaturation> stored) {
-                return StorageService::mergeOxygenSaturations(stored, {{idFor(2, i), dateFor(2, i), 90, "none"}});
+                return StorageService::mergeOxygenSaturations(stored,
+                                                              {{idFor(2, i), dateFor(2, i), 90, "none"}});
             });
             store->updateHeartRates([&](std::vector<HeartRate> stored) {
                 return StorageService::mergeHeartRates(stored, {{idFor(2, i), dateFor(2, i), 70}});

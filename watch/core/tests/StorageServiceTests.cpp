@@ -32,10 +32,10 @@ HeartRate heartRate(const std::string& id, double minutes, std::uint16_t value =
     return {id, base.addingTimeInterval(minutes * 60), value};
 }
 
-template <class Record>
-std::vector<std::string> ids(const std::vector<Record>& records) {
+template <class Record> std::vector<std::string> ids(const std::vector<Record>& records) {
     std::vector<std::string> result;
-    for (const auto& record : records) result.push_back(record.id);
+    for (const auto& record : records)
+        result.push_back(record.id);
     return result;
 }
 
@@ -54,7 +54,8 @@ public:
 
 private:
     void add(const std::string& call) {
-        if (!dispatch::isMainThread()) offMainThread_ = true;
+        if (!dispatch::isMainThread())
+            offMainThread_ = true;
         // The complication reloads that follow a call show up in the same record.
         std::lock_guard lock(mutex_);
         calls_.push_back(call);
@@ -69,7 +70,8 @@ protected:
     void SetUp() override {
         WCSession::setSupported(true);
         server.reset();
-        server.setActiveComplications(std::vector<CLKComplication>{{"Oxygen_Saturation"}, {"Oxygen_Saturation_Wave"}});
+        server.setActiveComplications(
+            std::vector<CLKComplication>{{"Oxygen_Saturation"}, {"Oxygen_Saturation_Wave"}});
         store = StorageService::make(WatchConnectivityService::make(session));
         store->setOxygenSaturationDataSource(oxygenScreen);
         store->setHeartRateDataSource(heartRateScreen);
@@ -108,7 +110,8 @@ TEST(StorageServiceMerge, UnionByIdWhereTheStoredRecordWinsThenNewestFirst) {
 
 TEST(StorageServiceMerge, KeepsTheTwentyNewest) {
     std::vector<HeartRate> added;
-    for (int i = 0; i < 25; ++i) added.push_back(heartRate("h" + std::to_string(i), i));
+    for (int i = 0; i < 25; ++i)
+        added.push_back(heartRate("h" + std::to_string(i), i));
     auto merged = StorageService::mergeHeartRates({}, added);
     ASSERT_EQ(merged.size(), 20u);
     EXPECT_EQ(merged.front().id, "h24");
@@ -198,7 +201,8 @@ TEST_F(StorageServiceTest, AReceivedRecordWithAStoredIdKeepsTheStoredOneButStill
 
 TEST_F(StorageServiceTest, ARecordOlderThanTwentyStoredIsDroppedButStillCounts) {
     std::vector<HeartRate> twenty;
-    for (int i = 0; i < 20; ++i) twenty.push_back(heartRate("h" + std::to_string(i), 100 - i));
+    for (int i = 0; i < 20; ++i)
+        twenty.push_back(heartRate("h" + std::to_string(i), 100 - i));
     saveWatchHeartRates(twenty);
     store->didReceiveHeartRate(heartRate("old", 0));
     dispatch::drain();
@@ -208,8 +212,8 @@ TEST_F(StorageServiceTest, ARecordOlderThanTwentyStoredIsDroppedButStillCounts) 
 }
 
 TEST_F(StorageServiceTest, RemovalTellsThePositionAndMovesTheLastMeasuredDate) {
-    saveWatchOxygenSaturations(
-        std::vector<OxygenSaturation>{oxygen("a", 4), oxygen("b", 3), oxygen("c", 2), oxygen("d", 1), oxygen("e", 0)});
+    saveWatchOxygenSaturations(std::vector<OxygenSaturation>{oxygen("a", 4), oxygen("b", 3), oxygen("c", 2),
+                                                             oxygen("d", 1), oxygen("e", 0)});
     store->didRemoveOxygenSaturation("d");
     store->didRemoveOxygenSaturation("a");
     store->didRemoveOxygenSaturation("unknown");
@@ -302,8 +306,8 @@ TEST_F(StorageServiceTest, NoActiveComplicationsMeansNoReload) {
 
 TEST_F(StorageServiceTest, ThePhoneRoadEndToEnd) {
     auto& companion = session.companion();
-    companion.transferUserInfo({{"addNewOxygens", Value(foundation::Array{
-                                                      oxygen("p1", 1).encoded(), oxygen("p2", 2).encoded()})}});
+    companion.transferUserInfo(
+        {{"addNewOxygens", Value(foundation::Array{oxygen("p1", 1).encoded(), oxygen("p2", 2).encoded()})}});
     companion.updateApplicationContext({{"removeOxygenKey", Value("p1")}});
     dispatch::drain();
     EXPECT_EQ(storedOxygenIds(), std::vector<std::string>{"p2"});
@@ -321,7 +325,8 @@ TEST(StorageServiceShared, CreatesTheLinkOnTheDefaultSessionAndRegistersAsItsDel
     EXPECT_EQ(&store.watchConnectivityService(), &WatchConnectivityService::shared());
     EXPECT_EQ(&WatchConnectivityService::shared().watchSession(), &WCSession::defaultSession());
     EXPECT_EQ(WatchConnectivityService::shared().delegate().get(), &store);
-    EXPECT_EQ(WCSession::defaultSession().activationState(), watchconnectivity::WCSessionActivationState::activated);
+    EXPECT_EQ(WCSession::defaultSession().activationState(),
+              watchconnectivity::WCSessionActivationState::activated);
     EXPECT_EQ(console.lines(), std::vector<std::string>{"WC Session activate with state: 2"});
 }
 

@@ -28,8 +28,10 @@ using Keys = WatchConnectivityService::Keys;
 const Date someDate = Date::fromTimeIntervalSince1970(1797413400);
 
 Value oxygen(const std::string& id, int value = 97) {
-    return Value(Dictionary{
-        {"id", Value(id)}, {"date", Value(someDate)}, {"value", Value(value)}, {"calculatedValue", Value("none")}});
+    return Value(Dictionary{{"id", Value(id)},
+                            {"date", Value(someDate)},
+                            {"value", Value(value)},
+                            {"calculatedValue", Value("none")}});
 }
 
 Value heartRate(const std::string& id, int value = 64) {
@@ -45,24 +47,29 @@ public:
     }
     bool anyOnMainThread() const { return onMainThread_; }
 
-    void didReceiveHeartRates(const std::vector<HeartRate>& records) override { add("heartRates", ids(records)); }
+    void didReceiveHeartRates(const std::vector<HeartRate>& records) override {
+        add("heartRates", ids(records));
+    }
     void didReceiveOxygenSaturations(const std::vector<OxygenSaturation>& records) override {
         add("oxygenSaturations", ids(records));
     }
     void didReceiveHeartRate(const HeartRate& record) override { add("heartRate", record.id); }
-    void didReceiveOxygenSaturation(const OxygenSaturation& record) override { add("oxygenSaturation", record.id); }
+    void didReceiveOxygenSaturation(const OxygenSaturation& record) override {
+        add("oxygenSaturation", record.id);
+    }
     void didRemoveOxygenSaturation(const std::string& id) override { add("removeOxygenSaturation", id); }
     void didRemoveHeartRate(const std::string& id) override { add("removeHeartRate", id); }
 
 private:
-    template <class Record>
-    static std::string ids(const std::vector<Record>& records) {
+    template <class Record> static std::string ids(const std::vector<Record>& records) {
         std::string text;
-        for (const auto& record : records) text += (text.empty() ? "" : ",") + record.id;
+        for (const auto& record : records)
+            text += (text.empty() ? "" : ",") + record.id;
         return text;
     }
     void add(const std::string& name, const std::string& argument) {
-        if (dispatch::isMainThread()) onMainThread_ = true;
+        if (dispatch::isMainThread())
+            onMainThread_ = true;
         std::lock_guard lock(mutex_);
         calls_.push_back(name + "(" + argument + ")");
     }
@@ -129,9 +136,9 @@ TEST_F(WatchConnectivityServiceTest, TransfersOneReadingWithoutItsClass) {
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0].kind, WCCompanion::Kind::userInfo);
     EXPECT_EQ(Value(received[0].dictionary),
-              Value(Dictionary{{"addNewOxygen", Value(Dictionary{{"id", Value("O")},
-                                                                 {"date", Value(someDate)},
-                                                                 {"value", Value(97)}})}}));
+              Value(Dictionary{
+                  {"addNewOxygen",
+                   Value(Dictionary{{"id", Value("O")}, {"date", Value(someDate)}, {"value", Value(97)}})}}));
     EXPECT_EQ(Value(received[1].dictionary), Value(Dictionary{{"addHeartRate", heartRate("H")}}));
 }
 
@@ -145,7 +152,9 @@ struct LinkState {
     bool requests;
 };
 
-void PrintTo(const LinkState& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LinkState& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LinkStateTest : public WatchConnectivityServiceTest, public ::testing::WithParamInterface<LinkState> {};
 
@@ -178,22 +187,22 @@ TEST_P(LinkStateTest, SendsOnlyWhenTheLinkAllowsAndNeverLater) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, LinkStateTest,
-    ::testing::Values(LinkState{"allOpen", true, true, WCSessionActivationState::activated, true, true, true},
-                      LinkState{"notReachable", true, true, WCSessionActivationState::activated, false, true, false},
-                      LinkState{"notSupported", false, true, WCSessionActivationState::activated, true, false, false},
-                      LinkState{"appNotInstalled", true, false, WCSessionActivationState::activated, true, false,
-                                false},
-                      LinkState{"inactive", true, true, WCSessionActivationState::inactive, true, false, false},
-                      LinkState{"notActivated", true, true, WCSessionActivationState::notActivated, true, false,
-                                false}),
+    ::testing::Values(
+        LinkState{"allOpen", true, true, WCSessionActivationState::activated, true, true, true},
+        LinkState{"notReachable", true, true, WCSessionActivationState::activated, false, true, false},
+        LinkState{"notSupported", false, true, WCSessionActivationState::activated, true, false, false},
+        LinkState{"appNotInstalled", true, false, WCSessionActivationState::activated, true, false, false},
+        LinkState{"inactive", true, true, WCSessionActivationState::inactive, true, false, false},
+        LinkState{"notActivated", true, true, WCSessionActivationState::notActivated, true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WatchConnectivityServiceTest, TheRequestAsksForceLoadAndAppliesTheReplyOffTheMainThread) {
     companion.setMessageHandler([](const Dictionary& message) {
         EXPECT_EQ(Value(message), Value(Dictionary{{"forceLoadData", Value(true)}}));
         return WCCompanion::Answer{
-            Dictionary{{"forceLoadData", Value(Dictionary{{"heart_rates", Value(Array{heartRate("H1")})},
-                                                          {"oxygen_saturations", Value(Array{oxygen("O1")})}})}},
+            Dictionary{
+                {"forceLoadData", Value(Dictionary{{"heart_rates", Value(Array{heartRate("H1")})},
+                                                   {"oxygen_saturations", Value(Array{oxygen("O1")})}})}},
             std::nullopt};
     });
     service->requestForceLoadData();
@@ -205,7 +214,9 @@ TEST_F(WatchConnectivityServiceTest, TheRequestAsksForceLoadAndAppliesTheReplyOf
 TEST_F(WatchConnectivityServiceTest, RepliesWithoutAForceLoadDictionaryChangeNothing) {
     for (const Dictionary& reply : {Dictionary{}, Dictionary{{"forceLoadData", Value(Array{})}},
                                     Dictionary{{"other", Value(Dictionary{})}}}) {
-        companion.setMessageHandler([reply](const Dictionary&) { return WCCompanion::Answer{reply, std::nullopt}; });
+        companion.setMessageHandler([reply](const Dictionary&) {
+            return WCCompanion::Answer{reply, std::nullopt};
+        });
         service->requestForceLoadData();
         dispatch::drain();
     }
@@ -233,9 +244,10 @@ TEST_F(WatchConnectivityServiceTest, HandlesKeysInTheirFixedOrder) {
         {"forceLoadData", Value(Dictionary{{"oxygen_saturations", Value(Array{oxygen("OF")})}})},
         {"unknownKey", Value(1)},
     });
-    EXPECT_EQ(calls(), (std::vector<std::string>{"heartRate(H)", "oxygenSaturation(O)", "removeOxygenSaturation(OR)",
-                                                 "removeHeartRate(HR)", "oxygenSaturations(OL)", "heartRates(HL)",
-                                                 "oxygenSaturations(OF)"}));
+    EXPECT_EQ(calls(),
+              (std::vector<std::string>{"heartRate(H)", "oxygenSaturation(O)", "removeOxygenSaturation(OR)",
+                                        "removeHeartRate(HR)", "oxygenSaturations(OL)", "heartRates(HL)",
+                                        "oxygenSaturations(OF)"}));
 }
 
 TEST_F(WatchConnectivityServiceTest, StoresSettings) {
@@ -292,15 +304,16 @@ TEST_F(WatchConnectivityServiceTest, AMalformedSingleRecordStopsTheRestOfTheDict
 
     Dictionary badHeartRate = *heartRate("H").dictionary();
     badHeartRate["value"] = Value(-1);
-    service->handleReceivedData(
-        Dictionary{{"addHeartRate", Value(badHeartRate)}, {"addNewOxygen", oxygen("O")}, {"removeHeartRateKey", Value("x")}});
+    service->handleReceivedData(Dictionary{{"addHeartRate", Value(badHeartRate)},
+                                           {"addNewOxygen", oxygen("O")},
+                                           {"removeHeartRateKey", Value("x")}});
     EXPECT_EQ(calls().size(), 1u);
 }
 
 TEST_F(WatchConnectivityServiceTest, ListsSkipMalformedEntriesAndAnEmptyListIsStillHandedOn) {
-    service->handleReceivedData(
-        Dictionary{{"addNewOxygens", Value(Array{oxygen("A"), Value(Dictionary{{"id", Value("B")}}), oxygen("C")})},
-                   {"addNewHeartRates", Value(Array{})}});
+    service->handleReceivedData(Dictionary{
+        {"addNewOxygens", Value(Array{oxygen("A"), Value(Dictionary{{"id", Value("B")}}), oxygen("C")})},
+        {"addNewHeartRates", Value(Array{})}});
     EXPECT_EQ(calls(), (std::vector<std::string>{"oxygenSaturations(A,C)", "heartRates()"}));
 }
 
@@ -313,7 +326,8 @@ TEST_F(WatchConnectivityServiceTest, ForceLoadWithOneListLeavesTheOtherAlone) {
 
 TEST_F(WatchConnectivityServiceTest, WithoutADelegateRecordsAreDroppedAndSettingsStillStored) {
     service->setDelegate({});
-    service->handleReceivedData(Dictionary{{"addHeartRate", heartRate("H")}, {"dangerousOxygenValue", Value(93)}});
+    service->handleReceivedData(
+        Dictionary{{"addHeartRate", heartRate("H")}, {"dangerousOxygenValue", Value(93)}});
     EXPECT_EQ(defaults.doubleValue(keys::iswatchDangerousValueOxygen), 93.0);
     EXPECT_TRUE(calls().empty());
 }
@@ -324,7 +338,8 @@ TEST_F(WatchConnectivityServiceTest, ShouldShowWatchNewTrackIsStoredAsTextAndPos
     auto& center = foundation::NotificationCenter::defaultCenter();
     auto observer = center.addObserver("shouldShowWatchNewTrack", [&](const foundation::Notification&) {
         posts++;
-        if (!dispatch::isMainThread()) offMain = true;
+        if (!dispatch::isMainThread())
+            offMain = true;
     });
     companion.transferUserInfo(Dictionary{{"shouldShowWatchNewTrack", Value(false)}});
     dispatch::drain();
@@ -351,7 +366,8 @@ TEST_F(WatchConnectivityServiceTest, UserInfoAndApplicationContextAreEachPrinted
                         "    isWatchFaceSet = 1;\n"
                         "    removeOxygenKey = X;\n"
                         "}");
-    EXPECT_EQ(lines[2].rfind("HERE Received data at watchConnectivity didReceiveApplicationContext: {", 0), 0u);
+    EXPECT_EQ(lines[2].rfind("HERE Received data at watchConnectivity didReceiveApplicationContext: {", 0),
+              0u);
 }
 
 } // namespace

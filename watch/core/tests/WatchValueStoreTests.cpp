@@ -25,7 +25,8 @@ TEST_F(WatchValueStoreTest, ListsAreAbsentUntilSavedThenKeepTheirOrder) {
     EXPECT_FALSE(loadWatchOxygenSaturations());
     EXPECT_FALSE(loadWatchHeartRates());
 
-    const std::vector<OxygenSaturation> list{{"b", date, 90, "low"}, {"a", date.addingTimeInterval(60), 97, "none"}};
+    const std::vector<OxygenSaturation> list{{"b", date, 90, "low"},
+                                             {"a", date.addingTimeInterval(60), 97, "none"}};
     saveWatchOxygenSaturations(list);
     auto loaded = loadWatchOxygenSaturations();
     ASSERT_TRUE(loaded);

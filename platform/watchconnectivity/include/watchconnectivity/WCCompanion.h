@@ -36,7 +36,8 @@ public:
     static constexpr const char* noReplyDescription = "The companion app did not reply to the message.";
     static constexpr const char* notReachableDescription = "The companion app is not reachable.";
 
-    explicit WCCompanion(WCSession& session) : session_(session) {}
+    explicit WCCompanion(WCSession& session)
+        : session_(session) {}
     WCCompanion(const WCCompanion&) = delete;
     WCCompanion& operator=(const WCCompanion&) = delete;
 

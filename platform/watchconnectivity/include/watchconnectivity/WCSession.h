@@ -16,7 +16,8 @@ namespace watchconnectivity {
 // What transferUserInfo: hands back; the transfer itself is already on its way.
 class WCSessionUserInfoTransfer {
 public:
-    explicit WCSessionUserInfoTransfer(foundation::Dictionary userInfo) : userInfo_(std::move(userInfo)) {}
+    explicit WCSessionUserInfoTransfer(foundation::Dictionary userInfo)
+        : userInfo_(std::move(userInfo)) {}
     const foundation::Dictionary& userInfo() const { return userInfo_; }
 
 private:

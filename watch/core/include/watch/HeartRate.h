@@ -33,8 +33,7 @@ struct HeartRate {
 
 } // namespace watch
 
-template <>
-struct std::hash<watch::HeartRate> {
+template <> struct std::hash<watch::HeartRate> {
     std::size_t operator()(const watch::HeartRate& record) const noexcept {
         return std::hash<std::string>{}(record.id);
     }

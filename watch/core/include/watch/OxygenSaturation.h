@@ -47,8 +47,7 @@ struct OxygenSaturation {
 
 } // namespace watch
 
-template <>
-struct std::hash<watch::OxygenSaturation> {
+template <> struct std::hash<watch::OxygenSaturation> {
     std::size_t operator()(const watch::OxygenSaturation& record) const noexcept {
         return std::hash<std::string>{}(record.id);
     }

@@ -23,9 +23,9 @@ namespace watch {
 // Threads: the lists change from the WatchConnectivity queues, the health store's queue and
 // the main queue. Every operation on a list holds that list's lock from its first load to its
 // save, so no two load-merge-saves of one list interleave and the loads of one operation see
-// the same list. The locks are process-wide, as the stored lists are. Screen callbacks and complication reloads of the phone-link path are
-// dispatched to the main queue after the lock is released; the manual additions run on the
-// main queue and call them directly.
+// the same list. The locks are process-wide, as the stored lists are. Screen callbacks and complication
+// reloads of the phone-link path are dispatched to the main queue after the lock is released; the manual
+// additions run on the main queue and call them directly.
 class StorageService final : public WatchConnectivityServiceDelegate,
                              public std::enable_shared_from_this<StorageService> {
 public:

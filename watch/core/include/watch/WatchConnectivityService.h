@@ -44,7 +44,8 @@ public:
     // The notification posted when the phone sends "shouldShowWatchNewTrack".
     static constexpr const char* shouldShowWatchNewTrackNotification = "shouldShowWatchNewTrack";
 
-    static constexpr const char* receivedUserInfoLine = "HERE Received data at watchConnectivity didReceiveUserInfo: ";
+    static constexpr const char* receivedUserInfoLine =
+        "HERE Received data at watchConnectivity didReceiveUserInfo: ";
     static constexpr const char* receivedApplicationContextLine =
         "HERE Received data at watchConnectivity didReceiveApplicationContext: ";
     static constexpr const char* activationFailedLine = "Can't activate session with error: ";
@@ -86,7 +87,8 @@ public:
                                              const foundation::Dictionary& applicationContext) override;
 
 private:
-    explicit WatchConnectivityService(watchconnectivity::WCSession& session) : watchSession_(session) {}
+    explicit WatchConnectivityService(watchconnectivity::WCSession& session)
+        : watchSession_(session) {}
     void transfer(const char* key, foundation::Dictionary record);
 
     watchconnectivity::WCSession& watchSession_;

@@ -2,7 +2,8 @@
 
 #include "ScenarioValue.h"
 
-#include <watch/DataSources.h>
+#include <watch/HeartRateDataSource.h>
+#include <watch/OxygenSaturationDataSource.h>
 #include <watch/StorageService.h>
 #include <watch/WatchConnectivityService.h>
 #include <watch/WatchValueStore.h>

@@ -14,15 +14,25 @@ const Value* entry(const Dictionary& dictionary, const char* key) {
 
 } // namespace
 
+const char* rawValue(OxygenSaturationLevel level) {
+    switch (level) {
+    case OxygenSaturationLevel::normal:
+        return "normal";
+    case OxygenSaturationLevel::low:
+        return "low";
+    case OxygenSaturationLevel::extreme:
+        return "extreme";
+    case OxygenSaturationLevel::none:
+        return "none";
+    }
+    return "none";
+}
+
 std::optional<OxygenSaturationLevel> oxygenSaturationLevel(const std::string& from) {
-    if (from == "normal")
-        return OxygenSaturationLevel::normal;
-    if (from == "low")
-        return OxygenSaturationLevel::low;
-    if (from == "extreme")
-        return OxygenSaturationLevel::extreme;
-    if (from == "none")
-        return OxygenSaturationLevel::none;
+    for (auto level : {OxygenSaturationLevel::normal, OxygenSaturationLevel::low,
+                       OxygenSaturationLevel::extreme, OxygenSaturationLevel::none})
+        if (from == rawValue(level))
+            return level;
     return std::nullopt;
 }
 

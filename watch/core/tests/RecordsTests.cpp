@@ -153,6 +153,9 @@ TEST(OxygenSaturationLevelFrom, NamesExactlyTheFourTexts) {
     EXPECT_EQ(oxygenSaturationLevel("low"), OxygenSaturationLevel::low);
     EXPECT_EQ(oxygenSaturationLevel("extreme"), OxygenSaturationLevel::extreme);
     EXPECT_EQ(oxygenSaturationLevel("none"), OxygenSaturationLevel::none);
+    for (auto level : {OxygenSaturationLevel::normal, OxygenSaturationLevel::low,
+                       OxygenSaturationLevel::extreme, OxygenSaturationLevel::none})
+        EXPECT_EQ(oxygenSaturationLevel(rawValue(level)), level);
     for (const char* text : {"Normal", "LOW", " low", "low ", "", "high", "slightlyLow"})
         EXPECT_FALSE(oxygenSaturationLevel(text)) << text;
 }

@@ -16,6 +16,8 @@ enum class OxygenSaturationLevel { normal, low, extreme, none };
 
 // The level a calculatedValue text names, or nothing for any other text.
 std::optional<OxygenSaturationLevel> oxygenSaturationLevel(const std::string& from);
+// The text that names a level: "normal", "low", "extreme" or "none".
+const char* rawValue(OxygenSaturationLevel level);
 
 // One blood-oxygen reading. Records are identified by id alone: equality and hashing ignore
 // the date, the value and the class, so a list of records compares by its ids in order.

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "watch/DataSources.h"
 #include "watch/HeartRate.h"
+#include "watch/HeartRateDataSource.h"
 #include "watch/OxygenSaturation.h"
+#include "watch/OxygenSaturationDataSource.h"
 #include "watch/WatchConnectivityService.h"
 #include "watch/WatchConnectivityServiceDelegate.h"
 

@@ -17,13 +17,4 @@ public:
     virtual void reload() = 0;
 };
 
-// The same for the heart-rate list.
-class HeartRateDataSource {
-public:
-    virtual ~HeartRateDataSource() = default;
-    virtual void remove(std::size_t at) = 0;
-    virtual void insertNewest() = 0;
-    virtual void reload() = 0;
-};
-
 } // namespace watch

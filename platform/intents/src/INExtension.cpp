@@ -1,0 +1,7 @@
+#include "intents/INExtension.h"
+
+namespace intents {
+
+std::shared_ptr<IntentHandling> INExtension::handler(const INIntent&) { return nullptr; }
+
+} // namespace intents

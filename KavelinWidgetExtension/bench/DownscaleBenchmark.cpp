@@ -9,15 +9,23 @@
 namespace {
 
 void redrawJpeg(benchmark::State& state) {
-    const auto photo = widget::testing::makeJpeg(static_cast<size_t>(state.range(0)), static_cast<size_t>(state.range(1)));
-    for (auto _ : state) benchmark::DoNotOptimize(widget::redrawnPhoto(photo));
+    const auto photo =
+        widget::testing::makeJpeg(static_cast<size_t>(state.range(0)), static_cast<size_t>(state.range(1)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(widget::redrawnPhoto(photo));
     state.counters["photoBytes"] = static_cast<double>(photo.size());
 }
-BENCHMARK(redrawJpeg)->Args({640, 480})->Args({1600, 1200})->Args({4032, 3024})->Unit(benchmark::kMillisecond);
+BENCHMARK(redrawJpeg)
+    ->Args({640, 480})
+    ->Args({1600, 1200})
+    ->Args({4032, 3024})
+    ->Unit(benchmark::kMillisecond);
 
 void redrawPng(benchmark::State& state) {
-    const auto photo = widget::testing::makePng(static_cast<size_t>(state.range(0)), static_cast<size_t>(state.range(1)));
-    for (auto _ : state) benchmark::DoNotOptimize(widget::redrawnPhoto(photo));
+    const auto photo =
+        widget::testing::makePng(static_cast<size_t>(state.range(0)), static_cast<size_t>(state.range(1)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(widget::redrawnPhoto(photo));
 }
 BENCHMARK(redrawPng)->Args({640, 480})->Args({1600, 1200})->Unit(benchmark::kMillisecond);
 

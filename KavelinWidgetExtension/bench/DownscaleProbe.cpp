@@ -18,7 +18,8 @@ long peakKiB() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
     return -1;
 }
 
@@ -26,7 +27,8 @@ long currentKiB() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
     return -1;
 }
 
@@ -60,20 +62,23 @@ int main(int argc, char** argv) {
     const long before = currentKiB();
 
     std::optional<ui::Image> result;
-    widget::downscaledImage(std::move(photo), [&](std::optional<ui::Image> image) { result = std::move(image); });
+    widget::downscaledImage(std::move(photo),
+                            [&](std::optional<ui::Image> image) { result = std::move(image); });
     dispatch::drain();
     const long peak = peakKiB();
 
-    std::printf("photo: %zux%zu JPEG, %.1f MiB encoded; a full RGBA decode would be %.1f MiB\n", width, height,
-                static_cast<double>(photoBytes) / (1024.0 * 1024.0), fullDecodeMiB);
+    std::printf("photo: %zux%zu JPEG, %.1f MiB encoded; a full RGBA decode would be %.1f MiB\n", width,
+                height, static_cast<double>(photoBytes) / (1024.0 * 1024.0), fullDecodeMiB);
     if (result) {
         const auto& image = result->uiImage();
-        std::printf("entry image: %gx%g pt at scale %g\n", image.size().width, image.size().height, image.scale());
+        std::printf("entry image: %gx%g pt at scale %g\n", image.size().width, image.size().height,
+                    image.scale());
     } else {
         std::printf("entry image: none\n");
     }
     std::printf("resident before: %.1f MiB, peak during redraw: %.1f MiB, peak above before: %.1f MiB%s\n",
                 static_cast<double>(before) / 1024.0, static_cast<double>(peak) / 1024.0,
-                static_cast<double>(peak - before) / 1024.0, reset ? "" : " (peak not reset: includes making the photo)");
+                static_cast<double>(peak - before) / 1024.0,
+                reset ? "" : " (peak not reset: includes making the photo)");
     return result ? 0 : 1;
 }

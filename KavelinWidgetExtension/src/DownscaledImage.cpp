@@ -9,27 +9,34 @@ namespace widget {
 
 std::optional<uikit::CGSize> downscaledSize(uikit::CGSize size) {
     const double w = size.width, h = size.height;
-    if (!std::isfinite(w) || !std::isfinite(h) || !(w > 0) || !(h > 0)) return std::nullopt;
-    if (w > h) return uikit::CGSize{photoLongerSide, h * photoLongerSide / w};
+    if (!std::isfinite(w) || !std::isfinite(h) || !(w > 0) || !(h > 0))
+        return std::nullopt;
+    if (w > h)
+        return uikit::CGSize{photoLongerSide, h * photoLongerSide / w};
     return uikit::CGSize{w * photoLongerSide / h, photoLongerSide};
 }
 
 std::shared_ptr<const uikit::UIImage> redrawnPhoto(const std::optional<foundation::Data>& data) {
-    if (!data) return nullptr;
+    if (!data)
+        return nullptr;
     const auto photo = uikit::UIImage::fromData(*data);
-    if (!photo) return nullptr;
+    if (!photo)
+        return nullptr;
     const auto target = downscaledSize(photo->size());
-    if (!target) return nullptr;
+    if (!target)
+        return nullptr;
     // Not opaque, at the screen's scale (0).
     uikit::UIGraphicsBeginImageContextWithOptions(*target, false, 0);
     photo->draw(uikit::CGRect{{0, 0}, *target});
     auto image = uikit::UIGraphicsGetImageFromCurrentImageContext();
     uikit::UIGraphicsEndImageContext();
-    if (!image) return std::make_shared<const uikit::UIImage>();
+    if (!image)
+        return std::make_shared<const uikit::UIImage>();
     return image;
 }
 
-void downscaledImage(std::optional<foundation::Data> data, std::function<void(std::optional<ui::Image>)> continuation) {
+void downscaledImage(std::optional<foundation::Data> data,
+                     std::function<void(std::optional<ui::Image>)> continuation) {
     dispatch::globalQueue(dispatch::QoS::standard)
         .async([data = std::move(data), continuation = std::move(continuation)]() mutable {
             auto image = redrawnPhoto(data);

@@ -22,9 +22,11 @@ const std::string* text(const foundation::Value& coded, const char* key) {
 template <class T, class Read>
 bool readOptional(const foundation::Value& coded, const char* key, std::optional<T>& field, Read read) {
     const auto* value = coded[key];
-    if (!value) return true;
+    if (!value)
+        return true;
     auto read_value = read(*value);
-    if (!read_value) return false;
+    if (!read_value)
+        return false;
     field = std::move(*read_value);
     return true;
 }
@@ -35,9 +37,12 @@ foundation::Value PulseOxygenWidgetModel::encoded() const {
     foundation::Dictionary entries{{nameKey, foundation::Value(name)},
                                    {oxygenKey, foundation::Value(oxygen)},
                                    {heartRateKey, foundation::Value(heartRate)}};
-    if (image) entries[imageKey] = *image;
-    if (oxygenTime) entries[oxygenTimeKey] = *oxygenTime;
-    if (heartRateTime) entries[heartRateTimeKey] = *heartRateTime;
+    if (image)
+        entries[imageKey] = *image;
+    if (oxygenTime)
+        entries[oxygenTimeKey] = *oxygenTime;
+    if (heartRateTime)
+        entries[heartRateTimeKey] = *heartRateTime;
     return entries;
 }
 
@@ -45,7 +50,8 @@ std::optional<PulseOxygenWidgetModel> PulseOxygenWidgetModel::decode(const found
     const auto* name = text(coded, nameKey);
     const auto* oxygen = text(coded, oxygenKey);
     const auto* heartRate = text(coded, heartRateKey);
-    if (!name || !oxygen || !heartRate) return std::nullopt;
+    if (!name || !oxygen || !heartRate)
+        return std::nullopt;
     PulseOxygenWidgetModel model{std::nullopt, *name, *oxygen, *heartRate, std::nullopt, std::nullopt};
     const auto data = [](const foundation::Value& v) {
         return v.data() ? std::optional<foundation::Data>(*v.data()) : std::nullopt;
@@ -61,11 +67,13 @@ std::optional<PulseOxygenWidgetModel> PulseOxygenWidgetModel::decode(const found
 WidgetModels loadWidgetModels() {
     const auto stored = readAppGroupPropertyList(pulseOxygenWidgetModelsKey);
     const auto* entries = stored ? stored->dictionary() : nullptr;
-    if (!entries) return {};
+    if (!entries)
+        return {};
     WidgetModels models;
     for (const auto& [id, coded] : *entries) {
         auto box = Box<PulseOxygenWidgetModel>::decode(coded);
-        if (!box) return {};
+        if (!box)
+            return {};
         models.emplace(id, std::move(*box));
     }
     return models;

@@ -10,14 +10,16 @@ std::string chosenMemberId(const std::vector<FamilyMemberIntentModel>& members,
     const auto member = configuration.familyMember();
     if (member && member->identifier()) {
         for (const auto& stored : members)
-            if (stored.id == *member->identifier()) return stored.id;
+            if (stored.id == *member->identifier())
+                return stored.id;
     }
     return members.front().id;
 }
 
 std::optional<PulseOxygenWidgetModel> storedModel(const WidgetModels& models, const std::string& id) {
     const auto it = models.find(id);
-    if (it == models.end()) return std::nullopt;
+    if (it == models.end())
+        return std::nullopt;
     return it->second.value;
 }
 
@@ -57,10 +59,12 @@ PulseOxygenEntry PulseOxygenRules::emptyEntry(const std::string& memberId, found
     return {WidgetViewState::empty, memberId, "", std::nullopt, "", "", now, now, now};
 }
 
-PulseOxygenEntry PulseOxygenRules::normalEntry(const std::string& memberId, const PulseOxygenWidgetModel& model,
+PulseOxygenEntry PulseOxygenRules::normalEntry(const std::string& memberId,
+                                               const PulseOxygenWidgetModel& model,
                                                std::optional<ui::Image> image, foundation::Date now) {
-    return {WidgetViewState::normal, memberId,       model.name,         std::move(image), model.heartRate,
-            model.oxygen,            model.heartRateTime, model.oxygenTime, now};
+    return {WidgetViewState::normal, memberId,         model.name,
+            std::move(image),        model.heartRate,  model.oxygen,
+            model.heartRateTime,     model.oxygenTime, now};
 }
 
 HeartRateEntry HeartRateRules::placeholderEntry(foundation::Date now) {
@@ -74,8 +78,8 @@ HeartRateEntry HeartRateRules::emptyEntry(const std::string&, foundation::Date n
 
 HeartRateEntry HeartRateRules::normalEntry(const std::string& memberId, const PulseOxygenWidgetModel& model,
                                            std::optional<ui::Image> image, foundation::Date now) {
-    return {WidgetViewState::normal, memberId, model.name, std::move(image), model.heartRate,
-            model.heartRateTime.value_or(now)};
+    return {WidgetViewState::normal, memberId,        model.name,
+            std::move(image),        model.heartRate, model.heartRateTime.value_or(now)};
 }
 
 OxygenEntry OxygenRules::placeholderEntry(foundation::Date now) {
@@ -88,7 +92,8 @@ OxygenEntry OxygenRules::emptyEntry(const std::string& memberId, foundation::Dat
 
 OxygenEntry OxygenRules::normalEntry(const std::string& memberId, const PulseOxygenWidgetModel& model,
                                      std::optional<ui::Image> image, foundation::Date now) {
-    return {WidgetViewState::normal, memberId, model.name, std::move(image), model.oxygen, model.oxygenTime.value_or(now)};
+    return {WidgetViewState::normal, memberId,     model.name,
+            std::move(image),        model.oxygen, model.oxygenTime.value_or(now)};
 }
 
 template class MemberTimelineProvider<PulseOxygenRules>;

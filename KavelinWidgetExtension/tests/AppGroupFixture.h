@@ -24,7 +24,9 @@ protected:
         return foundation::UserDefaults::suite(appGroupSuiteName);
     }
 
-    static void storeValue(const std::string& key, foundation::Value value) { suite()->set(std::move(value), key); }
+    static void storeValue(const std::string& key, foundation::Value value) {
+        suite()->set(std::move(value), key);
+    }
 
     // A property list stored as data, as the phone app's encoder leaves it.
     static void storePropertyList(const std::string& key, const foundation::Value& list) {
@@ -33,13 +35,15 @@ protected:
 
     static void storeMembers(const std::vector<FamilyMemberIntentModel>& members) {
         foundation::Array items;
-        for (const auto& member : members) items.push_back(member.encoded());
+        for (const auto& member : members)
+            items.push_back(member.encoded());
         storePropertyList(familyMemberModelsKey, items);
     }
 
     static void storeModels(const WidgetModels& models) {
         foundation::Dictionary entries;
-        for (const auto& [id, box] : models) entries[id] = box.encoded();
+        for (const auto& [id, box] : models)
+            entries[id] = box.encoded();
         storePropertyList(pulseOxygenWidgetModelsKey, entries);
     }
 

@@ -14,7 +14,9 @@ using foundation::Date;
 using foundation::Dictionary;
 using foundation::Value;
 
-Dictionary member(const char* id, const char* name) { return {{"id", Value(id)}, {"name", Value(name)}}; }
+Dictionary member(const char* id, const char* name) {
+    return {{"id", Value(id)}, {"name", Value(name)}};
+}
 
 Dictionary fullModel() {
     return {{"name", Value("Anna")},
@@ -45,7 +47,8 @@ TEST_F(AppGroupTest, storedValuesOfAnotherFormReadAsNothing) {
     // Each reader refuses the other's form.
     storeMembers({{"a1", "Anna"}});
     storeValue(pulseOxygenWidgetModelsKey, *suite()->object(familyMemberModelsKey));
-    storeValue(familyMemberModelsKey, foundation::encodePropertyList(Dictionary{{"a1", Value(Dictionary{})}}));
+    storeValue(familyMemberModelsKey,
+               foundation::encodePropertyList(Dictionary{{"a1", Value(Dictionary{})}}));
     EXPECT_TRUE(loadFamilyMemberModels().empty());
     EXPECT_TRUE(loadWidgetModels().empty());
 }
@@ -65,10 +68,15 @@ TEST_F(AppGroupTest, memberListIsAllOrNothing) {
     };
     const Case cases[] = {
         {"two members in stored order", {Value(member("b2", "Ben")), Value(member("a1", "Anna"))}, 2},
-        {"extra keys are ignored", {Value(Dictionary{{"id", Value("a1")}, {"name", Value("Anna")}, {"age", Value(3)}})}, 1},
+        {"extra keys are ignored",
+         {Value(Dictionary{{"id", Value("a1")}, {"name", Value("Anna")}, {"age", Value(3)}})},
+         1},
         {"one member without a name empties the list",
-         {Value(member("a1", "Anna")), Value(Dictionary{{"id", Value("b2")}})}, 0},
-        {"an id that is a number empties the list", {Value(Dictionary{{"id", Value(5)}, {"name", Value("Ben")}})}, 0},
+         {Value(member("a1", "Anna")), Value(Dictionary{{"id", Value("b2")}})},
+         0},
+        {"an id that is a number empties the list",
+         {Value(Dictionary{{"id", Value(5)}, {"name", Value("Ben")}})},
+         0},
         {"an element that is no dictionary empties the list", {Value(member("a1", "Anna")), Value("b2")}, 0},
         {"an empty list", {}, 0},
     };
@@ -138,7 +146,8 @@ TEST_F(AppGroupTest, optionalFieldsAndEmptyBoxes) {
 TEST_F(AppGroupTest, modelsRoundTripThroughTheirCodedForm) {
     PulseOxygenWidgetModel full{Data{0xFF, 0xD8}, "Anna", "97 %", "", Date::fromTimeIntervalSince1970(10),
                                 std::nullopt};
-    const WidgetModels models{{"a1", Box<PulseOxygenWidgetModel>{full}}, {"b2", Box<PulseOxygenWidgetModel>{}}};
+    const WidgetModels models{{"a1", Box<PulseOxygenWidgetModel>{full}},
+                              {"b2", Box<PulseOxygenWidgetModel>{}}};
     storeModels(models);
     EXPECT_EQ(loadWidgetModels(), models);
     // A box without a value does not write the key.
@@ -201,11 +210,12 @@ constexpr const char* plistlibModels = R"(<?xml version="1.0" encoding="UTF-8"?>
 TEST_F(AppGroupTest, readsXmlWrittenByAnotherEncoder) {
     storeValue(familyMemberModelsKey, toData(plistlibMembers));
     storeValue(pulseOxygenWidgetModelsKey, toData(plistlibModels));
-    EXPECT_EQ(loadFamilyMemberModels(), (std::vector<FamilyMemberIntentModel>{{"a1", "Anna"}, {"b2", "Ben"}}));
+    EXPECT_EQ(loadFamilyMemberModels(),
+              (std::vector<FamilyMemberIntentModel>{{"a1", "Anna"}, {"b2", "Ben"}}));
     const auto models = loadWidgetModels();
     ASSERT_EQ(models.size(), 2u);
-    const PulseOxygenWidgetModel expected{Data{1, 2, 3}, "Anna", "97", "72",
-                                          Date::fromTimeIntervalSince1970(1'797'409'800), std::nullopt};
+    const PulseOxygenWidgetModel expected{
+        Data{1, 2, 3}, "Anna", "97", "72", Date::fromTimeIntervalSince1970(1'797'409'800), std::nullopt};
     EXPECT_EQ(models.at("a1").value, expected);
     EXPECT_FALSE(models.at("b2").value);
 }
@@ -252,12 +262,15 @@ TEST_F(AppGroupTest, readersAreSafeFromManyThreads) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
             for (int i = 0; i < 50; ++i) {
-                if (loadFamilyMemberModels().size() != 2) ++wrong;
-                if (isOnboardingPresented()) ++wrong;
+                if (loadFamilyMemberModels().size() != 2)
+                    ++wrong;
+                if (isOnboardingPresented())
+                    ++wrong;
             }
         });
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     EXPECT_EQ(wrong.load(), 0);
 }
 

@@ -32,7 +32,8 @@ TEST(IntentClassesTest, responseCodesExistForZeroToSixOnly) {
         {7, std::nullopt},
         {INT64_MIN, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(selectFamilyMemberIntentResponseCode(c.raw), c.code) << c.raw;
+    for (const auto& c : cases)
+        EXPECT_EQ(selectFamilyMemberIntentResponseCode(c.raw), c.code) << c.raw;
 }
 
 TEST(IntentClassesTest, responsesStartAtCodeZeroUnlessGivenOne) {
@@ -51,19 +52,22 @@ TEST(IntentClassesTest, responsesStartAtCodeZeroUnlessGivenOne) {
     // From an archive the code starts at 0 again; the activity comes back.
     const auto archive = intents::archivedData(withActivity, RequiringSecureCoding::yes);
     ASSERT_TRUE(archive);
-    const auto restored = intents::unarchivedObject<SelectFamilyMemberIntentResponse>(*archive, RequiringSecureCoding::yes);
+    const auto restored =
+        intents::unarchivedObject<SelectFamilyMemberIntentResponse>(*archive, RequiringSecureCoding::yes);
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->code(), SelectFamilyMemberIntentResponseCode::unspecified);
     EXPECT_EQ(restored->userActivity(), withActivity.userActivity());
 }
 
 TEST(IntentClassesTest, memberSurvivesSecureArchivingInsideItsIntent) {
-    for (const std::optional<std::string>& identifier : {std::optional<std::string>("a1"), std::optional<std::string>()}) {
+    for (const std::optional<std::string>& identifier :
+         {std::optional<std::string>("a1"), std::optional<std::string>()}) {
         SelectFamilyMemberIntent intent;
         intent.setFamilyMember(std::make_shared<FamilyMemberIntent>(identifier, "Anna"));
         const auto archive = intents::archivedData(intent, RequiringSecureCoding::yes);
         ASSERT_TRUE(archive);
-        const auto restored = intents::unarchivedObject<SelectFamilyMemberIntent>(*archive, RequiringSecureCoding::yes);
+        const auto restored =
+            intents::unarchivedObject<SelectFamilyMemberIntent>(*archive, RequiringSecureCoding::yes);
         ASSERT_TRUE(restored);
         const auto member = restored->familyMember();
         ASSERT_TRUE(member);
@@ -74,14 +78,15 @@ TEST(IntentClassesTest, memberSurvivesSecureArchivingInsideItsIntent) {
     // An intent without member comes back without one.
     const auto archive = intents::archivedData(SelectFamilyMemberIntent(), RequiringSecureCoding::yes);
     ASSERT_TRUE(archive);
-    const auto restored = intents::unarchivedObject<SelectFamilyMemberIntent>(*archive, RequiringSecureCoding::yes);
+    const auto restored =
+        intents::unarchivedObject<SelectFamilyMemberIntent>(*archive, RequiringSecureCoding::yes);
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->familyMember(), nullptr);
 }
 
 TEST(IntentClassesTest, classesAreKnownByTheirPlainNames) {
-    for (const char* name : {"SelectFamilyMemberIntent", "SelectFamilyMemberIntentResponse", "FamilyMemberIntent",
-                             "FamilyMemberIntentResolutionResult"})
+    for (const char* name : {"SelectFamilyMemberIntent", "SelectFamilyMemberIntentResponse",
+                             "FamilyMemberIntent", "FamilyMemberIntentResolutionResult"})
         EXPECT_TRUE(intents::ObjectRuntime::isRegistered(name)) << name;
     EXPECT_TRUE(intents::ObjectRuntime::supportsSecureCoding("FamilyMemberIntent"));
     EXPECT_TRUE(FamilyMemberIntent::supportsSecureCoding());
@@ -92,7 +97,8 @@ TEST(IntentClassesTest, resolutionResultsAreOfTheTypedClass) {
     const auto anna = std::make_shared<FamilyMemberIntent>("a1", "Anna");
     const auto ben = std::make_shared<FamilyMemberIntent>("b2", "Ben");
 
-    const std::shared_ptr<FamilyMemberIntentResolutionResult> success = FamilyMemberIntentResolutionResult::success(anna);
+    const std::shared_ptr<FamilyMemberIntentResolutionResult> success =
+        FamilyMemberIntentResolutionResult::success(anna);
     EXPECT_EQ(success->kind(), intents::INObjectResolutionResult::Kind::success);
     EXPECT_EQ(success->object(), anna);
 
@@ -115,8 +121,8 @@ TEST(IntentClassesTest, handlingProtocolRequiresOnlyTheOptionsCollection) {
         }
     } handler;
     EXPECT_TRUE(handler.respondsToSelector("provideFamilyMemberOptionsCollectionForPellora:withCompletion:"));
-    for (auto selector : {defaultFamilyMemberSelector, confirmSelector, handleSelector,
-                          provideFamilyMemberOptionsSelector})
+    for (auto selector :
+         {defaultFamilyMemberSelector, confirmSelector, handleSelector, provideFamilyMemberOptionsSelector})
         EXPECT_FALSE(handler.respondsToSelector(selector)) << selector;
 }
 

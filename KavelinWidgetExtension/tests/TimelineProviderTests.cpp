@@ -23,7 +23,8 @@ const Date heartRateTime = Date::fromTimeIntervalSince1970(1'797'409'860);
 
 std::shared_ptr<SelectFamilyMemberIntent> configured(std::optional<std::string> id) {
     auto intent = std::make_shared<SelectFamilyMemberIntent>();
-    if (id) intent->setFamilyMember(std::make_shared<FamilyMemberIntent>(*id, *id));
+    if (id)
+        intent->setFamilyMember(std::make_shared<FamilyMemberIntent>(*id, *id));
     return intent;
 }
 
@@ -39,8 +40,7 @@ PulseOxygenWidgetModel model(std::string name, std::optional<Date> oxygenAt, std
 }
 
 // What one request answered, and how.
-template <class Entry>
-struct Answer {
+template <class Entry> struct Answer {
     std::vector<Entry> entries;
     bool answeredBeforeReturning = false;
     bool answeredOnMainThread = false;
@@ -80,15 +80,18 @@ struct DecisionCase {
 };
 
 template <class Provider>
-void expectAnswer(const char* what, const char* widget, const SelectFamilyMemberIntent& intent, const Expected& expected) {
+void expectAnswer(const char* what, const char* widget, const SelectFamilyMemberIntent& intent,
+                  const Expected& expected) {
     const auto answer = snapshot<Provider>(intent);
     ASSERT_EQ(answer.entries.size(), 1u) << what << " / " << widget;
     const auto& entry = answer.entries.front();
     EXPECT_EQ(entry.state, expected.state) << what << " / " << widget;
-    const std::string id = expected.state == WidgetViewState::placeholder ? Provider::placeholderEntry().id : expected.id;
+    const std::string id =
+        expected.state == WidgetViewState::placeholder ? Provider::placeholderEntry().id : expected.id;
     EXPECT_EQ(entry.id, id) << what << " / " << widget;
     // Normal entries come later on the main queue; the others at once on the calling thread.
-    EXPECT_EQ(answer.answeredBeforeReturning, expected.state != WidgetViewState::normal) << what << " / " << widget;
+    EXPECT_EQ(answer.answeredBeforeReturning, expected.state != WidgetViewState::normal)
+        << what << " / " << widget;
     EXPECT_TRUE(answer.answeredOnMainThread);
 }
 
@@ -97,28 +100,94 @@ TEST_F(TimelineProviderTest, choosesStateAndIdByTheStoredData) {
     const std::vector<FamilyMemberIntentModel> annaBen{{"a1", "Anna"}, {"b2", "Ben"}};
     const std::vector<FamilyMemberIntentModel> carlaFirst{{"c3", "Carla"}, {"a1", "Anna"}};
     const DecisionCase cases[] = {
-        {"no members: placeholder whatever is configured", {}, true, "sel", configured("a1"),
-         {S::placeholder, ""}, {S::placeholder, ""}, {S::placeholder, ""}},
-        {"configured member with both values", annaBen, true, "sel", configured("a1"),
-         {S::normal, "a1"}, {S::normal, "a1"}, {S::normal, "a1"}},
-        {"configured member no longer stored: the first one", annaBen, false, "sel", configured("zz"),
-         {S::normal, "a1"}, {S::normal, "a1"}, {S::normal, "a1"}},
-        {"no configured member: the first one", annaBen, false, "sel", configured(std::nullopt),
-         {S::normal, "a1"}, {S::normal, "a1"}, {S::normal, "a1"}},
-        {"configured member without identifier: the first one", annaBen, false, "sel", configuredWithoutIdentifier(),
-         {S::normal, "a1"}, {S::normal, "a1"}, {S::normal, "a1"}},
-        {"no heart-rate time, onboarding presented", annaBen, true, "sel", configured("b2"),
-         {S::normal, "b2"}, {S::empty, "sel"}, {S::normal, "b2"}},
-        {"no heart-rate time, no selected member stored", annaBen, true, std::nullopt, configured("b2"),
-         {S::normal, "b2"}, {S::empty, ""}, {S::normal, "b2"}},
-        {"no heart-rate time, onboarding not presented", annaBen, false, "sel", configured("b2"),
-         {S::normal, "b2"}, {S::placeholder, ""}, {S::normal, "b2"}},
-        {"no model, onboarding presented", carlaFirst, true, "sel", configured(std::nullopt),
-         {S::empty, "c3"}, {S::empty, "sel"}, {S::empty, "c3"}},
-        {"no model, onboarding not presented", carlaFirst, false, "sel", configured("c3"),
-         {S::placeholder, ""}, {S::placeholder, ""}, {S::placeholder, ""}},
-        {"an empty box counts as no model", {{"d4", "Dora"}}, true, "sel", configured("d4"),
-         {S::empty, "d4"}, {S::empty, "sel"}, {S::empty, "d4"}},
+        {"no members: placeholder whatever is configured",
+         {},
+         true,
+         "sel",
+         configured("a1"),
+         {S::placeholder, ""},
+         {S::placeholder, ""},
+         {S::placeholder, ""}},
+        {"configured member with both values",
+         annaBen,
+         true,
+         "sel",
+         configured("a1"),
+         {S::normal, "a1"},
+         {S::normal, "a1"},
+         {S::normal, "a1"}},
+        {"configured member no longer stored: the first one",
+         annaBen,
+         false,
+         "sel",
+         configured("zz"),
+         {S::normal, "a1"},
+         {S::normal, "a1"},
+         {S::normal, "a1"}},
+        {"no configured member: the first one",
+         annaBen,
+         false,
+         "sel",
+         configured(std::nullopt),
+         {S::normal, "a1"},
+         {S::normal, "a1"},
+         {S::normal, "a1"}},
+        {"configured member without identifier: the first one",
+         annaBen,
+         false,
+         "sel",
+         configuredWithoutIdentifier(),
+         {S::normal, "a1"},
+         {S::normal, "a1"},
+         {S::normal, "a1"}},
+        {"no heart-rate time, onboarding presented",
+         annaBen,
+         true,
+         "sel",
+         configured("b2"),
+         {S::normal, "b2"},
+         {S::empty, "sel"},
+         {S::normal, "b2"}},
+        {"no heart-rate time, no selected member stored",
+         annaBen,
+         true,
+         std::nullopt,
+         configured("b2"),
+         {S::normal, "b2"},
+         {S::empty, ""},
+         {S::normal, "b2"}},
+        {"no heart-rate time, onboarding not presented",
+         annaBen,
+         false,
+         "sel",
+         configured("b2"),
+         {S::normal, "b2"},
+         {S::placeholder, ""},
+         {S::normal, "b2"}},
+        {"no model, onboarding presented",
+         carlaFirst,
+         true,
+         "sel",
+         configured(std::nullopt),
+         {S::empty, "c3"},
+         {S::empty, "sel"},
+         {S::empty, "c3"}},
+        {"no model, onboarding not presented",
+         carlaFirst,
+         false,
+         "sel",
+         configured("c3"),
+         {S::placeholder, ""},
+         {S::placeholder, ""},
+         {S::placeholder, ""}},
+        {"an empty box counts as no model",
+         {{"d4", "Dora"}},
+         true,
+         "sel",
+         configured("d4"),
+         {S::empty, "d4"},
+         {S::empty, "sel"},
+         {S::empty, "d4"}},
     };
     for (const auto& c : cases) {
         storeMembers(c.members);
@@ -139,7 +208,8 @@ TEST_F(TimelineProviderTest, choosesStateAndIdByTheStoredData) {
 
 TEST_F(TimelineProviderTest, normalEntriesCarryTheModelAsStored) {
     storeMembers({{"a1", "Anna"}});
-    storeModels({{"a1", Box<PulseOxygenWidgetModel>{PulseOxygenWidgetModel{std::nullopt, "Anna", "97 %", "", oxygenTime, heartRateTime}}}});
+    storeModels({{"a1", Box<PulseOxygenWidgetModel>{PulseOxygenWidgetModel{std::nullopt, "Anna", "97 %", "",
+                                                                           oxygenTime, heartRateTime}}}});
 
     const auto pulse = snapshot<PulseOxygenTimelineProvider>(*configured("a1")).entries.at(0);
     EXPECT_EQ(pulse.name, "Anna");
@@ -166,7 +236,8 @@ TEST_F(TimelineProviderTest, mediumEntryWithoutTimesIsStillNormal) {
     EXPECT_EQ(entry.state, WidgetViewState::normal);
     EXPECT_FALSE(entry.heartRateDate);
     EXPECT_FALSE(entry.oxygenDate);
-    EXPECT_EQ(snapshot<OxygenTimelineProvider>(*configured("a1")).entries.at(0).state, WidgetViewState::placeholder);
+    EXPECT_EQ(snapshot<OxygenTimelineProvider>(*configured("a1")).entries.at(0).state,
+              WidgetViewState::placeholder);
 }
 
 TEST_F(TimelineProviderTest, emptyEntriesHaveNoValuesAndAreDatedNow) {
@@ -189,7 +260,8 @@ TEST_F(TimelineProviderTest, timelineHoldsOneEntryAndNeverReloads) {
     storeMembers({{"a1", "Anna"}});
     storeModels({{"a1", Box<PulseOxygenWidgetModel>{model("Anna", oxygenTime, heartRateTime)}}});
     std::vector<widgetkit::Timeline<OxygenEntry>> timelines;
-    OxygenTimelineProvider{}.getTimeline(*configured("a1"), {}, [&](auto timeline) { timelines.push_back(timeline); });
+    OxygenTimelineProvider{}.getTimeline(*configured("a1"), {},
+                                         [&](auto timeline) { timelines.push_back(timeline); });
     PulseOxygenTimelineProvider{}.getTimeline(*configured(std::nullopt), {}, [&](auto timeline) {
         EXPECT_EQ(timeline.entries.size(), 1u);
         EXPECT_EQ(timeline.policy, widgetkit::TimelineReloadPolicy::never());
@@ -204,9 +276,10 @@ TEST_F(TimelineProviderTest, timelineHoldsOneEntryAndNeverReloads) {
 TEST_F(TimelineProviderTest, bloodOxygenEntryIsTheSameForEveryFamily) {
     storeMembers({{"a1", "Anna"}});
     storeModels({{"a1", Box<PulseOxygenWidgetModel>{model("Anna", oxygenTime, heartRateTime)}}});
-    for (auto family : {WidgetFamily::systemSmall, WidgetFamily::accessoryInline, WidgetFamily::accessoryRectangular,
-                        WidgetFamily::accessoryCircular}) {
-        const auto entry = snapshot<OxygenTimelineProvider>(*configured("a1"), {family, 158, 72, false}).entries.at(0);
+    for (auto family : {WidgetFamily::systemSmall, WidgetFamily::accessoryInline,
+                        WidgetFamily::accessoryRectangular, WidgetFamily::accessoryCircular}) {
+        const auto entry =
+            snapshot<OxygenTimelineProvider>(*configured("a1"), {family, 158, 72, false}).entries.at(0);
         EXPECT_EQ(entry.state, WidgetViewState::normal) << widgetkit::name(family);
         EXPECT_EQ(entry.value, "97") << widgetkit::name(family);
         EXPECT_EQ(entry.date, oxygenTime) << widgetkit::name(family);
@@ -257,7 +330,8 @@ TEST_F(TimelineProviderTest, photosAreRedrawnIntoTheEntry) {
         const auto entry = snapshot<HeartRateTimelineProvider>(*configured("a1")).entries.at(0);
         EXPECT_EQ(entry.state, WidgetViewState::normal) << c.what;
         ASSERT_EQ(entry.image.has_value(), c.size.has_value()) << c.what;
-        if (!c.size) continue;
+        if (!c.size)
+            continue;
         const auto& image = entry.image->uiImage();
         EXPECT_EQ(image.size(), *c.size) << c.what;
         EXPECT_EQ(image.scale(), scale) << c.what;
@@ -268,7 +342,8 @@ TEST_F(TimelineProviderTest, photosAreRedrawnIntoTheEntry) {
 
 TEST_F(TimelineProviderTest, requestsFromManyThreadsAreAnsweredOnce) {
     storeMembers({{"a1", "Anna"}, {"b2", "Ben"}});
-    storeModels({{"a1", Box<PulseOxygenWidgetModel>{model("Anna", oxygenTime, heartRateTime, testing::makeJpeg(64, 48))}},
+    storeModels({{"a1", Box<PulseOxygenWidgetModel>{model("Anna", oxygenTime, heartRateTime,
+                                                          testing::makeJpeg(64, 48))}},
                  {"b2", Box<PulseOxygenWidgetModel>{model("Ben", oxygenTime, std::nullopt)}}});
     storeValue(isOnboardingPresentedKey, true);
 
@@ -282,9 +357,12 @@ TEST_F(TimelineProviderTest, requestsFromManyThreadsAreAnsweredOnce) {
                 const auto intent = configured(i % 2 ? "a1" : "b2");
                 HeartRateTimelineProvider{}.getTimeline(*intent, {}, [&, me, i](auto timeline) {
                     const auto& entry = timeline.entries.at(0);
-                    if (entry.state == WidgetViewState::normal && !dispatch::isMainThread()) ++normalOffMain;
-                    if (entry.state == WidgetViewState::empty && std::this_thread::get_id() != me) ++emptyOnOtherThread;
-                    if ((i % 2 == 1) != (entry.state == WidgetViewState::normal)) ADD_FAILURE() << "wrong state";
+                    if (entry.state == WidgetViewState::normal && !dispatch::isMainThread())
+                        ++normalOffMain;
+                    if (entry.state == WidgetViewState::empty && std::this_thread::get_id() != me)
+                        ++emptyOnOtherThread;
+                    if ((i % 2 == 1) != (entry.state == WidgetViewState::normal))
+                        ADD_FAILURE() << "wrong state";
                     ++answers;
                 });
                 PulseOxygenTimelineProvider{}.getSnapshot(*intent, {}, [&](auto) { ++answers; });
@@ -297,7 +375,8 @@ TEST_F(TimelineProviderTest, requestsFromManyThreadsAreAnsweredOnce) {
         dispatch::drain();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    for (auto& worker : workers) worker.join();
+    for (auto& worker : workers)
+        worker.join();
     dispatch::drain();
     EXPECT_EQ(answers.load(), threads * requests * 2);
     EXPECT_EQ(normalOffMain.load(), 0);

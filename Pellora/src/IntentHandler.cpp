@@ -19,7 +19,8 @@ void IntentHandler::provideFamilyMemberOptionsCollection(const widget::SelectFam
 std::shared_ptr<widget::FamilyMemberIntent>
 IntentHandler::defaultFamilyMember(const widget::SelectFamilyMemberIntent&) {
     const auto members = widget::loadFamilyMemberModels();
-    if (members.empty()) return std::make_shared<widget::FamilyMemberIntent>(std::nullopt, defaultMemberDisplayString);
+    if (members.empty())
+        return std::make_shared<widget::FamilyMemberIntent>(std::nullopt, defaultMemberDisplayString);
     return std::make_shared<widget::FamilyMemberIntent>(members.front().id, members.front().name);
 }
 

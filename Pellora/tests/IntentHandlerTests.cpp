@@ -50,7 +50,8 @@ protected:
                 ++calls;
                 EXPECT_FALSE(error);
                 EXPECT_TRUE(collection);
-                if (!collection) return;
+                if (!collection)
+                    return;
                 EXPECT_EQ(collection->sections().size(), 1u);
                 for (const auto& item : collection->allItems())
                     result.push_back({item->identifier(), item->displayString()});
@@ -94,7 +95,8 @@ TEST_F(IntentHandlerTest, noUsableListOffersNothingAndMeAsDefault) {
         if (c.stored) {
             storeMembers(*c.stored);
         } else {
-            foundation::UserDefaults::suite(widget::appGroupSuiteName)->removeObject(widget::familyMemberModelsKey);
+            foundation::UserDefaults::suite(widget::appGroupSuiteName)
+                ->removeObject(widget::familyMemberModelsKey);
         }
         EXPECT_TRUE(options().empty()) << c.what;
         EXPECT_EQ(defaultOption(), (Option{std::nullopt, "Me"})) << c.what;
@@ -114,7 +116,8 @@ TEST_F(IntentHandlerTest, handlesEveryIntentItselfAndNamesItsOptionalMethods) {
     EXPECT_EQ(handler_->handler(intent_).get(), static_cast<intents::IntentHandling*>(handler_.get()));
     EXPECT_TRUE(handler_->respondsToSelector(widget::provideFamilyMemberOptionsCollectionSelector));
     EXPECT_TRUE(handler_->respondsToSelector(widget::defaultFamilyMemberSelector));
-    for (auto selector : {widget::confirmSelector, widget::handleSelector, widget::provideFamilyMemberOptionsSelector})
+    for (auto selector :
+         {widget::confirmSelector, widget::handleSelector, widget::provideFamilyMemberOptionsSelector})
         EXPECT_FALSE(handler_->respondsToSelector(selector)) << selector;
 }
 
@@ -126,14 +129,17 @@ TEST_F(IntentHandlerTest, answersFromSeveralThreadsAtOnce) {
         threads.emplace_back([&] {
             for (int i = 0; i < 25; ++i) {
                 const auto member = handler_->defaultFamilyMember(intent_);
-                if (!member || member->identifier() != "a1") ++wrong;
+                if (!member || member->identifier() != "a1")
+                    ++wrong;
                 handler_->provideFamilyMemberOptionsCollection(intent_, [&](auto collection, auto) {
-                    if (!collection || collection->allItems().size() != 2) ++wrong;
+                    if (!collection || collection->allItems().size() != 2)
+                        ++wrong;
                 });
             }
         });
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     EXPECT_EQ(wrong.load(), 0);
 }
 

@@ -31,23 +31,28 @@ int main(int argc, char** argv) {
 
     const auto extension = std::make_shared<pellora::IntentHandler>();
     const widget::SelectFamilyMemberIntent intent;
-    const auto handler = std::dynamic_pointer_cast<widget::SelectFamilyMemberIntentHandling>(extension->handler(intent));
+    const auto handler =
+        std::dynamic_pointer_cast<widget::SelectFamilyMemberIntentHandling>(extension->handler(intent));
     if (!handler) {
         std::cerr << "Pellora: no handler for SelectFamilyMemberIntent\n";
         return 1;
     }
 
     handler->provideFamilyMemberOptionsCollection(
-        intent, [](std::shared_ptr<const widget::SelectFamilyMemberIntentHandling::FamilyMemberCollection> options,
-                   std::optional<intents::NSError> error) {
-            const auto items = options ? options->allItems() : std::vector<std::shared_ptr<widget::FamilyMemberIntent>>{};
-            std::cout << widget::provideFamilyMemberOptionsCollectionSelector << ' ' << items.size() << " options"
-                      << (error ? ", error" : "") << '\n';
-            for (const auto& item : items) std::cout << "  " << describe(*item) << '\n';
+        intent,
+        [](std::shared_ptr<const widget::SelectFamilyMemberIntentHandling::FamilyMemberCollection> options,
+           std::optional<intents::NSError> error) {
+            const auto items =
+                options ? options->allItems() : std::vector<std::shared_ptr<widget::FamilyMemberIntent>>{};
+            std::cout << widget::provideFamilyMemberOptionsCollectionSelector << ' ' << items.size()
+                      << " options" << (error ? ", error" : "") << '\n';
+            for (const auto& item : items)
+                std::cout << "  " << describe(*item) << '\n';
         });
     if (handler->respondsToSelector(widget::defaultFamilyMemberSelector)) {
         const auto member = handler->defaultFamilyMember(intent);
-        std::cout << widget::defaultFamilyMemberSelector << ' ' << (member ? describe(*member) : "none") << '\n';
+        std::cout << widget::defaultFamilyMemberSelector << ' ' << (member ? describe(*member) : "none")
+                  << '\n';
     }
     return 0;
 }

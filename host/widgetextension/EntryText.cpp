@@ -8,21 +8,27 @@ namespace widgetextension {
 
 namespace {
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 std::string imageText(const std::optional<ui::Image>& image) {
-    if (!image) return "none";
+    if (!image)
+        return "none";
     const auto& picture = image->uiImage();
-    if (picture.isEmpty()) return "empty";
+    if (picture.isEmpty())
+        return "empty";
     char text[64];
-    std::snprintf(text, sizeof text, "%gx%gpt@%gx", picture.size().width, picture.size().height, picture.scale());
+    std::snprintf(text, sizeof text, "%gx%gpt@%gx", picture.size().width, picture.size().height,
+                  picture.scale());
     return text;
 }
 
-std::string dateText(const std::optional<foundation::Date>& date) { return date ? isoDate(*date) : "none"; }
+std::string dateText(const std::optional<foundation::Date>& date) {
+    return date ? isoDate(*date) : "none";
+}
 
-template <class Entry>
-std::string common(const Entry& entry) {
+template <class Entry> std::string common(const Entry& entry) {
     return "state=" + std::string(widget::name(entry.state)) + " id=" + quoted(entry.id) +
            " name=" + quoted(entry.name) + " image=" + imageText(entry.image);
 }
@@ -30,8 +36,8 @@ std::string common(const Entry& entry) {
 } // namespace
 
 std::string entryText(const widget::PulseOxygenEntry& entry) {
-    return common(entry) + " heartRatevalue=" + quoted(entry.heartRatevalue) + " oxygenValue=" +
-           quoted(entry.oxygenValue) + " heartRateDate=" + dateText(entry.heartRateDate) +
+    return common(entry) + " heartRatevalue=" + quoted(entry.heartRatevalue) +
+           " oxygenValue=" + quoted(entry.oxygenValue) + " heartRateDate=" + dateText(entry.heartRateDate) +
            " oxygenDate=" + dateText(entry.oxygenDate) + " date=" + isoDate(entry.date);
 }
 

@@ -35,13 +35,16 @@ std::shared_ptr<widget::SelectFamilyMemberIntent> configuration(const std::optio
         intent.setFamilyMember(std::make_shared<widget::FamilyMemberIntent>(*memberId, *memberId));
     } else {
         auto extension = std::make_shared<pellora::IntentHandler>();
-        auto handler = std::dynamic_pointer_cast<widget::SelectFamilyMemberIntentHandling>(extension->handler(intent));
+        auto handler =
+            std::dynamic_pointer_cast<widget::SelectFamilyMemberIntentHandling>(extension->handler(intent));
         if (handler && handler->respondsToSelector(widget::defaultFamilyMemberSelector))
             intent.setFamilyMember(handler->defaultFamilyMember(intent));
     }
     const auto archive = intents::archivedData(intent, intents::RequiringSecureCoding::yes);
-    if (!archive) return std::make_shared<widget::SelectFamilyMemberIntent>();
-    auto stored = intents::unarchivedObject<widget::SelectFamilyMemberIntent>(*archive, intents::RequiringSecureCoding::yes);
+    if (!archive)
+        return std::make_shared<widget::SelectFamilyMemberIntent>();
+    auto stored = intents::unarchivedObject<widget::SelectFamilyMemberIntent>(
+        *archive, intents::RequiringSecureCoding::yes);
     return stored ? stored : std::make_shared<widget::SelectFamilyMemberIntent>();
 }
 
@@ -64,24 +67,29 @@ void showWidget(const char* kind, const Provider& provider, const widget::Select
         });
         const auto timeline = answers.size();
         answers.emplace_back();
-        provider.getTimeline(intent, context, [&answers, timeline, family](widgetkit::Timeline<Entry> result) {
-            std::string text = "  timeline (" + std::string(widgetkit::name(family)) + "): policy " +
-                               result.policy.description() + ", " + std::to_string(result.entries.size()) + " entry";
-            for (const auto& entry : result.entries) text += "\n    " + entryText(entry);
-            answers[timeline] = text;
-        });
+        provider.getTimeline(intent, context,
+                             [&answers, timeline, family](widgetkit::Timeline<Entry> result) {
+                                 std::string text = "  timeline (" + std::string(widgetkit::name(family)) +
+                                                    "): policy " + result.policy.description() + ", " +
+                                                    std::to_string(result.entries.size()) + " entry";
+                                 for (const auto& entry : result.entries)
+                                     text += "\n    " + entryText(entry);
+                                 answers[timeline] = text;
+                             });
     }
     dispatch::drain();
     std::cout << kind << '\n';
-    for (const auto& line : lines) std::cout << line << '\n';
-    for (const auto& answer : answers) std::cout << answer.value_or("  (no answer)") << '\n';
+    for (const auto& line : lines)
+        std::cout << line << '\n';
+    for (const auto& answer : answers)
+        std::cout << answer.value_or("  (no answer)") << '\n';
 }
 
 int showTimelines(const std::optional<std::string>& memberId) {
     const auto intent = configuration(memberId);
     if (const auto member = intent->familyMember()) {
-        std::cout << "configuration: familyMember " << member->identifier().value_or("(no identifier)") << " \""
-                  << member->displayString() << "\"\n";
+        std::cout << "configuration: familyMember " << member->identifier().value_or("(no identifier)")
+                  << " \"" << member->displayString() << "\"\n";
     } else {
         std::cout << "configuration: no familyMember\n";
     }
@@ -89,7 +97,8 @@ int showTimelines(const std::optional<std::string>& memberId) {
                {WidgetFamily::systemSmall, WidgetFamily::accessoryInline, WidgetFamily::accessoryRectangular,
                 WidgetFamily::accessoryCircular});
     showWidget("HeartRateWidget", widget::HeartRateTimelineProvider{}, *intent, {WidgetFamily::systemSmall});
-    showWidget("PulseOxygenWidget", widget::PulseOxygenTimelineProvider{}, *intent, {WidgetFamily::systemMedium});
+    showWidget("PulseOxygenWidget", widget::PulseOxygenTimelineProvider{}, *intent,
+               {WidgetFamily::systemMedium});
     return 0;
 }
 
@@ -135,7 +144,8 @@ int main(int argc, char** argv) {
     }
     if (command == "write-demo") {
         std::optional<std::string> file;
-        if (i < args.size()) file = args[i++];
+        if (i < args.size())
+            file = args[i++];
         if (i != args.size()) {
             std::cerr << usage;
             return 2;

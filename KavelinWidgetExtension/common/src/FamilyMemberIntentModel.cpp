@@ -16,19 +16,22 @@ foundation::Value FamilyMemberIntentModel::encoded() const {
 std::optional<FamilyMemberIntentModel> FamilyMemberIntentModel::decode(const foundation::Value& coded) {
     const auto* id = coded[idKey];
     const auto* name = coded[nameKey];
-    if (!id || !id->string() || !name || !name->string()) return std::nullopt;
+    if (!id || !id->string() || !name || !name->string())
+        return std::nullopt;
     return FamilyMemberIntentModel{*id->string(), *name->string()};
 }
 
 std::vector<FamilyMemberIntentModel> loadFamilyMemberModels() {
     const auto stored = readAppGroupPropertyList(familyMemberModelsKey);
     const auto* items = stored ? stored->array() : nullptr;
-    if (!items) return {};
+    if (!items)
+        return {};
     std::vector<FamilyMemberIntentModel> members;
     members.reserve(items->size());
     for (const auto& item : *items) {
         auto member = FamilyMemberIntentModel::decode(item);
-        if (!member) return {};
+        if (!member)
+            return {};
         members.push_back(std::move(*member));
     }
     return members;

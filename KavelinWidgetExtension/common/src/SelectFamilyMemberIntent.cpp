@@ -10,18 +10,20 @@ using intents::ClassRegistration;
 using intents::Coder;
 using intents::SecureCoding;
 
-const ClassRegistration intentRegistration(SelectFamilyMemberIntent::registeredClassName, SecureCoding::supported,
-                                           [](const Coder& coder) {
+const ClassRegistration intentRegistration(SelectFamilyMemberIntent::registeredClassName,
+                                           SecureCoding::supported, [](const Coder& coder) {
                                                return std::make_shared<SelectFamilyMemberIntent>(coder);
                                            });
 const ClassRegistration responseRegistration(SelectFamilyMemberIntentResponse::registeredClassName,
                                              SecureCoding::supported, [](const Coder& coder) {
-                                                 return std::make_shared<SelectFamilyMemberIntentResponse>(coder);
+                                                 return std::make_shared<SelectFamilyMemberIntentResponse>(
+                                                     coder);
                                              });
-const ClassRegistration objectRegistration(FamilyMemberIntent::registeredClassName,
-                                           FamilyMemberIntent::supportsSecureCoding() ? SecureCoding::supported
-                                                                                      : SecureCoding::unsupported,
-                                           [](const Coder& coder) { return std::make_shared<FamilyMemberIntent>(coder); });
+const ClassRegistration
+    objectRegistration(FamilyMemberIntent::registeredClassName,
+                       FamilyMemberIntent::supportsSecureCoding() ? SecureCoding::supported
+                                                                  : SecureCoding::unsupported,
+                       [](const Coder& coder) { return std::make_shared<FamilyMemberIntent>(coder); });
 // Resolution results are never archived; the name is still known to the runtime.
 const ClassRegistration resolutionRegistration(FamilyMemberIntentResolutionResult::registeredClassName,
                                                SecureCoding::unsupported, nullptr);
@@ -40,9 +42,15 @@ FamilyMemberIntent::FamilyMemberIntent(const Coder& coder)
 
 // Defined here, so that the type information, and with it these registrations, come with
 // every program that uses the classes.
-std::string FamilyMemberIntent::className() const { return registeredClassName; }
-std::string SelectFamilyMemberIntent::className() const { return registeredClassName; }
-std::string SelectFamilyMemberIntentResponse::className() const { return registeredClassName; }
+std::string FamilyMemberIntent::className() const {
+    return registeredClassName;
+}
+std::string SelectFamilyMemberIntent::className() const {
+    return registeredClassName;
+}
+std::string SelectFamilyMemberIntentResponse::className() const {
+    return registeredClassName;
+}
 
 SelectFamilyMemberIntent::SelectFamilyMemberIntent(const Coder& coder)
     : INIntent(coder) {}
@@ -55,8 +63,10 @@ void SelectFamilyMemberIntent::setFamilyMember(std::shared_ptr<FamilyMemberInten
     setParameterValue(familyMemberParameter, std::move(member));
 }
 
-std::optional<SelectFamilyMemberIntentResponseCode> selectFamilyMemberIntentResponseCode(std::int64_t rawValue) {
-    if (rawValue < 0 || rawValue > 6) return std::nullopt;
+std::optional<SelectFamilyMemberIntentResponseCode>
+selectFamilyMemberIntentResponseCode(std::int64_t rawValue) {
+    if (rawValue < 0 || rawValue > 6)
+        return std::nullopt;
     return static_cast<SelectFamilyMemberIntentResponseCode>(rawValue);
 }
 
@@ -81,12 +91,14 @@ std::shared_ptr<FamilyMemberIntentResolutionResult> FamilyMemberIntentResolution
     return make<FamilyMemberIntentResolutionResult>(Kind::disambiguation, nullptr, std::move(objects));
 }
 
-std::shared_ptr<FamilyMemberIntentResolutionResult>
-FamilyMemberIntentResolutionResult::confirmationRequired(std::shared_ptr<FamilyMemberIntent> familyMemberIntentToConfirm) {
-    return make<FamilyMemberIntentResolutionResult>(Kind::confirmationRequired, std::move(familyMemberIntentToConfirm));
+std::shared_ptr<FamilyMemberIntentResolutionResult> FamilyMemberIntentResolutionResult::confirmationRequired(
+    std::shared_ptr<FamilyMemberIntent> familyMemberIntentToConfirm) {
+    return make<FamilyMemberIntentResolutionResult>(Kind::confirmationRequired,
+                                                    std::move(familyMemberIntentToConfirm));
 }
 
-std::shared_ptr<FamilyMemberIntent> SelectFamilyMemberIntentHandling::defaultFamilyMember(const SelectFamilyMemberIntent&) {
+std::shared_ptr<FamilyMemberIntent>
+SelectFamilyMemberIntentHandling::defaultFamilyMember(const SelectFamilyMemberIntent&) {
     return nullptr;
 }
 
@@ -94,7 +106,8 @@ void SelectFamilyMemberIntentHandling::confirm(const SelectFamilyMemberIntent&, 
 
 void SelectFamilyMemberIntentHandling::handle(const SelectFamilyMemberIntent&, ResponseCompletion) {}
 
-void SelectFamilyMemberIntentHandling::provideFamilyMemberOptions(const SelectFamilyMemberIntent&, OptionsCompletion) {}
+void SelectFamilyMemberIntentHandling::provideFamilyMemberOptions(const SelectFamilyMemberIntent&,
+                                                                  OptionsCompletion) {}
 
 bool SelectFamilyMemberIntentHandling::respondsToSelector(std::string_view selector) const {
     return selector == provideFamilyMemberOptionsCollectionSelector;

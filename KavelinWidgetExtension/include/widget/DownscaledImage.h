@@ -26,6 +26,7 @@ std::shared_ptr<const uikit::UIImage> redrawnPhoto(const std::optional<foundatio
 // Redraws the photo on the global queue of default quality of service and calls the
 // continuation later on the main queue with the image, or with nothing. The data is moved
 // along and released with the decoded pixels before the continuation runs.
-void downscaledImage(std::optional<foundation::Data> data, std::function<void(std::optional<ui::Image>)> continuation);
+void downscaledImage(std::optional<foundation::Data> data,
+                     std::function<void(std::optional<ui::Image>)> continuation);
 
 } // namespace widget

@@ -37,7 +37,8 @@ public:
     void getTimeline(const SelectFamilyMemberIntent& configuration, const widgetkit::TimelineProviderContext&,
                      typename Base::TimelineCompletion completion) const override {
         entry(configuration, [completion = std::move(completion)](Entry entry) {
-            completion(widgetkit::Timeline<Entry>({std::move(entry)}, widgetkit::TimelineReloadPolicy::never()));
+            completion(
+                widgetkit::Timeline<Entry>({std::move(entry)}, widgetkit::TimelineReloadPolicy::never()));
         });
     }
 

@@ -19,7 +19,8 @@ void fillRow(std::uint8_t* row, std::size_t y, std::size_t width, std::size_t he
         row[x * channels + 0] = static_cast<std::uint8_t>((x * 231 / width + noise));
         row[x * channels + 1] = static_cast<std::uint8_t>((y * 231 / height + noise));
         row[x * channels + 2] = static_cast<std::uint8_t>((x + y) * 127 / (width + height) + noise);
-        if (channels == 4) row[x * channels + 3] = 128;
+        if (channels == 4)
+            row[x * channels + 3] = 128;
     }
 }
 
@@ -55,7 +56,8 @@ foundation::Data makeJpeg(std::size_t width, std::size_t height, int quality) {
 
 foundation::Data makePng(std::size_t width, std::size_t height) {
     std::vector<std::uint8_t> pixels(width * height * 4);
-    for (std::size_t y = 0; y < height; ++y) fillRow(pixels.data() + y * width * 4, y, width, height, 4);
+    for (std::size_t y = 0; y < height; ++y)
+        fillRow(pixels.data() + y * width * 4, y, width, height, 4);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

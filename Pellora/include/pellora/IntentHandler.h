@@ -23,7 +23,8 @@ public:
     void provideFamilyMemberOptionsCollection(const widget::SelectFamilyMemberIntent& intent,
                                               OptionsCollectionCompletion completion) override;
     // The first stored member, or "Me" without identifier when none is stored.
-    std::shared_ptr<widget::FamilyMemberIntent> defaultFamilyMember(const widget::SelectFamilyMemberIntent& intent) override;
+    std::shared_ptr<widget::FamilyMemberIntent>
+    defaultFamilyMember(const widget::SelectFamilyMemberIntent& intent) override;
 
     bool respondsToSelector(std::string_view selector) const override;
 };

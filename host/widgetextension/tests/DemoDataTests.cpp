@@ -80,17 +80,23 @@ TEST_F(DemoDataTest, malformedFilesAreRefusedWithAReason) {
         {R"({"familyMemberModels": {}})", "must be a list"},
         {R"({"familyMemberModels": [{"id": "a1"}]})", "familyMemberModels[0]: \"name\" must be a text"},
         {R"({"familyMemberModels": [{"id": 1, "name": "A"}]})", "\"id\" must be a text"},
-        {R"({"pulseOxygenWidgetModels": {"a1": {"value": {"name": "A", "oxygen": "9"}}}})", "\"heartRate\" must be a text"},
+        {R"({"pulseOxygenWidgetModels": {"a1": {"value": {"name": "A", "oxygen": "9"}}}})",
+         "\"heartRate\" must be a text"},
         {R"({"pulseOxygenWidgetModels": {"a1": {"value": {"name": "A", "oxygen": "9", "heartRate": "1",
-             "oxygenTime": "yesterday"}}}})", "must be a date text"},
+             "oxygenTime": "yesterday"}}}})",
+         "must be a date text"},
         {R"({"pulseOxygenWidgetModels": {"a1": {"value": {"name": "A", "oxygen": "9", "heartRate": "1",
-             "oxygenTime": "2026-02-31T10:00:00Z"}}}})", "must be a date text"},
+             "oxygenTime": "2026-02-31T10:00:00Z"}}}})",
+         "must be a date text"},
         {R"({"pulseOxygenWidgetModels": {"a1": {"value": {"name": "A", "oxygen": "9", "heartRate": "1",
-             "image": "../outside.jpg"}}}})", "must not leave"},
+             "image": "../outside.jpg"}}}})",
+         "must not leave"},
         {R"({"pulseOxygenWidgetModels": {"a1": {"value": {"name": "A", "oxygen": "9", "heartRate": "1",
-             "image": "/etc/hostname"}}}})", "must be a relative file name"},
+             "image": "/etc/hostname"}}}})",
+         "must be a relative file name"},
         {R"({"pulseOxygenWidgetModels": {"a1": {"value": {"name": "A", "oxygen": "9", "heartRate": "1",
-             "image": "missing.jpg"}}}})", "cannot read the photo"},
+             "image": "missing.jpg"}}}})",
+         "cannot read the photo"},
         {R"({"isOnboardingPresented": "yes"})", "true or false"},
         {R"({"idSelectedFamilyMember": 3})", "must be a text"},
     };
@@ -108,7 +114,8 @@ TEST(DemoDateTest, isoDatesRoundTrip) {
     ASSERT_TRUE(date);
     EXPECT_EQ(date->timeIntervalSince1970(), 1'797'409'800);
     EXPECT_EQ(isoDate(*date), "2026-12-16T08:30:00Z");
-    for (const char* bad : {"", "2026-12-16", "2026-12-16T08:30:00", "2026-13-01T00:00:00Z", "2026-12-16T08:30:00+01"})
+    for (const char* bad :
+         {"", "2026-12-16", "2026-12-16T08:30:00", "2026-13-01T00:00:00Z", "2026-12-16T08:30:00+01"})
         EXPECT_FALSE(parseIsoDate(bad)) << bad;
 }
 

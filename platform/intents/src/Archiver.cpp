@@ -26,9 +26,11 @@ foundation::Value encodeObjectValue(const Coding& object, bool requiresSecureCod
 bool archivable(const foundation::Value& value, bool requiresSecureCoding) {
     if (const auto* dict = value.dictionary()) {
         const auto* name = value[classKey] ? value[classKey]->string() : nullptr;
-        if (name && requiresSecureCoding && !ObjectRuntime::supportsSecureCoding(*name)) return false;
+        if (name && requiresSecureCoding && !ObjectRuntime::supportsSecureCoding(*name))
+            return false;
         for (const auto& [key, entry] : *dict)
-            if (!archivable(entry, requiresSecureCoding)) return false;
+            if (!archivable(entry, requiresSecureCoding))
+                return false;
     }
     return true;
 }
@@ -50,17 +52,21 @@ const foundation::Value* Coder::decodeValue(const std::string& key) const {
 
 std::optional<std::string> Coder::decodeString(const std::string& key) const {
     const auto* value = decodeValue(key);
-    if (!value || !value->string()) return std::nullopt;
+    if (!value || !value->string())
+        return std::nullopt;
     return *value->string();
 }
 
 std::shared_ptr<Coding> Coder::decodeAnyObject(const std::string& key) const {
     const auto* value = decodeValue(key);
     const auto* dict = value ? value->dictionary() : nullptr;
-    if (!dict) return nullptr;
+    if (!dict)
+        return nullptr;
     const auto* name = (*value)[classKey] ? (*value)[classKey]->string() : nullptr;
-    if (!name) return nullptr;
-    if (decodingDepth >= maximumDepth) return nullptr;
+    if (!name)
+        return nullptr;
+    if (decodingDepth >= maximumDepth)
+        return nullptr;
     ++decodingDepth;
     auto object = ObjectRuntime::make(*name, Coder(*dict, requiresSecureCoding_));
     --decodingDepth;
@@ -70,16 +76,20 @@ std::shared_ptr<Coding> Coder::decodeAnyObject(const std::string& key) const {
 std::optional<foundation::Data> archivedData(const Coding& root, RequiringSecureCoding requiring) {
     const bool secure = requiring == RequiringSecureCoding::yes;
     auto rootValue = encodeObjectValue(root, secure);
-    if (!archivable(rootValue, secure)) return std::nullopt;
-    foundation::Dictionary archive{{archiverKey, foundation::Value(archiverName)}, {rootKey, std::move(rootValue)}};
+    if (!archivable(rootValue, secure))
+        return std::nullopt;
+    foundation::Dictionary archive{{archiverKey, foundation::Value(archiverName)},
+                                   {rootKey, std::move(rootValue)}};
     return foundation::encodePropertyList(archive);
 }
 
 std::shared_ptr<Coding> unarchivedObject(const foundation::Data& data, RequiringSecureCoding requiring) {
     const auto decoded = foundation::decodePropertyList(data);
-    if (!decoded || !decoded.value->dictionary()) return nullptr;
+    if (!decoded || !decoded.value->dictionary())
+        return nullptr;
     const auto* archiver = (*decoded.value)[archiverKey];
-    if (!archiver || !archiver->string() || *archiver->string() != archiverName) return nullptr;
+    if (!archiver || !archiver->string() || *archiver->string() != archiverName)
+        return nullptr;
     const Coder top(*decoded.value->dictionary(), requiring == RequiringSecureCoding::yes);
     return top.decodeAnyObject(rootKey);
 }

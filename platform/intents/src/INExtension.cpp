@@ -2,6 +2,8 @@
 
 namespace intents {
 
-std::shared_ptr<IntentHandling> INExtension::handler(const INIntent&) { return nullptr; }
+std::shared_ptr<IntentHandling> INExtension::handler(const INIntent&) {
+    return nullptr;
+}
 
 } // namespace intents

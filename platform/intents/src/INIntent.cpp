@@ -9,16 +9,19 @@ constexpr const char* parametersKey = "parameters";
 INIntent::INIntent(const Coder& coder) {
     const auto* stored = coder.decodeValue(parametersKey);
     const auto* entries = stored ? stored->dictionary() : nullptr;
-    if (!entries) return;
+    if (!entries)
+        return;
     const Coder parameters(*entries, coder.requiresSecureCoding());
     for (const auto& [name, value] : *entries) {
-        if (auto object = parameters.decodeObject<INObject>(name)) parameters_[name] = std::move(object);
+        if (auto object = parameters.decodeObject<INObject>(name))
+            parameters_[name] = std::move(object);
     }
 }
 
 void INIntent::encode(Coder& coder) const {
     Coder parameters({}, coder.requiresSecureCoding());
-    for (const auto& [name, value] : parameters_) parameters.encodeObject(value.get(), name);
+    for (const auto& [name, value] : parameters_)
+        parameters.encodeObject(value.get(), name);
     coder.encode(parameters.entries(), parametersKey);
 }
 

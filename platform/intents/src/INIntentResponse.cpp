@@ -7,11 +7,13 @@ constexpr const char* userActivityTypeKey = "userActivityType";
 }
 
 INIntentResponse::INIntentResponse(const Coder& coder) {
-    if (auto type = coder.decodeString(userActivityTypeKey)) userActivity_ = NSUserActivity{std::move(*type)};
+    if (auto type = coder.decodeString(userActivityTypeKey))
+        userActivity_ = NSUserActivity{std::move(*type)};
 }
 
 void INIntentResponse::encode(Coder& coder) const {
-    if (userActivity_) coder.encode(userActivity_->activityType, userActivityTypeKey);
+    if (userActivity_)
+        coder.encode(userActivity_->activityType, userActivityTypeKey);
 }
 
 } // namespace intents

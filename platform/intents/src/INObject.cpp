@@ -28,9 +28,11 @@ INObject::INObject(const Coder& coder)
     , pronunciationHint_(coder.decodeString(pronunciationHintKey)) {}
 
 void INObject::encode(Coder& coder) const {
-    if (identifier_) coder.encode(*identifier_, identifierKey);
+    if (identifier_)
+        coder.encode(*identifier_, identifierKey);
     coder.encode(displayString_, displayStringKey);
-    if (pronunciationHint_) coder.encode(*pronunciationHint_, pronunciationHintKey);
+    if (pronunciationHint_)
+        coder.encode(*pronunciationHint_, pronunciationHintKey);
 }
 
 } // namespace intents

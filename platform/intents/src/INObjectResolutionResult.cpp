@@ -2,7 +2,8 @@
 
 namespace intents {
 
-std::shared_ptr<INObjectResolutionResult> INObjectResolutionResult::success(std::shared_ptr<INObject> resolvedObject) {
+std::shared_ptr<INObjectResolutionResult>
+INObjectResolutionResult::success(std::shared_ptr<INObject> resolvedObject) {
     return make<INObjectResolutionResult>(Kind::success, std::move(resolvedObject));
 }
 

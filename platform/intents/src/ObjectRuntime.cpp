@@ -49,8 +49,10 @@ std::shared_ptr<Coding> ObjectRuntime::make(const std::string& name, const Coder
         auto& r = registry();
         std::lock_guard lock(r.mutex);
         const auto it = r.classes.find(name);
-        if (it == r.classes.end()) return nullptr;
-        if (coder.requiresSecureCoding() && it->second.secureCoding != SecureCoding::supported) return nullptr;
+        if (it == r.classes.end())
+            return nullptr;
+        if (coder.requiresSecureCoding() && it->second.secureCoding != SecureCoding::supported)
+            return nullptr;
         factory = it->second.factory;
     }
     // Outside the lock: a factory decodes nested objects through the registry again.

@@ -45,7 +45,8 @@ TEST(ArchiverTest, objectsComeBackWithTheirFields) {
     EXPECT_EQ(back->thing()->identifier(), "id-1");
     EXPECT_EQ(back->thing()->displayString(), "Thing");
     EXPECT_EQ(back->thing()->pronunciationHint(), "thing");
-    EXPECT_EQ(unarchivedObject<INObject>(*data, RequiringSecureCoding::yes), nullptr) << "the root is an intent";
+    EXPECT_EQ(unarchivedObject<INObject>(*data, RequiringSecureCoding::yes), nullptr)
+        << "the root is an intent";
 }
 
 TEST(ArchiverTest, classesWithoutSecureCodingAreRefusedWhenItIsRequired) {
@@ -64,22 +65,26 @@ TEST(ArchiverTest, classesWithoutSecureCodingAreRefusedWhenItIsRequired) {
 
 TEST(ArchiverTest, bytesThatAreNoArchiveGiveNothing) {
     const auto archive = [](Value root) {
-        return foundation::encodePropertyList(Dictionary{{"$archiver", Value("KavelinKeyedArchiver")}, {"$root", root}});
+        return foundation::encodePropertyList(
+            Dictionary{{"$archiver", Value("KavelinKeyedArchiver")}, {"$root", root}});
     };
     Value deep = Dictionary{{"$class", Value("TestIntent")}};
-    for (int i = 0; i < 200; ++i)
-        deep = Dictionary{{"$class", Value("TestIntent")},
-                          {"parameters", Value(Dictionary{{"thing", deep}})}};
+    // Deeper than the unarchiver follows.
+    for (int i = 0; i < 40; ++i)
+        deep =
+            Dictionary{{"$class", Value("TestIntent")}, {"parameters", Value(Dictionary{{"thing", deep}})}};
     const foundation::Data cases[] = {
         {},
         {'b', 'p', 'l', 'i', 's', 't'},
         foundation::encodePropertyList(Value("text")),
-        foundation::encodePropertyList(Dictionary{{"$root", Value(Dictionary{{"$class", Value("INObject")}})}}),
+        foundation::encodePropertyList(
+            Dictionary{{"$root", Value(Dictionary{{"$class", Value("INObject")}})}}),
         archive(Dictionary{{"$class", Value("NoSuchClass")}}),
         archive(Dictionary{{"$class", Value(5)}}),
         archive(Value("not an object")),
     };
-    for (const auto& data : cases) EXPECT_EQ(unarchivedObject(data, RequiringSecureCoding::yes), nullptr);
+    for (const auto& data : cases)
+        EXPECT_EQ(unarchivedObject(data, RequiringSecureCoding::yes), nullptr);
     // Deep nesting neither crashes nor recurses without end.
     const auto nested = unarchivedObject<TestIntent>(archive(deep), RequiringSecureCoding::yes);
     EXPECT_TRUE(nested);

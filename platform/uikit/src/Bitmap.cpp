@@ -7,8 +7,10 @@
 namespace uikit {
 
 std::optional<Bitmap> Bitmap::make(std::size_t width, std::size_t height) {
-    if (width == 0 || height == 0) return std::nullopt;
-    if (width > maximumPixelCount / height) return std::nullopt;
+    if (width == 0 || height == 0)
+        return std::nullopt;
+    if (width > maximumPixelCount / height)
+        return std::nullopt;
     return Bitmap(width, height);
 }
 
@@ -52,7 +54,8 @@ std::vector<Span> spans(std::size_t sourceLength, double targetOrigin, double ta
 } // namespace
 
 void drawScaled(const Bitmap& source, Bitmap& target, double x, double y, double width, double height) {
-    if (!(width > 0) || !(height > 0) || !std::isfinite(x) || !std::isfinite(y)) return;
+    if (!(width > 0) || !(height > 0) || !std::isfinite(x) || !std::isfinite(y))
+        return;
     const auto clampTo = [](double v, std::size_t limit) {
         return static_cast<std::size_t>(std::clamp(v, 0.0, static_cast<double>(limit)));
     };
@@ -60,7 +63,8 @@ void drawScaled(const Bitmap& source, Bitmap& target, double x, double y, double
     const std::size_t x1 = clampTo(std::ceil(x + width), target.width());
     const std::size_t y0 = clampTo(std::floor(y), target.height());
     const std::size_t y1 = clampTo(std::ceil(y + height), target.height());
-    if (x0 >= x1 || y0 >= y1) return;
+    if (x0 >= x1 || y0 >= y1)
+        return;
 
     const auto columns = spans(source.width(), x, width, x0, x1);
     const auto rows = spans(source.height(), y, height, y0, y1);
@@ -74,7 +78,8 @@ void drawScaled(const Bitmap& source, Bitmap& target, double x, double y, double
             const std::uint8_t* src = source.row(rowSpan.first + i);
             const double w = rowSpan.weights[i];
             rowWeight += w;
-            for (std::size_t k = 0; k < line.size(); ++k) line[k] += w * src[k];
+            for (std::size_t k = 0; k < line.size(); ++k)
+                line[k] += w * src[k];
         }
         std::uint8_t* dst = target.row(ty);
         for (std::size_t tx = x0; tx < x1; ++tx) {
@@ -84,7 +89,8 @@ void drawScaled(const Bitmap& source, Bitmap& target, double x, double y, double
             for (std::size_t i = 0; i < columnSpan.weights.size(); ++i) {
                 const double w = columnSpan.weights[i];
                 weight += w;
-                for (std::size_t c = 0; c < 4; ++c) sum[c] += w * line[(columnSpan.first + i) * 4 + c];
+                for (std::size_t c = 0; c < 4; ++c)
+                    sum[c] += w * line[(columnSpan.first + i) * 4 + c];
             }
             const double total = weight * rowWeight;
             for (std::size_t c = 0; c < 4; ++c) {

@@ -24,12 +24,14 @@ bool fitsTurboJpeg(std::span<const std::uint8_t> bytes) {
 
 std::optional<ImageHeader> readJpegHeader(std::span<const std::uint8_t> bytes) {
     TurboJpeg handle(tjInitDecompress());
-    if (!handle || !fitsTurboJpeg(bytes)) return std::nullopt;
-    int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    if (tjDecompressHeader3(handle.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width, &height,
-                            &subsampling, &colorspace) != 0)
+    if (!handle || !fitsTurboJpeg(bytes))
         return std::nullopt;
-    if (width <= 0 || height <= 0) return std::nullopt;
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    if (tjDecompressHeader3(handle.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width,
+                            &height, &subsampling, &colorspace) != 0)
+        return std::nullopt;
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
     return ImageHeader{ImageFormat::jpeg, static_cast<std::size_t>(width), static_cast<std::size_t>(height)};
 }
 
@@ -37,17 +39,20 @@ std::optional<ImageHeader> readPngHeader(std::span<const std::uint8_t> bytes) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return std::nullopt;
     ImageHeader header{ImageFormat::png, image.width, image.height};
     png_image_free(&image);
-    if (header.width == 0 || header.height == 0) return std::nullopt;
+    if (header.width == 0 || header.height == 0)
+        return std::nullopt;
     return header;
 }
 
 std::optional<Bitmap> decodeJpeg(std::span<const std::uint8_t> bytes, const ImageHeader& header,
                                  std::size_t minimumWidth, std::size_t minimumHeight) {
     TurboJpeg handle(tjInitDecompress());
-    if (!handle || !fitsTurboJpeg(bytes)) return std::nullopt;
+    if (!handle || !fitsTurboJpeg(bytes))
+        return std::nullopt;
     const int width = static_cast<int>(header.width);
     const int height = static_cast<int>(header.height);
 
@@ -58,7 +63,8 @@ std::optional<Bitmap> decodeJpeg(std::span<const std::uint8_t> bytes, const Imag
     if (const tjscalingfactor* factors = tjGetScalingFactors(&count)) {
         for (int i = 0; i < count; ++i) {
             const tjscalingfactor f = factors[i];
-            if (f.num > f.denom) continue;
+            if (f.num > f.denom)
+                continue;
             const int w = TJSCALED(width, f);
             const int h = TJSCALED(height, f);
             if (static_cast<std::size_t>(w) >= minimumWidth && static_cast<std::size_t>(h) >= minimumHeight &&
@@ -69,13 +75,15 @@ std::optional<Bitmap> decodeJpeg(std::span<const std::uint8_t> bytes, const Imag
         }
     }
     auto bitmap = Bitmap::make(static_cast<std::size_t>(scaledWidth), static_cast<std::size_t>(scaledHeight));
-    if (!bitmap) return std::nullopt;
+    if (!bitmap)
+        return std::nullopt;
     // Progressive files with absurd scan counts are refused rather than decoded for minutes.
-    const int result = tjDecompress2(handle.get(), bytes.data(), static_cast<unsigned long>(bytes.size()),
-                                     bitmap->pixels().data(), scaledWidth, 0, scaledHeight, TJPF_RGBA,
-                                     TJFLAG_LIMITSCANS);
+    const int result =
+        tjDecompress2(handle.get(), bytes.data(), static_cast<unsigned long>(bytes.size()),
+                      bitmap->pixels().data(), scaledWidth, 0, scaledHeight, TJPF_RGBA, TJFLAG_LIMITSCANS);
     // A warning (a truncated file, say) still leaves a usable picture, as the platform shows it.
-    if (result != 0 && tjGetErrorCode(handle.get()) != TJERR_WARNING) return std::nullopt;
+    if (result != 0 && tjGetErrorCode(handle.get()) != TJERR_WARNING)
+        return std::nullopt;
     return bitmap;
 }
 
@@ -83,7 +91,8 @@ std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return std::nullopt;
     image.format = PNG_FORMAT_RGBA;
     auto bitmap = Bitmap::make(image.width, image.height);
     if (!bitmap) {
@@ -100,8 +109,10 @@ std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes) {
 } // namespace
 
 std::optional<ImageHeader> readImageHeader(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return readJpegHeader(bytes);
-    if (bytes.size() >= sizeof pngSignature && std::memcmp(bytes.data(), pngSignature, sizeof pngSignature) == 0)
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        return readJpegHeader(bytes);
+    if (bytes.size() >= sizeof pngSignature &&
+        std::memcmp(bytes.data(), pngSignature, sizeof pngSignature) == 0)
         return readPngHeader(bytes);
     return std::nullopt;
 }

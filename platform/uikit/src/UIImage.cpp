@@ -9,7 +9,8 @@ namespace uikit {
 
 std::shared_ptr<const UIImage> UIImage::fromData(std::span<const std::uint8_t> data) {
     const auto header = detail::readImageHeader(data);
-    if (!header) return nullptr;
+    if (!header)
+        return nullptr;
     auto image = std::make_shared<UIImage>();
     image->encoded_.assign(data.begin(), data.end());
     image->pixelWidth_ = header->width;
@@ -32,19 +33,23 @@ CGSize UIImage::size() const {
 
 void UIImage::draw(CGRect rect) const {
     auto* context = detail::currentImageContext();
-    if (!context || isEmpty()) return;
+    if (!context || isEmpty())
+        return;
     Bitmap* target = detail::bitmapOf(*context);
-    if (!target) return;
+    if (!target)
+        return;
     const double scale = detail::scaleOf(*context);
     const double x = rect.origin.x * scale, y = rect.origin.y * scale;
     const double width = rect.size.width * scale, height = rect.size.height * scale;
-    if (!(width > 0) || !(height > 0)) return;
+    if (!(width > 0) || !(height > 0))
+        return;
     if (bitmap_) {
         drawScaled(*bitmap_, *target, x, y, width, height);
         return;
     }
-    const detail::ImageHeader header{
-        encoded_[0] == 0xFF ? detail::ImageFormat::jpeg : detail::ImageFormat::png, pixelWidth_, pixelHeight_};
+    const detail::ImageHeader header{encoded_[0] == 0xFF ? detail::ImageFormat::jpeg
+                                                         : detail::ImageFormat::png,
+                                     pixelWidth_, pixelHeight_};
     // The decoded pixels live only for this call: the caller keeps what was drawn, not the photo.
     const auto wanted = [](double v) {
         return std::isfinite(v) && v < static_cast<double>(Bitmap::maximumPixelCount)

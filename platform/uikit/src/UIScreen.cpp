@@ -13,10 +13,13 @@ UIScreen& UIScreen::main() {
     return screen;
 }
 
-double UIScreen::scale() const { return screenScale.load(); }
+double UIScreen::scale() const {
+    return screenScale.load();
+}
 
 void UIScreen::setScale(double scale) {
-    if (scale > 0) screenScale.store(scale);
+    if (scale > 0)
+        screenScale.store(scale);
 }
 
 } // namespace uikit

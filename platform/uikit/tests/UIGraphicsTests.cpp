@@ -32,7 +32,8 @@ TEST(UIGraphicsTest, contextsHaveTheirSizeAtTheirScale) {
         ASSERT_TRUE(image && image->bitmap());
         const double scale = c.scale > 0 ? c.scale : UIScreen::main().scale();
         EXPECT_EQ(image->scale(), scale);
-        EXPECT_EQ(image->size(), (CGSize{std::ceil(c.size.width * scale) / scale, std::ceil(c.size.height * scale) / scale}));
+        EXPECT_EQ(image->size(), (CGSize{std::ceil(c.size.width * scale) / scale,
+                                         std::ceil(c.size.height * scale) / scale}));
         if (c.width) {
             EXPECT_EQ(image->bitmap()->width(), c.width);
             EXPECT_EQ(image->bitmap()->height(), c.height);

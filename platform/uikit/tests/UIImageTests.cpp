@@ -31,7 +31,8 @@ Bytes solidJpeg(int width, int height, std::uint8_t r, std::uint8_t g, std::uint
     return bytes;
 }
 
-Bytes solidPng(unsigned width, unsigned height, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+Bytes solidPng(unsigned width, unsigned height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+               std::uint8_t a) {
     std::vector<std::uint8_t> rgba(static_cast<size_t>(width) * height * 4);
     for (size_t i = 0; i < rgba.size(); i += 4) {
         rgba[i] = r;
@@ -76,12 +77,18 @@ TEST(UIImageTest, bytesThatAreNoImageGiveNone) {
     Bytes pngHeaderOnly = solidPng(4, 4, 1, 2, 3, 4);
     pngHeaderOnly.resize(12);
     const Bytes cases[] = {
-        {}, {0xFF}, {0xFF, 0xD8, 0xFF}, {'G', 'I', 'F', '8', '9', 'a'}, Bytes(4096, 0), pngHeaderOnly,
+        {},
+        {0xFF},
+        {0xFF, 0xD8, 0xFF},
+        {'G', 'I', 'F', '8', '9', 'a'},
+        Bytes(4096, 0),
+        pngHeaderOnly,
         // A JPEG start followed by rubbish.
-        {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
-         0xFF, 0xC0, 0x00, 0x03},
+        {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J',  'F',  'I',  'F',  0x00, 0x01,
+         0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0xFF, 0xC0, 0x00, 0x03},
     };
-    for (const auto& bytes : cases) EXPECT_EQ(UIImage::fromData(bytes), nullptr) << bytes.size() << " bytes";
+    for (const auto& bytes : cases)
+        EXPECT_EQ(UIImage::fromData(bytes), nullptr) << bytes.size() << " bytes";
 }
 
 TEST(UIImageTest, drawingKeepsTheColours) {
@@ -131,8 +138,10 @@ TEST(UIImageTest, damagedBodiesNeverCrash) {
     for (const auto& original : originals) {
         for (int round = 0; round < 200; ++round) {
             Bytes damaged = original;
-            for (int i = 0; i < 6; ++i) damaged[next() % damaged.size()] = static_cast<std::uint8_t>(next());
-            if (round % 4 == 0) damaged.resize(next() % damaged.size());
+            for (int i = 0; i < 6; ++i)
+                damaged[next() % damaged.size()] = static_cast<std::uint8_t>(next());
+            if (round % 4 == 0)
+                damaged.resize(next() % damaged.size());
             if (const auto image = UIImage::fromData(damaged)) {
                 const auto drawn = redraw(*image, {16, 16});
                 EXPECT_TRUE(drawn);

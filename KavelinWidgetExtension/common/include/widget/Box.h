@@ -8,8 +8,7 @@ namespace widget {
 
 // A coded wrapper around one optional value; the phone app stores each member's widget model
 // in one. A box without a value counts as no model.
-template <class T>
-struct Box {
+template <class T> struct Box {
     static constexpr const char* valueKey = "value";
 
     std::optional<T> value;
@@ -19,17 +18,21 @@ struct Box {
     // The key "value" is written only when there is a value.
     foundation::Value encoded() const {
         foundation::Dictionary entries;
-        if (value) entries[valueKey] = value->encoded();
+        if (value)
+            entries[valueKey] = value->encoded();
         return entries;
     }
 
     // Nothing unless the value is a dictionary whose "value", when present, decodes as T.
     static std::optional<Box> decode(const foundation::Value& coded) {
-        if (!coded.dictionary()) return std::nullopt;
+        if (!coded.dictionary())
+            return std::nullopt;
         const auto* inner = coded[valueKey];
-        if (!inner) return Box{};
+        if (!inner)
+            return Box{};
         auto decoded = T::decode(*inner);
-        if (!decoded) return std::nullopt;
+        if (!decoded)
+            return std::nullopt;
         return Box{std::move(decoded)};
     }
 };

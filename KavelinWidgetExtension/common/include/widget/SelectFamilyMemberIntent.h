@@ -63,7 +63,8 @@ enum class SelectFamilyMemberIntentResponseCode : std::int64_t {
 };
 
 // The code for a raw value, or nothing outside 0 to 6.
-std::optional<SelectFamilyMemberIntentResponseCode> selectFamilyMemberIntentResponseCode(std::int64_t rawValue);
+std::optional<SelectFamilyMemberIntentResponseCode>
+selectFamilyMemberIntentResponseCode(std::int64_t rawValue);
 
 class SelectFamilyMemberIntentResponse : public intents::INIntentResponse {
 public:
@@ -119,8 +120,8 @@ public:
     using FamilyMemberCollection = intents::INObjectCollection<FamilyMemberIntent>;
     using OptionsCollectionCompletion =
         std::function<void(std::shared_ptr<const FamilyMemberCollection>, std::optional<intents::NSError>)>;
-    using OptionsCompletion = std::function<void(std::optional<std::vector<std::shared_ptr<FamilyMemberIntent>>>,
-                                                 std::optional<intents::NSError>)>;
+    using OptionsCompletion = std::function<void(
+        std::optional<std::vector<std::shared_ptr<FamilyMemberIntent>>>, std::optional<intents::NSError>)>;
     using ResponseCompletion = std::function<void(std::shared_ptr<SelectFamilyMemberIntentResponse>)>;
 
     virtual void provideFamilyMemberOptionsCollection(const SelectFamilyMemberIntent& intent,
@@ -130,7 +131,8 @@ public:
     virtual std::shared_ptr<FamilyMemberIntent> defaultFamilyMember(const SelectFamilyMemberIntent& intent);
     virtual void confirm(const SelectFamilyMemberIntent& intent, ResponseCompletion completion);
     virtual void handle(const SelectFamilyMemberIntent& intent, ResponseCompletion completion);
-    virtual void provideFamilyMemberOptions(const SelectFamilyMemberIntent& intent, OptionsCompletion completion);
+    virtual void provideFamilyMemberOptions(const SelectFamilyMemberIntent& intent,
+                                            OptionsCompletion completion);
 
     // The required selector; a handler adds the optional ones it implements.
     bool respondsToSelector(std::string_view selector) const override;

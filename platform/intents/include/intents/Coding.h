@@ -35,8 +35,7 @@ public:
     const foundation::Value* decodeValue(const std::string& key) const;
     std::optional<std::string> decodeString(const std::string& key) const;
     // The nested object under key when it decodes to an object of class T.
-    template <class T>
-    std::shared_ptr<T> decodeObject(const std::string& key) const {
+    template <class T> std::shared_ptr<T> decodeObject(const std::string& key) const {
         return std::dynamic_pointer_cast<T>(decodeAnyObject(key));
     }
     std::shared_ptr<Coding> decodeAnyObject(const std::string& key) const;

@@ -8,16 +8,14 @@
 
 namespace intents {
 
-template <class T>
-struct INObjectSection {
+template <class T> struct INObjectSection {
     std::optional<std::string> title;
     std::vector<std::shared_ptr<T>> items;
 };
 
 // The options offered for a parameter, in sections; made from a plain list it has one section
 // without a title.
-template <class T>
-class INObjectCollection {
+template <class T> class INObjectCollection {
 public:
     explicit INObjectCollection(std::vector<std::shared_ptr<T>> items)
         : sections_{INObjectSection<T>{std::nullopt, std::move(items)}} {}
@@ -29,7 +27,8 @@ public:
     // Every item of every section, in order.
     std::vector<std::shared_ptr<T>> allItems() const {
         std::vector<std::shared_ptr<T>> items;
-        for (const auto& section : sections_) items.insert(items.end(), section.items.begin(), section.items.end());
+        for (const auto& section : sections_)
+            items.insert(items.end(), section.items.begin(), section.items.end());
         return items;
     }
 

@@ -18,7 +18,8 @@ public:
     static std::shared_ptr<INObjectResolutionResult> success(std::shared_ptr<INObject> resolvedObject);
     static std::shared_ptr<INObjectResolutionResult>
     disambiguation(std::vector<std::shared_ptr<INObject>> objectsToDisambiguate);
-    static std::shared_ptr<INObjectResolutionResult> confirmationRequired(std::shared_ptr<INObject> objectToConfirm);
+    static std::shared_ptr<INObjectResolutionResult>
+    confirmationRequired(std::shared_ptr<INObject> objectToConfirm);
     static std::shared_ptr<INObjectResolutionResult> needsValue();
     static std::shared_ptr<INObjectResolutionResult> notRequired();
     static std::shared_ptr<INObjectResolutionResult> unsupported();

@@ -19,8 +19,7 @@ struct TimelineProviderContext {
 // A provider of the entries of a widget configured by an intent. The platform calls it on
 // threads of its choosing; every request gets exactly one call of its completion, which the
 // provider may make later and on another thread.
-template <class Intent, TimelineEntry Entry>
-class IntentTimelineProvider {
+template <class Intent, TimelineEntry Entry> class IntentTimelineProvider {
 public:
     using SnapshotCompletion = std::function<void(Entry)>;
     using TimelineCompletion = std::function<void(Timeline<Entry>)>;

@@ -22,7 +22,9 @@ public:
 
     static TimelineReloadPolicy atEnd() { return TimelineReloadPolicy(Kind::atEnd, {}); }
     static TimelineReloadPolicy never() { return TimelineReloadPolicy(Kind::never, {}); }
-    static TimelineReloadPolicy after(foundation::Date date) { return TimelineReloadPolicy(Kind::after, date); }
+    static TimelineReloadPolicy after(foundation::Date date) {
+        return TimelineReloadPolicy(Kind::after, date);
+    }
 
     Kind kind() const { return kind_; }
     // The date of an `after` policy.
@@ -39,8 +41,7 @@ private:
     foundation::Date date_;
 };
 
-template <TimelineEntry Entry>
-struct Timeline {
+template <TimelineEntry Entry> struct Timeline {
     std::vector<Entry> entries;
     TimelineReloadPolicy policy;
 

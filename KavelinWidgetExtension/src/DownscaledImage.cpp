@@ -16,10 +16,10 @@ std::optional<uikit::CGSize> downscaledSize(uikit::CGSize size) {
     return uikit::CGSize{w * photoLongerSide / h, photoLongerSide};
 }
 
-std::shared_ptr<const uikit::UIImage> redrawnPhoto(const std::optional<foundation::Data>& data) {
+std::shared_ptr<const uikit::UIImage> redrawnPhoto(std::optional<foundation::Data> data) {
     if (!data)
         return nullptr;
-    const auto photo = uikit::UIImage::fromData(*data);
+    const auto photo = uikit::UIImage::fromData(std::move(*data));
     if (!photo)
         return nullptr;
     const auto target = downscaledSize(photo->size());
@@ -39,7 +39,7 @@ void downscaledImage(std::optional<foundation::Data> data,
                      std::function<void(std::optional<ui::Image>)> continuation) {
     dispatch::globalQueue(dispatch::QoS::standard)
         .async([data = std::move(data), continuation = std::move(continuation)]() mutable {
-            auto image = redrawnPhoto(data);
+            auto image = redrawnPhoto(std::move(data));
             data.reset();
             dispatch::mainQueue().async([image = std::move(image), continuation = std::move(continuation)] {
                 continuation(image ? std::optional<ui::Image>(ui::Image(image)) : std::nullopt);

@@ -68,18 +68,20 @@ void drawScaled(const Bitmap& source, Bitmap& target, double x, double y, double
 
     const auto columns = spans(source.width(), x, width, x0, x1);
     const auto rows = spans(source.height(), y, height, y0, y1);
-    std::vector<double> line(source.width() * 4);
+    std::vector<float> line(source.width() * 4);
+    const std::size_t lineLength = line.size();
     for (std::size_t ty = y0; ty < y1; ++ty) {
         // Collapse the source rows of this target row first, then the columns.
         const Span& rowSpan = rows[ty - y0];
-        std::fill(line.begin(), line.end(), 0.0);
+        float* const accumulated = line.data();
+        std::fill(accumulated, accumulated + lineLength, 0.0f);
         double rowWeight = 0;
         for (std::size_t i = 0; i < rowSpan.weights.size(); ++i) {
-            const std::uint8_t* src = source.row(rowSpan.first + i);
-            const double w = rowSpan.weights[i];
-            rowWeight += w;
-            for (std::size_t k = 0; k < line.size(); ++k)
-                line[k] += w * src[k];
+            const std::uint8_t* const src = source.row(rowSpan.first + i);
+            const float w = static_cast<float>(rowSpan.weights[i]);
+            rowWeight += rowSpan.weights[i];
+            for (std::size_t k = 0; k < lineLength; ++k)
+                accumulated[k] += w * static_cast<float>(src[k]);
         }
         std::uint8_t* dst = target.row(ty);
         for (std::size_t tx = x0; tx < x1; ++tx) {
@@ -95,7 +97,7 @@ void drawScaled(const Bitmap& source, Bitmap& target, double x, double y, double
             const double total = weight * rowWeight;
             for (std::size_t c = 0; c < 4; ++c) {
                 const double v = total > 0 ? sum[c] / total : 0.0;
-                dst[tx * 4 + c] = static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+                dst[tx * 4 + c] = static_cast<std::uint8_t>(std::clamp(v + 0.5, 0.0, 255.0));
             }
         }
     }

@@ -7,12 +7,12 @@
 
 namespace uikit {
 
-std::shared_ptr<const UIImage> UIImage::fromData(std::span<const std::uint8_t> data) {
+std::shared_ptr<const UIImage> UIImage::fromData(std::vector<std::uint8_t> data) {
     const auto header = detail::readImageHeader(data);
     if (!header)
         return nullptr;
     auto image = std::make_shared<UIImage>();
-    image->encoded_.assign(data.begin(), data.end());
+    image->encoded_ = std::move(data);
     image->pixelWidth_ = header->width;
     image->pixelHeight_ = header->height;
     return image;

@@ -21,8 +21,9 @@ public:
     UIImage() = default;
 
     // UIImage(data:): an image for JPEG or PNG bytes, or null when the bytes are not an image.
-    // Any bytes give an image or null, never a crash.
-    static std::shared_ptr<const UIImage> fromData(std::span<const std::uint8_t> data);
+    // Any bytes give an image or null, never a crash. The bytes are moved in, not copied: a
+    // phone photo is megabytes.
+    static std::shared_ptr<const UIImage> fromData(std::vector<std::uint8_t> data);
     static std::shared_ptr<const UIImage> fromBitmap(Bitmap bitmap, double scale);
 
     CGSize size() const;

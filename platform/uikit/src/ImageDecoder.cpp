@@ -109,12 +109,16 @@ std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes) {
 } // namespace
 
 std::optional<ImageHeader> readImageHeader(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
-        return readJpegHeader(bytes);
-    if (bytes.size() >= sizeof pngSignature &&
-        std::memcmp(bytes.data(), pngSignature, sizeof pngSignature) == 0)
-        return readPngHeader(bytes);
-    return std::nullopt;
+    std::optional<ImageHeader> header;
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+        header = readJpegHeader(bytes);
+    } else if (bytes.size() >= sizeof pngSignature &&
+               std::memcmp(bytes.data(), pngSignature, sizeof pngSignature) == 0) {
+        header = readPngHeader(bytes);
+    }
+    if (header && header->width > maximumSourcePixelCount / header->height)
+        return std::nullopt;
+    return header;
 }
 
 std::optional<Bitmap> decodeImage(std::span<const std::uint8_t> bytes, const ImageHeader& header,

@@ -17,8 +17,13 @@ struct ImageHeader {
     std::size_t height;
 };
 
+// Larger pictures are refused: a few bytes of header can claim gigapixels, and even the
+// decoder's smallest reduction of those would cost hundreds of megabytes.
+inline constexpr std::size_t maximumSourcePixelCount = 16384 * 16384;
+
 // Reads only the header: which format the bytes claim and the image's size in pixels. Nothing
-// for bytes that are neither a JPEG nor a PNG, or whose header is malformed.
+// for bytes that are neither a JPEG nor a PNG, whose header is malformed, or whose size is over
+// the limit.
 std::optional<ImageHeader> readImageHeader(std::span<const std::uint8_t> bytes);
 
 // Decodes the image. A JPEG is decoded at the smallest of the decoder's reduced sizes that is

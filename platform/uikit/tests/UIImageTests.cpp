@@ -150,6 +150,21 @@ TEST(UIImageTest, damagedBodiesNeverCrash) {
     }
 }
 
+TEST(UIImageTest, jpegHeadersClaimingGigapixelsAreRefused) {
+    // A real 16 x 16 JPEG whose frame header is changed to claim 60000 x 60000 pixels.
+    Bytes jpeg = solidJpeg(16, 16, 9, 9, 9);
+    bool patched = false;
+    for (size_t i = 2; i + 9 < jpeg.size() && !patched; ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            const std::uint8_t big[] = {0xEA, 0x60, 0xEA, 0x60};
+            std::memcpy(jpeg.data() + i + 5, big, 4);
+            patched = true;
+        }
+    }
+    ASSERT_TRUE(patched);
+    EXPECT_EQ(UIImage::fromData(jpeg), nullptr);
+}
+
 TEST(UIImageTest, absurdClaimedSizesAreRefusedWithoutAllocating) {
     // A PNG header claiming 60000 x 60000 pixels: drawing it must not try to allocate 14 GB.
     Bytes png = solidPng(1, 1, 0, 0, 0, 0);

@@ -5,7 +5,9 @@
 namespace pellora {
 
 std::shared_ptr<intents::IntentHandling> IntentHandler::handler(const intents::INIntent&) {
-    return std::dynamic_pointer_cast<IntentHandler>(shared_from_this());
+    // The platform owns the extension through a shared pointer; one made otherwise has no
+    // handler to give rather than throwing.
+    return std::dynamic_pointer_cast<IntentHandler>(weak_from_this().lock());
 }
 
 void IntentHandler::provideFamilyMemberOptionsCollection(const widget::SelectFamilyMemberIntent&,

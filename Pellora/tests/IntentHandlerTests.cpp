@@ -116,6 +116,8 @@ TEST_F(IntentHandlerTest, handlesEveryIntentItselfAndNamesItsOptionalMethods) {
     EXPECT_EQ(handler_->handler(intent_).get(), static_cast<intents::IntentHandling*>(handler_.get()));
     EXPECT_TRUE(handler_->respondsToSelector(widget::provideFamilyMemberOptionsCollectionSelector));
     EXPECT_TRUE(handler_->respondsToSelector(widget::defaultFamilyMemberSelector));
+    IntentHandler unowned;
+    EXPECT_EQ(unowned.handler(anyIntent), nullptr);
     for (auto selector :
          {widget::confirmSelector, widget::handleSelector, widget::provideFamilyMemberOptionsSelector})
         EXPECT_FALSE(handler_->respondsToSelector(selector)) << selector;

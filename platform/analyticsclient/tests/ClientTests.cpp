@@ -378,7 +378,7 @@ TEST_F(ClientTest, OutboxInAnUnwritablePlaceRefusesAndKeepsTheEvents) {
     EXPECT_EQ(client.queuedEventCount(), 1u);
 }
 
-TEST_F(ClientTest, CallsFromSeveralThreadsLoseNothing) {
+TEST_F(ClientTest, CallsFromSeveralThreadsLoseNothingAndKeepEachThreadsOrder) {
     constexpr int threads = 4;
     constexpr int perThread = 200;
     {
@@ -392,9 +392,12 @@ TEST_F(ClientTest, CallsFromSeveralThreadsLoseNothing) {
                         client.setUserId("user" + std::to_string(t));
                     if (i % 25 == 0)
                         client.identify(Identify().add("count", std::int64_t{1}));
-                    if (i % 50 == 0) {
+                    if (i % 20 == 0) {
+                        // Timed uploads race with size-triggered ones.
+                        foundation::Clock::advance(10.0);
                         client.tick();
                         (void)client.userId();
+                        (void)client.queuedEventCount();
                     }
                 }
             });
@@ -402,12 +405,23 @@ TEST_F(ClientTest, CallsFromSeveralThreadsLoseNothing) {
         for (auto& worker : workers)
             worker.join();
     }
-    std::size_t events = 0;
+    std::vector<int> next(threads, 0);
+    std::size_t identifies = 0;
     for (const auto& batch : target->batches()) {
         EXPECT_LE(batch["events"].size(), 30u);
-        events += batch["events"].size();
+        for (const auto& event : batch["events"]) {
+            const auto type = event["event_type"].get<std::string>();
+            if (type == Client::identifyEventType) {
+                ++identifies;
+                continue;
+            }
+            const auto dash = type.find('-');
+            const int thread = std::stoi(type.substr(1, dash - 1));
+            EXPECT_EQ(std::stoi(type.substr(dash + 1)), next[thread]++) << type;
+        }
     }
-    EXPECT_EQ(events, std::size_t{threads * perThread + threads * (perThread / 25)});
+    EXPECT_EQ(next, std::vector<int>(threads, perThread));
+    EXPECT_EQ(identifies, std::size_t{threads * (perThread / 25)});
 }
 
 } // namespace

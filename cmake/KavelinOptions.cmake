@@ -1,6 +1,7 @@
 # Warnings and sanitizers for the project's own targets.
 
 option(KAVELIN_WERROR "Treat warnings as errors" ON)
+option(KAVELIN_FUZZ "Build the libFuzzer programs (clang only)" OFF)
 set(KAVELIN_SANITIZE "" CACHE STRING "Sanitizers to build with: empty, 'address;undefined' or 'thread'")
 
 add_library(kavelin_warnings INTERFACE)

@@ -38,7 +38,7 @@ private:
     MainQueue() = default;
     mutable std::mutex mutex_;
     std::deque<Task> tasks_;
-    std::string label_ = "com.apple.main-thread";
+    std::string label_ = "main";
 };
 
 enum class QoS { background, utility, standard, userInitiated, userInteractive };

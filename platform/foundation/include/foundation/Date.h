@@ -27,7 +27,8 @@ public:
     constexpr auto operator<=>(const Date&) const = default;
 
 private:
-    constexpr explicit Date(double seconds) : seconds_(seconds) {}
+    constexpr explicit Date(double seconds)
+        : seconds_(seconds) {}
     double seconds_ = 0;
 };
 

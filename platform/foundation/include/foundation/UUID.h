@@ -18,7 +18,8 @@ public:
     bool operator==(const UUID&) const = default;
 
 private:
-    explicit UUID(const std::array<std::uint8_t, 16>& bytes) : bytes_(bytes) {}
+    explicit UUID(const std::array<std::uint8_t, 16>& bytes)
+        : bytes_(bytes) {}
     std::array<std::uint8_t, 16> bytes_{};
 };
 

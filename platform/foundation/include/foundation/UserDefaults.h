@@ -55,7 +55,9 @@ public:
 
 private:
     enum class Kind { standard, suite };
-    UserDefaults(Kind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
+    UserDefaults(Kind kind, std::string name)
+        : kind_(kind)
+        , name_(std::move(name)) {}
     std::string domainName() const;
 
     Kind kind_;

@@ -1,0 +1,358 @@
+#include "foundation/UserDefaults.h"
+
+#include "foundation/PropertyList.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <limits>
+#include <mutex>
+#include <unordered_map>
+
+namespace foundation {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What identifies the file contents a domain last loaded or wrote, so that a change by
+// another process (or another program run) is noticed on the next read.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return {};
+    return {true, info.st_dev, info.st_ino, info.st_size,
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+void warn(const std::string& line) {
+    std::cerr << "warning: " + line + "\n" << std::flush;
+}
+
+bool writeAll(int fd, const Data& bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void syncDirectory(const fs::path& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Writes through a temporary file in the same folder, synced and then renamed over the
+// target, so that readers see either the old or the new contents, never a mix.
+bool writeAtomically(const fs::path& path, const Data& bytes) {
+    static std::atomic<unsigned> counter{0};
+    std::error_code ignored;
+    fs::create_directories(path.parent_path(), ignored);
+    fs::path temporary = path;
+    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        fs::remove(temporary, ignored);
+        return false;
+    }
+    syncDirectory(path.parent_path());
+    return true;
+}
+
+std::string timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &parts);
+    return buffer;
+}
+
+class Domain {
+public:
+    explicit Domain(fs::path path)
+        : path_(std::move(path)) {}
+
+    template <class F> auto read(F&& reader) {
+        std::lock_guard lock(mutex_);
+        refresh();
+        return reader(static_cast<const Dictionary&>(contents_));
+    }
+
+    template <class F> void write(F&& change) {
+        std::lock_guard lock(mutex_);
+        refresh();
+        change(contents_);
+        save();
+    }
+
+    const fs::path& path() const { return path_; }
+
+private:
+    void refresh() {
+        const FileStamp current = stampOf(path_);
+        if (current == stamp_)
+            return;
+        stamp_ = current;
+        unreadable_ = false;
+        contents_.clear();
+        if (!current.exists)
+            return;
+        std::ifstream file(path_, std::ios::binary);
+        const Data bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        auto decoded = decodePropertyList(bytes);
+        if (decoded && decoded.value->dictionary()) {
+            contents_ = std::move(*decoded.value->dictionary());
+            return;
+        }
+        unreadable_ = true;
+        warn("user defaults file " + path_.string() + " cannot be read (" +
+             (decoded ? std::string("its root is not a dictionary") : decoded.error) +
+             "); it reads as empty and will be kept aside before the next write");
+    }
+
+    void save() {
+        if (unreadable_)
+            keepUnreadableFileAside();
+        if (writeAtomically(path_, encodePropertyList(Value(contents_)))) {
+            stamp_ = stampOf(path_);
+        } else {
+            warn("could not write user defaults file " + path_.string() + ": " + std::strerror(errno));
+        }
+    }
+
+    void keepUnreadableFileAside() {
+        fs::path aside = path_;
+        aside += ".unreadable-" + timestamp();
+        std::error_code error;
+        for (int n = 2; fs::exists(aside, error); ++n) {
+            aside = path_;
+            aside += ".unreadable-" + timestamp() + "-" + std::to_string(n);
+        }
+        fs::rename(path_, aside, error);
+        if (error) {
+            warn("could not keep unreadable user defaults file " + path_.string() +
+                 " aside: " + error.message());
+            return;
+        }
+        unreadable_ = false;
+        warn("unreadable user defaults file " + path_.string() + " kept as " + aside.string());
+    }
+
+    std::mutex mutex_;
+    fs::path path_;
+    Dictionary contents_;
+    FileStamp stamp_;
+    bool unreadable_ = false;
+};
+
+struct Settings {
+    std::mutex mutex;
+    std::optional<fs::path> directory;
+    std::string standardName = "Kavelin";
+    std::unordered_map<std::string, std::shared_ptr<Domain>> domains;
+};
+
+Settings& settings() {
+    static Settings instance;
+    return instance;
+}
+
+fs::path defaultDirectory() {
+    if (const char* explicitDirectory = std::getenv("KAVELIN_DATA_DIR");
+        explicitDirectory && *explicitDirectory)
+        return explicitDirectory;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return fs::path(xdg) / "kavelin";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local/share/kavelin";
+    return fs::current_path() / "kavelin-data";
+}
+
+// Domain files of one folder are shared by every object that names them.
+std::shared_ptr<Domain> domainNamed(const std::string& name) {
+    auto& s = settings();
+    std::lock_guard lock(s.mutex);
+    if (!s.directory)
+        s.directory = defaultDirectory();
+    const fs::path path = *s.directory / (name + ".plist");
+    auto& domain = s.domains[path.string()];
+    if (!domain)
+        domain = std::make_shared<Domain>(path);
+    return domain;
+}
+
+bool isValidSuiteName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+template <class Number> Number numberOf(const std::optional<Value>& value) {
+    if (!value)
+        return 0;
+    if (auto flag = value->boolean())
+        return *flag ? 1 : 0;
+    if (auto number = value->number())
+        return static_cast<Number>(*number);
+    return 0;
+}
+
+} // namespace
+
+UserDefaults& UserDefaults::standard() {
+    static UserDefaults instance(Kind::standard, std::string());
+    return instance;
+}
+
+std::shared_ptr<UserDefaults> UserDefaults::suite(const std::string& suiteName) {
+    if (!isValidSuiteName(suiteName))
+        return nullptr;
+    return std::shared_ptr<UserDefaults>(new UserDefaults(Kind::suite, suiteName));
+}
+
+void UserDefaults::setDataDirectory(std::filesystem::path directory) {
+    auto& s = settings();
+    std::lock_guard lock(s.mutex);
+    s.directory = std::move(directory);
+}
+
+std::filesystem::path UserDefaults::dataDirectory() {
+    auto& s = settings();
+    std::lock_guard lock(s.mutex);
+    if (!s.directory)
+        s.directory = defaultDirectory();
+    return *s.directory;
+}
+
+void UserDefaults::setStandardDomainName(std::string bundleIdentifier) {
+    auto& s = settings();
+    std::lock_guard lock(s.mutex);
+    s.standardName = std::move(bundleIdentifier);
+}
+
+std::string UserDefaults::standardDomainName() {
+    auto& s = settings();
+    std::lock_guard lock(s.mutex);
+    return s.standardName;
+}
+
+std::string UserDefaults::domainName() const {
+    return kind_ == Kind::standard ? standardDomainName() : name_;
+}
+
+std::optional<Value> UserDefaults::object(const std::string& forKey) const {
+    return domainNamed(domainName())->read([&](const Dictionary& contents) -> std::optional<Value> {
+        auto it = contents.find(forKey);
+        if (it == contents.end())
+            return std::nullopt;
+        return it->second;
+    });
+}
+
+void UserDefaults::set(Value value, const std::string& forKey) {
+    domainNamed(domainName())->write([&](Dictionary& contents) {
+        contents.insert_or_assign(forKey, std::move(value));
+    });
+}
+
+void UserDefaults::removeObject(const std::string& forKey) {
+    domainNamed(domainName())->write([&](Dictionary& contents) { contents.erase(forKey); });
+}
+
+bool UserDefaults::boolValue(const std::string& forKey) const {
+    return numberOf<double>(object(forKey)) != 0;
+}
+
+double UserDefaults::doubleValue(const std::string& forKey) const {
+    return numberOf<double>(object(forKey));
+}
+
+std::int64_t UserDefaults::integer(const std::string& forKey) const {
+    const auto value = object(forKey);
+    if (value) {
+        if (auto exact = value->exactInteger<std::int64_t>())
+            return *exact;
+        if (auto number = value->number()) {
+            // Truncate toward zero as the platform does, saturating outside the range.
+            if (*number >= 9.2233720368547758e18)
+                return std::numeric_limits<std::int64_t>::max();
+            if (*number <= -9.2233720368547758e18)
+                return std::numeric_limits<std::int64_t>::min();
+            if (std::isnan(*number))
+                return 0;
+            return static_cast<std::int64_t>(*number);
+        }
+    }
+    return numberOf<std::int64_t>(value);
+}
+
+std::optional<std::string> UserDefaults::string(const std::string& forKey) const {
+    auto value = object(forKey);
+    if (!value || !value->string())
+        return std::nullopt;
+    return *value->string();
+}
+
+std::optional<Array> UserDefaults::array(const std::string& forKey) const {
+    auto value = object(forKey);
+    if (!value || !value->array())
+        return std::nullopt;
+    return std::move(*value->array());
+}
+
+std::optional<Data> UserDefaults::data(const std::string& forKey) const {
+    auto value = object(forKey);
+    if (!value || !value->data())
+        return std::nullopt;
+    return *value->data();
+}
+
+std::optional<Dictionary> UserDefaults::dictionary(const std::string& forKey) const {
+    auto value = object(forKey);
+    if (!value || !value->dictionary())
+        return std::nullopt;
+    return std::move(*value->dictionary());
+}
+
+Dictionary UserDefaults::dictionaryRepresentation() const {
+    return domainNamed(domainName())->read([](const Dictionary& contents) { return contents; });
+}
+
+std::filesystem::path UserDefaults::filePath() const {
+    return domainNamed(domainName())->path();
+}
+
+} // namespace foundation

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+
+namespace foundation::testing {
+
+// Points every user-defaults domain at a fresh temporary folder for the life of a test, then
+// removes the folder and restores the previous data directory.
+class ScopedDataDirectory {
+public:
+    ScopedDataDirectory();
+    ~ScopedDataDirectory();
+    ScopedDataDirectory(const ScopedDataDirectory&) = delete;
+    ScopedDataDirectory& operator=(const ScopedDataDirectory&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path path_;
+};
+
+} // namespace foundation::testing

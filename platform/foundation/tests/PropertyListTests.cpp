@@ -1,0 +1,281 @@
+#include "foundation/PropertyList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace foundation {
+namespace {
+
+const std::filesystem::path fixtures = FOUNDATION_FIXTURES_DIR;
+
+Data readFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return Data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+Date utc(int year, int month, int day, int hour, int minute, int second, double fraction = 0) {
+    std::tm parts{};
+    parts.tm_year = year - 1900;
+    parts.tm_mon = month - 1;
+    parts.tm_mday = day;
+    parts.tm_hour = hour;
+    parts.tm_min = minute;
+    parts.tm_sec = second;
+    return Date::fromTimeIntervalSince1970(static_cast<double>(timegm(&parts)) + fraction);
+}
+
+// What make_fixtures.py writes; XML dates carry whole seconds only.
+Value fixtureValue(bool wholeSecondDates) {
+    const double f1 = wholeSecondDates ? 0 : 0.123456;
+    const double f2 = wholeSecondDates ? 0 : 0.5;
+    return Dictionary{
+        {"text", "Grüße 👋"},
+        {"negative", -42},
+        {"int64Min", std::numeric_limits<std::int64_t>::min()},
+        {"int64Max", std::numeric_limits<std::int64_t>::max()},
+        {"uint64Max", std::numeric_limits<std::uint64_t>::max()},
+        {"real", 0.1},
+        {"yes", true},
+        {"no", false},
+        {"date", utc(2024, 5, 6, 7, 8, 9, f1)},
+        {"beforeReference", utc(1990, 1, 1, 0, 0, 0, f2)},
+        {"data", Data{0, 1, 2, 255}},
+        {"array", Array{"a", 1, Array{2.5}}},
+        {"nested", Dictionary{{"inner", Dictionary{{"empty", Dictionary{}}}}}},
+    };
+}
+
+void expectSameDates(const Value& actual, const Value& expected) {
+    for (const char* key : {"date", "beforeReference"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(actual[key] && actual[key]->date());
+        EXPECT_NEAR(actual[key]->date()->timeIntervalSinceReferenceDate(),
+                    expected[key]->date()->timeIntervalSinceReferenceDate(), 1e-6);
+    }
+}
+
+void expectEqualApartFromDates(Value actual, Value expected) {
+    for (const char* key : {"date", "beforeReference"}) {
+        actual.dictionary()->erase(key);
+        expected.dictionary()->erase(key);
+    }
+    EXPECT_TRUE(actual == expected);
+}
+
+TEST(PropertyListTest, ReadsFilesWrittenByAnotherEncoder) {
+    struct Case {
+        const char* file;
+        bool wholeSecondDates;
+    };
+    for (const Case& c : {Case{"types.bplist", false}, Case{"types.xml", true}}) {
+        SCOPED_TRACE(c.file);
+        const auto decoded = decodePropertyList(readFile(fixtures / c.file));
+        ASSERT_TRUE(decoded) << decoded.error;
+        const Value expected = fixtureValue(c.wholeSecondDates);
+        expectSameDates(*decoded.value, expected);
+        expectEqualApartFromDates(*decoded.value, expected);
+        EXPECT_EQ(decoded.value->operator[]("uint64Max")->type(), Value::Type::unsignedInteger);
+        EXPECT_EQ(decoded.value->operator[]("int64Min")->type(), Value::Type::integer);
+    }
+}
+
+TEST(PropertyListTest, RoundTripsKeepEveryTypeAndExtreme) {
+    const std::vector<Value> cases = {
+        Value("plain"),
+        Value(""),
+        Value(std::numeric_limits<std::int64_t>::min()),
+        Value(std::numeric_limits<std::int64_t>::max()),
+        Value(std::numeric_limits<std::uint64_t>::max()),
+        Value(std::uint64_t{1} << 63),
+        Value(-1),
+        Value(0.1),
+        Value(-0.0),
+        Value(true),
+        Value(false),
+        Value(Data{}),
+        Value(Array{}),
+        Value(Dictionary{}),
+        fixtureValue(false),
+    };
+    for (auto format : {PropertyListFormat::binary, PropertyListFormat::xml}) {
+        for (const auto& value : cases) {
+            const auto decoded = decodePropertyList(encodePropertyList(value, format));
+            ASSERT_TRUE(decoded) << decoded.error;
+            if (value.dictionary() && value["date"]) {
+                if (format == PropertyListFormat::binary)
+                    expectSameDates(*decoded.value, value);
+                expectEqualApartFromDates(*decoded.value, value);
+            } else {
+                EXPECT_TRUE(*decoded.value == value) << static_cast<int>(value.type());
+                EXPECT_EQ(decoded.value->type(),
+                          value.type() == Value::Type::unsignedInteger &&
+                                  *value.exactInteger<std::uint64_t>() < (std::uint64_t{1} << 63)
+                              ? Value::Type::integer
+                              : value.type());
+            }
+        }
+    }
+}
+
+TEST(PropertyListTest, BinaryDatesKeepTheFullFloat) {
+    const std::vector<double> seconds = {0.0,   736672089.123456, -347155199.5,   -0.5, 0.000001,
+                                         6.5e9, -3.1e9,           1234.5678901234};
+    for (double s : seconds) {
+        const auto decoded =
+            decodePropertyList(encodePropertyList(Value(Date::fromTimeIntervalSinceReferenceDate(s))));
+        ASSERT_TRUE(decoded && decoded.value->date()) << s;
+        EXPECT_EQ(decoded.value->date()->timeIntervalSinceReferenceDate(), s);
+    }
+}
+
+TEST(PropertyListTest, WritesTheFormatAskedFor) {
+    const auto binary = encodePropertyList(Value(Array{1}));
+    ASSERT_GE(binary.size(), 8u);
+    EXPECT_EQ(std::string(binary.begin(), binary.begin() + 8), "bplist00");
+    const auto xml = encodePropertyList(Value(Array{1}), PropertyListFormat::xml);
+    EXPECT_EQ(std::string(xml.begin(), xml.begin() + 5), "<?xml");
+}
+
+TEST(PropertyListTest, AnotherDecoderReadsWhatWeWrite) {
+    const auto path =
+        std::filesystem::temp_directory_path() / ("kavelin-plist-" + std::to_string(::getpid()));
+    {
+        std::ofstream file(path, std::ios::binary);
+        const auto bytes = encodePropertyList(fixtureValue(false));
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const std::string command =
+        "python3 '" + (fixtures / "describe_plist.py").string() + "' '" + path.string() + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    const int status = ::pclose(pipe);
+    std::filesystem::remove(path);
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(output,
+              "{array=[string:a,int:1,[real:2.5]],beforeReference=date:1990-01-01T00:00:00.500000,"
+              "data=data:000102ff,date=date:2024-05-06T07:08:09.123456,int64Max=int:9223372036854775807,"
+              "int64Min=int:-9223372036854775808,negative=int:-42,nested={inner={empty={}}},no=bool:false,"
+              "real=real:0.1,text=string:Grüße 👋,uint64Max=int:18446744073709551615,yes=bool:true}\n");
+}
+
+TEST(PropertyListTest, BadBytesGiveAnErrorNeverACrash) {
+    for (const char* text : {"", "bplist00", "bplist0", "<?xml version=\"1.0\"?><plist><dict><key>a",
+                             "not a property list at all"}) {
+        const std::string s(text);
+        const auto decoded = decodePropertyList(Data(s.begin(), s.end()));
+        EXPECT_FALSE(decoded) << text;
+        EXPECT_FALSE(decoded.error.empty()) << text;
+    }
+}
+
+// Patches the first occurrence of a marker text in an encoded list.
+Data patched(const Value& value, PropertyListFormat format, const std::string& marker,
+             const std::string& with) {
+    Data bytes = encodePropertyList(value, format);
+    std::string text(bytes.begin(), bytes.end());
+    text.replace(text.find(marker), marker.size(), with);
+    return Data(text.begin(), text.end());
+}
+
+TEST(PropertyListTest, RefusesTextWithNulOrInvalidUtf8) {
+    using F = PropertyListFormat;
+    const Value keyed(Dictionary{{"kzz", 1}});
+    const Value texted(Array{"vzz"});
+    const std::vector<Data> cases = {
+        patched(keyed, F::binary, "kzz", std::string("k\0z", 3)),
+        patched(texted, F::binary, "vzz", std::string("v\0z", 3)),
+        patched(keyed, F::binary, "kzz", "k\x9e\x9a"),
+        patched(texted, F::binary, "vzz", "v\xc0\xaf"),
+        patched(keyed, F::xml, "kzz", "k&#0;z"),
+        patched(texted, F::xml, "vzz", "v&#x000;z"),
+    };
+    for (const auto& bytes : cases) {
+        const auto decoded = decodePropertyList(bytes);
+        EXPECT_FALSE(decoded) << std::string(bytes.begin(), bytes.end());
+    }
+    EXPECT_TRUE(decodePropertyList(patched(texted, F::xml, "vzz", "v&#10;z"))) << "other references stay";
+}
+
+TEST(PropertyListTest, TruncatedAndDamagedFilesNeverCrash) {
+    std::mt19937 random(20261216);
+    for (const char* file : {"types.bplist", "types.xml"}) {
+        const Data whole = readFile(fixtures / file);
+        for (std::size_t length = 0; length < whole.size(); ++length) {
+            const auto decoded = decodePropertyList(Data(whole.begin(), whole.begin() + length));
+            if (!decoded) {
+                EXPECT_FALSE(decoded.error.empty());
+            }
+        }
+        for (int round = 0; round < 2000; ++round) {
+            Data damaged = whole;
+            for (int flips = 1 + round % 4; flips > 0; --flips)
+                damaged[random() % damaged.size()] = static_cast<std::uint8_t>(random());
+            (void)decodePropertyList(damaged);
+        }
+    }
+}
+
+// A binary list of arrays where object i holds object next(i), the last one empty.
+Data chainedArrays(std::uint32_t count, std::uint32_t (*next)(std::uint32_t, std::uint32_t)) {
+    std::string bytes = "bplist00";
+    std::vector<std::uint32_t> offsets;
+    auto put32 = [&](std::uint64_t v, int width) {
+        for (int i = width - 1; i >= 0; --i)
+            bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    for (std::uint32_t i = 0; i < count; ++i) {
+        offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+        const std::uint32_t child = next(i, count);
+        if (child == count) {
+            bytes.push_back(static_cast<char>(0xa0));
+        } else {
+            bytes.push_back(static_cast<char>(0xa1));
+            put32(child, 4);
+        }
+    }
+    const std::uint64_t table = bytes.size();
+    for (auto offset : offsets)
+        put32(offset, 4);
+    bytes.append(6, '\0');
+    bytes.push_back(4);
+    bytes.push_back(4);
+    put32(count, 8);
+    put32(0, 8);
+    put32(table, 8);
+    return Data(bytes.begin(), bytes.end());
+}
+
+TEST(PropertyListTest, DeepOrCyclicListsAreRefusedWithoutExhaustingTheStack) {
+    const auto chain = [](std::uint32_t i, std::uint32_t) { return i + 1; };
+    const auto loop = [](std::uint32_t i, std::uint32_t n) { return (i + 1) % n; };
+    EXPECT_TRUE(decodePropertyList(chainedArrays(100, chain)));
+    for (const Data& bytes : {chainedArrays(200000, chain), chainedArrays(3, loop), chainedArrays(1, loop)}) {
+        const auto decoded = decodePropertyList(bytes);
+        EXPECT_FALSE(decoded);
+        EXPECT_FALSE(decoded.error.empty());
+    }
+
+    for (int depth : {600, 200000}) {
+        std::string xml = "<plist>";
+        for (int i = 0; i < depth; ++i)
+            xml += "<array>";
+        for (int i = 0; i < depth; ++i)
+            xml += "</array>";
+        xml += "</plist>";
+        EXPECT_EQ(decodePropertyList(Data(xml.begin(), xml.end())).error, "property list nested too deeply");
+    }
+    const std::string flat = "<plist><array><array/><dict/><array></array></array></plist>";
+    EXPECT_TRUE(decodePropertyList(Data(flat.begin(), flat.end())));
+}
+
+} // namespace
+} // namespace foundation

@@ -4,6 +4,8 @@
 #include "AnalyticsManagerState.h"
 #include "FirebaseAnalyticsProvider.h"
 
+#include "foundation/Date.h"
+
 #include <algorithm>
 
 namespace analytics {
@@ -11,7 +13,9 @@ namespace analytics {
 namespace detail {
 
 std::optional<ProviderList>& providers() {
-    static std::optional<ProviderList> list;
+    // Released at exit so the clients upload what they still hold. Reading the clock first
+    // makes the clock's state older than the list, so it is still there when they do.
+    static std::optional<ProviderList> list = ((void)foundation::Date::now(), std::nullopt);
     return list;
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -253,6 +254,20 @@ TEST_F(AnalyticsManagerTest, SetOnceAndAddWithoutAnAmplitudeBackEndDoNothing) {
     AnalyticsManager::sendEvent(PlainEvent());
     EXPECT_EQ(AnalyticsManager::getAmplitudeDeviceID(), "not set");
     EXPECT_TRUE(uploadedBatches().empty());
+}
+
+TEST_F(AnalyticsManagerTest, QueuedEventsAreUploadedWhenTheProcessEnds) {
+    EXPECT_EXIT(
+        {
+            AnalyticsManager::setup(keyed("key"), {AnalyticsProviderType::amplitude});
+            AnalyticsManager::sendEvent(PlainEvent());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::ifstream in(outbox());
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(types(json::parse(line)["events"]), std::vector<std::string>{"aw app opened"});
 }
 
 TEST(TextDescriptionTest, DescribesValuesAsText) {

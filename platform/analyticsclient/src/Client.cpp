@@ -129,7 +129,7 @@ Client::Client(Configuration configuration)
         logger_->setLogLevel(configuration_.logLevel);
 
     // Clients of one process that share a directory must agree on the id.
-    static std::mutex deviceIdMutex;
+    static auto& deviceIdMutex = *new std::mutex;
     std::lock_guard lock(deviceIdMutex);
     deviceId_ = readDeviceId(storageDirectory_ / deviceIdFileName);
     if (!deviceId_) {

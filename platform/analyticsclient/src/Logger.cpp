@@ -32,8 +32,9 @@ void Logger::log(LogLevel level, std::string_view message) {
 }
 
 void ConsoleLogger::write(LogLevel level, std::string_view message) {
-    // One lock for all console loggers keeps lines from different clients whole.
-    static std::mutex mutex;
+    // One lock for all console loggers keeps lines from different clients whole. Never
+    // destroyed: clients that live until exit still log while statics are torn down.
+    static auto& mutex = *new std::mutex;
     std::lock_guard lock(mutex);
     std::cerr << "[analytics] " << levelName(level) << ": " << message << '\n';
 }

@@ -40,8 +40,9 @@ bool OutboxUploadTarget::upload(const nlohmann::json& batch) {
     // making the batch unwritable.
     const std::string line = batch.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-    // Clients of one process may share an outbox; their lines must not interleave.
-    static std::mutex mutex;
+    // Clients of one process may share an outbox; their lines must not interleave. Never
+    // destroyed: a client released at exit still uploads what it holds.
+    static auto& mutex = *new std::mutex;
     std::lock_guard lock(mutex);
     std::error_code error;
     if (path_.has_parent_path())

@@ -9,7 +9,7 @@
 namespace analytics {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 class AmplitudeAnalyticsProviderTest : public ::testing::Test {
 protected:
@@ -39,7 +39,7 @@ TEST_F(AmplitudeAnalyticsProviderTest, SendsMappedNamesAndKeysWithUntouchedValue
     const auto events = uploadedEvents();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0]["event_type"], "aw app add watch face add tap");
-    EXPECT_EQ(events[0]["event_properties"], json::parse(R"({"watch face": "blueWaves", "item count": 2})"));
+    EXPECT_EQ(events[0]["event_properties"], json::parse(R"({"item count": 2, "watch face": "blueWaves"})"));
     // Absent parameters still reach the client as a map.
     EXPECT_EQ(events[1]["event_type"], "aw app opened");
     EXPECT_EQ(events[1]["event_properties"], json::object());

@@ -20,7 +20,7 @@
 namespace analytics {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 class TestEvent : public AnalyticsEvent {
 public:

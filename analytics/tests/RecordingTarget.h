@@ -10,15 +10,15 @@ namespace analytics::testing {
 // Keeps every batch the client uploads.
 class RecordingTarget final : public analyticsclient::UploadTarget {
 public:
-    bool upload(const nlohmann::json& batch) override {
+    bool upload(const nlohmann::ordered_json& batch) override {
         std::lock_guard lock(mutex_);
         batches_.push_back(batch);
         return true;
     }
     // Every uploaded event, in order.
-    std::vector<nlohmann::json> events() const {
+    std::vector<nlohmann::ordered_json> events() const {
         std::lock_guard lock(mutex_);
-        std::vector<nlohmann::json> all;
+        std::vector<nlohmann::ordered_json> all;
         for (const auto& batch : batches_)
             for (const auto& event : batch["events"])
                 all.push_back(event);
@@ -27,7 +27,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::vector<nlohmann::json> batches_;
+    std::vector<nlohmann::ordered_json> batches_;
 };
 
 } // namespace analytics::testing

@@ -83,7 +83,7 @@ bool writeDeviceId(const std::filesystem::path& directory, const std::string& de
 
 } // namespace
 
-nlohmann::json jsonFromValue(const foundation::Value& value) {
+nlohmann::ordered_json jsonFromValue(const foundation::Value& value) {
     using Type = foundation::Value::Type;
     switch (value.type()) {
     case Type::string:
@@ -101,13 +101,13 @@ nlohmann::json jsonFromValue(const foundation::Value& value) {
     case Type::data:
         return base64(*value.data());
     case Type::array: {
-        auto items = nlohmann::json::array();
+        auto items = nlohmann::ordered_json::array();
         for (const auto& item : *value.array())
             items.push_back(jsonFromValue(item));
         return items;
     }
     case Type::dictionary: {
-        auto entries = nlohmann::json::object();
+        auto entries = nlohmann::ordered_json::object();
         for (const auto& [key, item] : *value.dictionary())
             entries[key] = jsonFromValue(item);
         return entries;
@@ -143,8 +143,8 @@ Client::~Client() {
     close();
 }
 
-nlohmann::json Client::stampedEvent(const std::string& eventType, foundation::Date now) const {
-    nlohmann::json event = {{"event_type", eventType}};
+nlohmann::ordered_json Client::stampedEvent(const std::string& eventType, foundation::Date now) const {
+    nlohmann::ordered_json event = {{"event_type", eventType}};
     if (userId_)
         event["user_id"] = *userId_;
     if (deviceId_)
@@ -154,25 +154,11 @@ nlohmann::json Client::stampedEvent(const std::string& eventType, foundation::Da
 }
 
 void Client::track(std::string eventType, foundation::Dictionary eventProperties) {
-    if (configuration_.optOut)
-        return;
-    const auto now = foundation::Date::now();
-    std::lock_guard lock(mutex_);
-    checkIntervalLocked(now);
-    auto event = stampedEvent(eventType, now);
-    event["event_properties"] = jsonFromValue(foundation::Value(std::move(eventProperties)));
-    queue_.push_back(std::move(event));
-    if (std::cmp_greater_equal(queue_.size(), std::max(configuration_.flushQueueSize, 1)))
-        flushLocked(now);
+    enqueue(eventType, "event_properties", jsonFromValue(foundation::Value(std::move(eventProperties))));
 }
 
 void Client::identify(const Identify& identify) {
-    if (configuration_.optOut)
-        return;
-    const auto now = foundation::Date::now();
-    std::lock_guard lock(mutex_);
-    checkIntervalLocked(now);
-    auto operations = nlohmann::json::object();
+    auto operations = nlohmann::ordered_json::object();
     for (const auto& entry : identify.entries()) {
         auto& properties = operations[Identify::operationKey(entry.operation)];
         std::visit(
@@ -193,8 +179,17 @@ void Client::identify(const Identify& identify) {
             },
             entry.value);
     }
-    auto event = stampedEvent(identifyEventType, now);
-    event["user_properties"] = std::move(operations);
+    enqueue(identifyEventType, "user_properties", std::move(operations));
+}
+
+void Client::enqueue(const std::string& eventType, const char* payloadKey, nlohmann::ordered_json payload) {
+    if (configuration_.optOut)
+        return;
+    const auto now = foundation::Date::now();
+    std::lock_guard lock(mutex_);
+    checkIntervalLocked(now);
+    auto event = stampedEvent(eventType, now);
+    event[payloadKey] = std::move(payload);
     queue_.push_back(std::move(event));
     if (std::cmp_greater_equal(queue_.size(), std::max(configuration_.flushQueueSize, 1)))
         flushLocked(now);
@@ -257,7 +252,8 @@ void Client::flushLocked(foundation::Date now) {
     const auto batchSize = static_cast<std::size_t>(std::max(configuration_.flushQueueSize, 1));
     while (!queue_.empty()) {
         const auto count = std::min(batchSize, queue_.size());
-        nlohmann::json batch = {{"api_key", configuration_.apiKey}, {"events", nlohmann::json::array()}};
+        nlohmann::ordered_json batch = {{"api_key", configuration_.apiKey},
+                                        {"events", nlohmann::ordered_json::array()}};
         auto& events = batch["events"];
         for (std::size_t i = 0; i < count; ++i)
             events.push_back(queue_[i]);
@@ -271,7 +267,7 @@ void Client::flushLocked(foundation::Date now) {
     }
 }
 
-bool Client::uploadWithRetries(const nlohmann::json& batch) {
+bool Client::uploadWithRetries(const nlohmann::ordered_json& batch) {
     const int retries = std::max(configuration_.flushMaxRetries, 0);
     for (int attempt = 0; attempt <= retries; ++attempt) {
         bool taken = false;

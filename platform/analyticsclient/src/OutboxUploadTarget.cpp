@@ -35,10 +35,11 @@ bool appendLine(int fd, const std::string& line) {
 
 } // namespace
 
-bool OutboxUploadTarget::upload(const nlohmann::json& batch) {
+bool OutboxUploadTarget::upload(const nlohmann::ordered_json& batch) {
     // Texts that are not valid UTF-8 are written with replacement characters rather than
     // making the batch unwritable.
-    const std::string line = batch.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string line =
+        batch.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 
     // Clients of one process may share an outbox; their lines must not interleave. Never
     // destroyed: a client released at exit still uploads what it holds.

@@ -17,7 +17,7 @@
 namespace analyticsclient {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // Keeps every batch it is offered; refuses the first `refusals` offers.
 class RecordingTarget final : public UploadTarget {
@@ -221,18 +221,25 @@ TEST_F(ClientTest, BatchHasTheServiceUploadShape) {
     EXPECT_EQ(anonymous["time"], 1'700'000'000'000);
     EXPECT_EQ(anonymous["event_properties"], json::object());
 
-    EXPECT_EQ(batch["events"][1], json::parse(R"({
-        "event_type": "opened", "user_id": "user-1", "device_id": ")" +
-                                              deviceId + R"(",
-        "time": 1700000001500,
-        "event_properties": {"text": "x", "count": 3, "ratio": 0.25, "flag": true,
-                             "nested": {"list": [1, "two"]}}})"));
-    EXPECT_EQ(batch["events"][2], json::parse(R"({
-        "event_type": "$identify", "user_id": "user-1", "device_id": ")" +
-                                              deviceId + R"(",
-        "time": 1700000001500,
-        "user_properties": {"$set": {"plan": "pro"}, "$setOnce": {"first": "yes"},
-                            "$add": {"visits": 2, "score": 0.1}}})"));
+    // Field order as the service documents it; the property maps in key order.
+    const json opened = {
+        {"event_type", "opened"},
+        {"user_id", "user-1"},
+        {"device_id", deviceId},
+        {"time", 1'700'000'001'500},
+        {"event_properties", json::parse(R"({"count": 3, "flag": true, "nested": {"list": [1, "two"]},
+                                             "ratio": 0.25, "text": "x"})")},
+    };
+    EXPECT_EQ(batch["events"][1], opened);
+    const json identify = {
+        {"event_type", "$identify"},
+        {"user_id", "user-1"},
+        {"device_id", deviceId},
+        {"time", 1'700'000'001'500},
+        {"user_properties", json::parse(R"({"$set": {"plan": "pro"}, "$setOnce": {"first": "yes"},
+                                            "$add": {"visits": 2, "score": 0.1}})")},
+    };
+    EXPECT_EQ(batch["events"][2], identify);
 }
 
 TEST_F(ClientTest, RefusedBatchIsRetriedUpToTheConfiguredCount) {

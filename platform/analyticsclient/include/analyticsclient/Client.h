@@ -60,11 +60,12 @@ public:
     std::size_t queuedEventCount() const;
 
 private:
-    void enqueue(nlohmann::json event);
+    // Queues an event stamped now, after the interval check and before the size check.
+    void enqueue(const std::string& eventType, const char* payloadKey, nlohmann::ordered_json payload);
     void checkIntervalLocked(foundation::Date now);
     void flushLocked(foundation::Date now);
-    bool uploadWithRetries(const nlohmann::json& batch);
-    nlohmann::json stampedEvent(const std::string& eventType, foundation::Date now) const;
+    bool uploadWithRetries(const nlohmann::ordered_json& batch);
+    nlohmann::ordered_json stampedEvent(const std::string& eventType, foundation::Date now) const;
 
     Configuration configuration_;
     std::filesystem::path storageDirectory_;
@@ -72,7 +73,7 @@ private:
     std::shared_ptr<Logger> logger_;
 
     mutable std::mutex mutex_;
-    std::deque<nlohmann::json> queue_;
+    std::deque<nlohmann::ordered_json> queue_;
     std::optional<std::string> userId_;
     std::optional<std::string> deviceId_;
     foundation::Date lastFlush_;
@@ -80,6 +81,6 @@ private:
 
 // The JSON form of an event property: numbers, texts, Booleans, arrays and maps as they are;
 // a date as milliseconds since 1970, data as base64 text.
-nlohmann::json jsonFromValue(const foundation::Value& value);
+nlohmann::ordered_json jsonFromValue(const foundation::Value& value);
 
 } // namespace analyticsclient

@@ -13,7 +13,7 @@ namespace analyticsclient {
 class UploadTarget {
 public:
     virtual ~UploadTarget() = default;
-    virtual bool upload(const nlohmann::json& batch) = 0;
+    virtual bool upload(const nlohmann::ordered_json& batch) = 0;
 };
 
 // Appends each batch as one line of JSON to a file, so what would have been uploaded can be
@@ -25,7 +25,7 @@ public:
 
     explicit OutboxUploadTarget(std::filesystem::path path)
         : path_(std::move(path)) {}
-    bool upload(const nlohmann::json& batch) override;
+    bool upload(const nlohmann::ordered_json& batch) override;
     const std::filesystem::path& path() const { return path_; }
 
 private:

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "foundation/UserDefaults.h"
+#include "foundation/Value.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace widget {
+
+// The app-group suite that the phone app writes and both extensions read.
+inline constexpr const char* appGroupSuiteName = "group.kavelin.widget";
+
+inline constexpr const char* pulseOxygenWidgetModelsKey = "pulseOxygenWidgetModels";
+inline constexpr const char* familyMemberModelsKey = "familyMemberModels";
+inline constexpr const char* isOnboardingPresentedKey = "isOnboardingPresented";
+inline constexpr const char* idSelectedFamilyMemberKey = "idSelectedFamilyMember";
+
+// The process-wide suite object, made once on first use. Null when the platform refuses the
+// suite; the accessors then read nothing and drop writes.
+std::shared_ptr<foundation::UserDefaults> appGroupDefaults();
+
+// The notification posted after the onboarding flag is written: "shortcutsChanged".
+const std::string& shortcutsChangedName();
+
+// The app-group onboarding flag; false when absent. Writing it stores the flag and then posts
+// "shortcutsChanged" asynchronously on the main queue.
+bool isOnboardingPresented();
+void setIsOnboardingPresented(bool presented);
+
+// The member the phone app last selected; "" when absent. Writing posts nothing.
+std::string idSelectedFamilyMember();
+void setIdSelectedFamilyMember(const std::string& id);
+
+// The property list stored as data under key, read through a suite object of this call alone,
+// so every reader sees the suite as it is now. Nothing when the suite is refused, the key is
+// missing, the object is not data or the data is not a property list.
+std::optional<foundation::Value> readAppGroupPropertyList(const std::string& key);
+
+} // namespace widget

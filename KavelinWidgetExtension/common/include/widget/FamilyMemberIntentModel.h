@@ -1,0 +1,29 @@
+#pragma once
+
+#include "foundation/Value.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace widget {
+
+// One family member as the phone app lists it. The id is the member's identity everywhere:
+// the widget model map, the widget configuration and the deep links.
+struct FamilyMemberIntentModel {
+    std::string id;
+    std::string name;
+
+    bool operator==(const FamilyMemberIntentModel&) const = default;
+
+    foundation::Value encoded() const;
+    // Nothing unless the value is a dictionary with the texts "id" and "name"; other keys are
+    // ignored.
+    static std::optional<FamilyMemberIntentModel> decode(const foundation::Value& coded);
+};
+
+// The members stored under "familyMemberModels" in the phone app's order. Empty when the
+// suite, the key or the data is missing or any member does not decode: all or nothing.
+std::vector<FamilyMemberIntentModel> loadFamilyMemberModels();
+
+} // namespace widget

@@ -1,0 +1,40 @@
+#include "widget/FamilyMemberIntentModel.h"
+
+#include "widget/AppGroup.h"
+
+namespace widget {
+
+namespace {
+constexpr const char* idKey = "id";
+constexpr const char* nameKey = "name";
+} // namespace
+
+foundation::Value FamilyMemberIntentModel::encoded() const {
+    return foundation::Dictionary{{idKey, foundation::Value(id)}, {nameKey, foundation::Value(name)}};
+}
+
+std::optional<FamilyMemberIntentModel> FamilyMemberIntentModel::decode(const foundation::Value& coded) {
+    const auto* id = coded[idKey];
+    const auto* name = coded[nameKey];
+    if (!id || !id->string() || !name || !name->string())
+        return std::nullopt;
+    return FamilyMemberIntentModel{*id->string(), *name->string()};
+}
+
+std::vector<FamilyMemberIntentModel> loadFamilyMemberModels() {
+    const auto stored = readAppGroupPropertyList(familyMemberModelsKey);
+    const auto* items = stored ? stored->array() : nullptr;
+    if (!items)
+        return {};
+    std::vector<FamilyMemberIntentModel> members;
+    members.reserve(items->size());
+    for (const auto& item : *items) {
+        auto member = FamilyMemberIntentModel::decode(item);
+        if (!member)
+            return {};
+        members.push_back(std::move(*member));
+    }
+    return members;
+}
+
+} // namespace widget

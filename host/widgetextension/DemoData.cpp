@@ -1,0 +1,230 @@
+#include "DemoData.h"
+
+#include "foundation/PropertyList.h"
+#include "widget/AppGroup.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+namespace widgetextension {
+
+namespace {
+
+using nlohmann::json;
+
+// Demo photos come from disk; a file larger than this is refused rather than read.
+constexpr std::uintmax_t maximumPhotoBytes = 64 * 1024 * 1024;
+
+struct Reader {
+    std::filesystem::path baseDirectory;
+    std::string error;
+
+    bool fail(std::string message) {
+        if (error.empty())
+            error = std::move(message);
+        return false;
+    }
+
+    bool text(const json& object, const char* key, const std::string& where, std::string& out) {
+        const auto it = object.find(key);
+        if (it == object.end() || !it->is_string())
+            return fail(where + ": \"" + key + "\" must be a text");
+        out = it->get<std::string>();
+        return true;
+    }
+
+    bool date(const json& object, const char* key, const std::string& where,
+              std::optional<foundation::Date>& out) {
+        const auto it = object.find(key);
+        if (it == object.end() || it->is_null())
+            return true;
+        if (!it->is_string())
+            return fail(where + ": \"" + key + "\" must be a date text like 2026-12-16T08:30:00Z");
+        out = parseIsoDate(it->get<std::string>());
+        if (!out)
+            return fail(where + ": \"" + key + "\" must be a date text like 2026-12-16T08:30:00Z");
+        return true;
+    }
+
+    bool photo(const json& object, const std::string& where, std::optional<foundation::Data>& out) {
+        const auto it = object.find("image");
+        if (it == object.end() || it->is_null())
+            return true;
+        if (!it->is_string())
+            return fail(where + ": \"image\" must be a file name");
+        const std::filesystem::path relative(it->get<std::string>());
+        // The file name comes from the demo file: it may only name a file beside or below it.
+        if (relative.empty() || relative.is_absolute() || relative.has_root_name())
+            return fail(where + ": \"image\" must be a relative file name");
+        for (const auto& part : relative)
+            if (part == "..")
+                return fail(where + ": \"image\" must not leave the demo file's folder");
+        const auto path = baseDirectory / relative;
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        if (ec)
+            return fail(where + ": cannot read the photo " + relative.string());
+        if (size > maximumPhotoBytes)
+            return fail(where + ": the photo " + relative.string() + " is too large");
+        std::ifstream file(path, std::ios::binary);
+        foundation::Data bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!file && !file.eof())
+            return fail(where + ": cannot read the photo " + relative.string());
+        out = std::move(bytes);
+        return true;
+    }
+
+    bool model(const json& object, const std::string& where, widget::PulseOxygenWidgetModel& out) {
+        if (!object.is_object())
+            return fail(where + " must be an object");
+        return text(object, "name", where, out.name) && text(object, "oxygen", where, out.oxygen) &&
+               text(object, "heartRate", where, out.heartRate) &&
+               date(object, "oxygenTime", where, out.oxygenTime) &&
+               date(object, "heartRateTime", where, out.heartRateTime) && photo(object, where, out.image);
+    }
+};
+
+} // namespace
+
+std::string isoDate(foundation::Date date) {
+    const double seconds = std::floor(date.timeIntervalSince1970());
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return text;
+}
+
+std::optional<foundation::Date> parseIsoDate(std::string_view text) {
+    if (text.size() != 20)
+        return std::nullopt;
+    std::tm tm{};
+    int year, month, day, hour, minute, second;
+    char tail = 0;
+    const std::string copy(text);
+    if (std::sscanf(copy.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second,
+                    &tail) != 7 ||
+        tail != 'Z')
+        return std::nullopt;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60 ||
+        hour < 0 || minute < 0 || second < 0)
+        return std::nullopt;
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    const std::time_t t = timegm(&tm);
+    // timegm normalises 31 February into March; such a date is refused.
+    std::tm back{};
+    gmtime_r(&t, &back);
+    if (back.tm_mday != day || back.tm_mon != month - 1)
+        return std::nullopt;
+    return foundation::Date::fromTimeIntervalSince1970(static_cast<double>(t));
+}
+
+DemoDataResult parseDemoData(std::string_view text, const std::filesystem::path& baseDirectory) {
+    const json root = json::parse(text, nullptr, false);
+    if (root.is_discarded())
+        return DemoDataError{"the demo file is not valid JSON"};
+    if (!root.is_object())
+        return DemoDataError{"the demo file must hold one JSON object"};
+    Reader reader{baseDirectory, {}};
+    DemoData demo;
+
+    if (const auto it = root.find(widget::familyMemberModelsKey); it != root.end()) {
+        if (!it->is_array())
+            return DemoDataError{"\"familyMemberModels\" must be a list"};
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            const auto& item = (*it)[i];
+            const std::string where = "familyMemberModels[" + std::to_string(i) + "]";
+            if (!item.is_object())
+                return DemoDataError{where + " must be an object"};
+            widget::FamilyMemberIntentModel member;
+            if (!reader.text(item, "id", where, member.id) || !reader.text(item, "name", where, member.name))
+                return DemoDataError{reader.error};
+            demo.familyMembers.push_back(std::move(member));
+        }
+    }
+    if (const auto it = root.find(widget::pulseOxygenWidgetModelsKey); it != root.end()) {
+        if (!it->is_object())
+            return DemoDataError{"\"pulseOxygenWidgetModels\" must be an object keyed by member id"};
+        for (const auto& [id, box] : it->items()) {
+            const std::string where = "pulseOxygenWidgetModels[\"" + id + "\"]";
+            if (!box.is_object())
+                return DemoDataError{where + " must be an object"};
+            widget::Box<widget::PulseOxygenWidgetModel> stored;
+            if (const auto value = box.find("value"); value != box.end()) {
+                widget::PulseOxygenWidgetModel model;
+                if (!reader.model(*value, where + ".value", model))
+                    return DemoDataError{reader.error};
+                stored.value = std::move(model);
+            }
+            demo.widgetModels.emplace(id, std::move(stored));
+        }
+    }
+    if (const auto it = root.find(widget::isOnboardingPresentedKey); it != root.end()) {
+        if (!it->is_boolean())
+            return DemoDataError{"\"isOnboardingPresented\" must be true or false"};
+        demo.isOnboardingPresented = it->get<bool>();
+    }
+    if (const auto it = root.find(widget::idSelectedFamilyMemberKey); it != root.end()) {
+        if (!it->is_string())
+            return DemoDataError{"\"idSelectedFamilyMember\" must be a text"};
+        demo.idSelectedFamilyMember = it->get<std::string>();
+    }
+    return demo;
+}
+
+DemoDataResult readDemoData(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream)
+        return DemoDataError{"cannot open " + file.string()};
+    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    return parseDemoData(text, file.parent_path());
+}
+
+DemoData builtInDemoData() {
+    const auto at = [](const char* text) { return parseIsoDate(text); };
+    DemoData demo;
+    demo.familyMembers = {{"anna-1", "Anna"}, {"ben-2", "Ben"}, {"carla-3", "Carla"}};
+    demo.widgetModels.emplace(
+        "anna-1",
+        widget::Box<widget::PulseOxygenWidgetModel>{widget::PulseOxygenWidgetModel{
+            std::nullopt, "Anna", "97", "72", at("2026-12-16T08:30:00Z"), at("2026-12-16T08:31:00Z")}});
+    demo.widgetModels.emplace("ben-2",
+                              widget::Box<widget::PulseOxygenWidgetModel>{widget::PulseOxygenWidgetModel{
+                                  std::nullopt, "Ben", "93", "", at("2026-12-15T21:05:00Z"), std::nullopt}});
+    demo.isOnboardingPresented = true;
+    demo.idSelectedFamilyMember = "anna-1";
+    return demo;
+}
+
+void writeDemoData(const DemoData& demo) {
+    const auto defaults = widget::appGroupDefaults();
+    if (!defaults)
+        return;
+    foundation::Array members;
+    for (const auto& member : demo.familyMembers)
+        members.push_back(member.encoded());
+    foundation::Dictionary models;
+    for (const auto& [id, box] : demo.widgetModels)
+        models[id] = box.encoded();
+    defaults->set(foundation::encodePropertyList(members), widget::familyMemberModelsKey);
+    defaults->set(foundation::encodePropertyList(models), widget::pulseOxygenWidgetModelsKey);
+    widget::setIsOnboardingPresented(demo.isOnboardingPresented);
+    if (demo.idSelectedFamilyMember) {
+        widget::setIdSelectedFamilyMember(*demo.idSelectedFamilyMember);
+    } else {
+        defaults->removeObject(widget::idSelectedFamilyMemberKey);
+    }
+}
+
+} // namespace widgetextension

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "foundation/Value.h"
+#include "widget/FamilyMemberIntentModel.h"
+#include "widget/PulseOxygenWidgetModel.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace widgetextension {
+
+// The app-group data that the phone app would leave, read from a JSON demo file (the format is
+// in the README). Playing the phone app is how a person tries the widgets here.
+struct DemoData {
+    std::vector<widget::FamilyMemberIntentModel> familyMembers;
+    widget::WidgetModels widgetModels;
+    bool isOnboardingPresented = false;
+    std::optional<std::string> idSelectedFamilyMember;
+};
+
+struct DemoDataError {
+    std::string message;
+};
+
+using DemoDataResult = std::variant<DemoData, DemoDataError>;
+
+// Parses demo JSON. Photo files are read relative to baseDirectory and must stay inside it.
+DemoDataResult parseDemoData(std::string_view json, const std::filesystem::path& baseDirectory);
+DemoDataResult readDemoData(const std::filesystem::path& file);
+
+// The demo shown when no file is given: two members, one with both values and one with a
+// blood-oxygen value only, and onboarding presented.
+DemoData builtInDemoData();
+
+// Replaces the four app-group keys with the demo: the two record lists coded as the phone app
+// codes them, the onboarding flag, and the selected member (removed when the demo has none).
+void writeDemoData(const DemoData& demo);
+
+// A date as "YYYY-MM-DDTHH:MM:SSZ", and back; nothing for text in another form.
+std::string isoDate(foundation::Date date);
+std::optional<foundation::Date> parseIsoDate(std::string_view text);
+
+} // namespace widgetextension

@@ -1,0 +1,123 @@
+#include "DemoData.h"
+
+#include "dispatch/Dispatch.h"
+#include "foundation/testing/ScopedDataDirectory.h"
+#include "widget/AppGroup.h"
+#include "widget/testing/TestPhotos.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace widgetextension {
+namespace {
+
+class DemoDataTest : public ::testing::Test {
+protected:
+    void TearDown() override { dispatch::drain(); }
+
+    void writeFile(const std::filesystem::path& relative, const foundation::Data& bytes) {
+        std::filesystem::create_directories((folder() / relative).parent_path());
+        std::ofstream(folder() / relative, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::filesystem::path folder() const { return dataDirectory_.path() / "demo"; }
+
+    DemoDataResult parse(const std::string& json) { return parseDemoData(json, folder()); }
+
+    foundation::testing::ScopedDataDirectory dataDirectory_;
+};
+
+TEST_F(DemoDataTest, aDemoFileIsStoredAsThePhoneAppStoresIt) {
+    writeFile("photos/anna.jpg", widget::testing::makeJpeg(30, 20));
+    const auto result = parse(R"({
+        "familyMemberModels": [{"id": "a1", "name": "Anna"}, {"id": "b2", "name": "Ben"}],
+        "pulseOxygenWidgetModels": {
+            "a1": {"value": {"name": "Anna", "oxygen": "97", "heartRate": "72",
+                             "oxygenTime": "2026-12-16T08:30:00Z", "image": "photos/anna.jpg"}},
+            "b2": {}
+        },
+        "isOnboardingPresented": true,
+        "idSelectedFamilyMember": "b2"
+    })");
+    ASSERT_TRUE(std::holds_alternative<DemoData>(result)) << std::get<DemoDataError>(result).message;
+    const auto& demo = std::get<DemoData>(result);
+    writeDemoData(demo);
+    dispatch::drain();
+
+    EXPECT_EQ(widget::loadFamilyMemberModels(), demo.familyMembers);
+    const auto models = widget::loadWidgetModels();
+    EXPECT_EQ(models, demo.widgetModels);
+    ASSERT_TRUE(models.at("a1").value);
+    EXPECT_EQ(models.at("a1").value->oxygenTime, foundation::Date::fromTimeIntervalSince1970(1'797'409'800));
+    EXPECT_FALSE(models.at("a1").value->heartRateTime);
+    EXPECT_EQ(models.at("a1").value->image, widget::testing::makeJpeg(30, 20));
+    EXPECT_FALSE(models.at("b2").value);
+    EXPECT_TRUE(widget::isOnboardingPresented());
+    EXPECT_EQ(widget::idSelectedFamilyMember(), "b2");
+
+    // A later demo without a selected member removes the stored one.
+    writeDemoData(DemoData{});
+    EXPECT_EQ(widget::idSelectedFamilyMember(), "");
+    EXPECT_TRUE(widget::loadFamilyMemberModels().empty());
+}
+
+TEST_F(DemoDataTest, theBuiltInDemoIsValid) {
+    writeDemoData(builtInDemoData());
+    EXPECT_EQ(widget::loadFamilyMemberModels().size(), 3u);
+    EXPECT_EQ(widget::loadWidgetModels().size(), 2u);
+}
+
+TEST_F(DemoDataTest, malformedFilesAreRefusedWithAReason) {
+    writeFile("../outside.jpg", widget::testing::makeJpeg(8, 8));
+    const struct {
+        const char* json;
+        const char* reason;
+    } cases[] = {
+        {"{", "not valid JSON"},
+        {"[]", "one JSON object"},
+        {R"({"familyMemberModels": {}})", "must be a list"},
+        {R"({"familyMemberModels": [{"id": "a1"}]})", "familyMemberModels[0]: \"name\" must be a text"},
+        {R"({"familyMemberModels": [{"id": 1, "name": "A"}]})", "\"id\" must be a text"},
+        {R"({"pulseOxygenWidgetModels": {"a1": {"value": {"name": "A", "oxygen": "9"}}}})",
+         "\"heartRate\" must be a text"},
+        {R"({"pulseOxygenWidgetModels": {"a1": {"value": {"name": "A", "oxygen": "9", "heartRate": "1",
+             "oxygenTime": "yesterday"}}}})",
+         "must be a date text"},
+        {R"({"pulseOxygenWidgetModels": {"a1": {"value": {"name": "A", "oxygen": "9", "heartRate": "1",
+             "oxygenTime": "2026-02-31T10:00:00Z"}}}})",
+         "must be a date text"},
+        {R"({"pulseOxygenWidgetModels": {"a1": {"value": {"name": "A", "oxygen": "9", "heartRate": "1",
+             "image": "../outside.jpg"}}}})",
+         "must not leave"},
+        {R"({"pulseOxygenWidgetModels": {"a1": {"value": {"name": "A", "oxygen": "9", "heartRate": "1",
+             "image": "/etc/hostname"}}}})",
+         "must be a relative file name"},
+        {R"({"pulseOxygenWidgetModels": {"a1": {"value": {"name": "A", "oxygen": "9", "heartRate": "1",
+             "image": "missing.jpg"}}}})",
+         "cannot read the photo"},
+        {R"({"isOnboardingPresented": "yes"})", "true or false"},
+        {R"({"idSelectedFamilyMember": 3})", "must be a text"},
+    };
+    for (const auto& c : cases) {
+        const auto result = parse(c.json);
+        ASSERT_TRUE(std::holds_alternative<DemoDataError>(result)) << c.json;
+        EXPECT_NE(std::get<DemoDataError>(result).message.find(c.reason), std::string::npos)
+            << std::get<DemoDataError>(result).message;
+    }
+    EXPECT_TRUE(std::holds_alternative<DemoDataError>(readDemoData(folder() / "no-such-file.json")));
+}
+
+TEST(DemoDateTest, isoDatesRoundTrip) {
+    const auto date = parseIsoDate("2026-12-16T08:30:00Z");
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->timeIntervalSince1970(), 1'797'409'800);
+    EXPECT_EQ(isoDate(*date), "2026-12-16T08:30:00Z");
+    for (const char* bad :
+         {"", "2026-12-16", "2026-12-16T08:30:00", "2026-13-01T00:00:00Z", "2026-12-16T08:30:00+01"})
+        EXPECT_FALSE(parseIsoDate(bad)) << bad;
+}
+
+} // namespace
+} // namespace widgetextension

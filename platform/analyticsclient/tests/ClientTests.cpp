@@ -1,0 +1,435 @@
+#include "analyticsclient/Client.h"
+
+#include "foundation/Clock.h"
+#include "foundation/UUID.h"
+#include "foundation/UserDefaults.h"
+#include "foundation/testing/ScopedDataDirectory.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace analyticsclient {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// Keeps every batch it is offered; refuses the first `refusals` offers.
+class RecordingTarget final : public UploadTarget {
+public:
+    explicit RecordingTarget(int refusals = 0)
+        : refusals_(refusals) {}
+
+    bool upload(const json& batch) override {
+        std::lock_guard lock(mutex_);
+        ++offers_;
+        if (refusals_ > 0) {
+            --refusals_;
+            return false;
+        }
+        batches_.push_back(batch);
+        return true;
+    }
+    void refuse(int count) {
+        std::lock_guard lock(mutex_);
+        refusals_ = count;
+    }
+    std::vector<json> batches() const {
+        std::lock_guard lock(mutex_);
+        return batches_;
+    }
+    int offers() const {
+        std::lock_guard lock(mutex_);
+        return offers_;
+    }
+    // Event types of every accepted batch, in upload order.
+    std::vector<std::string> eventTypes() const {
+        std::vector<std::string> types;
+        for (const auto& batch : batches())
+            for (const auto& event : batch["events"])
+                types.push_back(event["event_type"].get<std::string>());
+        return types;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    int refusals_;
+    int offers_ = 0;
+    std::vector<json> batches_;
+};
+
+class CapturingLogger final : public Logger {
+public:
+    std::vector<std::string> lines() const {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+protected:
+    void write(LogLevel, std::string_view message) override {
+        std::lock_guard lock(mutex_);
+        lines_.emplace_back(message);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+const auto startDate = foundation::Date::fromTimeIntervalSince1970(1'700'000'000.0);
+
+class ClientTest : public ::testing::Test {
+protected:
+    Configuration configuration() {
+        Configuration configuration;
+        configuration.apiKey = "test-key";
+        configuration.storageDirectory = data.path() / "client";
+        configuration.uploadTarget = target;
+        configuration.loggerProvider = logger;
+        return configuration;
+    }
+
+    static std::vector<std::string> names(int count, const std::string& prefix = "event") {
+        std::vector<std::string> result;
+        for (int i = 0; i < count; ++i)
+            result.push_back(prefix + std::to_string(i));
+        return result;
+    }
+
+    foundation::testing::ScopedDataDirectory data;
+    foundation::ScopedClock clock{startDate};
+    std::shared_ptr<RecordingTarget> target = std::make_shared<RecordingTarget>();
+    std::shared_ptr<CapturingLogger> logger = std::make_shared<CapturingLogger>();
+};
+
+TEST_F(ClientTest, UploadsOnceABatchIsFullAndKeepsTheRestQueued) {
+    Client client(configuration());
+    for (const auto& name : names(29))
+        client.track(name);
+    EXPECT_TRUE(target->batches().empty());
+
+    client.track("event29");
+    ASSERT_EQ(target->batches().size(), 1u);
+    EXPECT_EQ(target->eventTypes(), names(30));
+
+    client.track("late");
+    EXPECT_EQ(target->batches().size(), 1u);
+    EXPECT_EQ(client.queuedEventCount(), 1u);
+}
+
+TEST_F(ClientTest, UploadsWhenTheIntervalRunsOutOnTickOrOnTheNextCall) {
+    Client client(configuration());
+    client.track("first");
+    foundation::Clock::advance(29.999);
+    client.tick();
+    EXPECT_TRUE(target->batches().empty());
+
+    foundation::Clock::advance(0.001);
+    client.tick();
+    EXPECT_EQ(target->eventTypes(), std::vector<std::string>{"first"});
+
+    // The next interval starts at that upload; a call after it uploads what waited.
+    client.track("second");
+    foundation::Clock::advance(30.0);
+    client.track("third");
+    EXPECT_EQ(target->eventTypes(), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(client.queuedEventCount(), 1u);
+}
+
+TEST_F(ClientTest, EventAfterAQuietSpellWaitsForTheNextInterval) {
+    Client client(configuration());
+    foundation::Clock::advance(120.0);
+    client.track("after quiet");
+    EXPECT_TRUE(target->batches().empty());
+    foundation::Clock::advance(30.0);
+    client.tick();
+    EXPECT_EQ(target->eventTypes(), std::vector<std::string>{"after quiet"});
+}
+
+TEST_F(ClientTest, ClosingUploadsWhatIsQueuedInBatches) {
+    auto config = configuration();
+    config.flushQueueSize = 4;
+    {
+        Client client(config);
+        client.setUserId("someone");
+        // Ten events: two full batches go as they fill, the last two wait for the close.
+        for (const auto& name : names(10))
+            client.track(name);
+        EXPECT_EQ(target->batches().size(), 2u);
+    }
+    const auto batches = target->batches();
+    ASSERT_EQ(batches.size(), 3u);
+    EXPECT_EQ(batches[2]["events"].size(), 2u);
+    EXPECT_EQ(target->eventTypes(), names(10));
+}
+
+TEST_F(ClientTest, NothingIsUploadedOnCloseWhenFlushOnCloseIsOff) {
+    auto config = configuration();
+    config.flushEventsOnClose = false;
+    {
+        Client client(config);
+        client.track("kept back");
+        client.close();
+    }
+    EXPECT_EQ(target->offers(), 0);
+}
+
+TEST_F(ClientTest, OptedOutClientQueuesNothing) {
+    auto config = configuration();
+    config.optOut = true;
+    Client client(config);
+    client.track("ignored");
+    client.identify(Identify().set("plan", "pro"));
+    EXPECT_EQ(client.queuedEventCount(), 0u);
+    client.flush();
+    EXPECT_EQ(target->offers(), 0);
+}
+
+TEST_F(ClientTest, BatchHasTheServiceUploadShape) {
+    Client client(configuration());
+    client.track("anonymous");
+    client.setUserId("user-1");
+    foundation::Clock::advance(1.5);
+    client.track("opened", {{"text", "x"},
+                            {"count", 3},
+                            {"ratio", 0.25},
+                            {"flag", true},
+                            {"nested", foundation::Dictionary{{"list", foundation::Array{1, "two"}}}}});
+    client.identify(Identify()
+                        .set("plan", "pro")
+                        .setOnce("first", "yes")
+                        .add("visits", std::int64_t{2})
+                        .add("score", 0.1f));
+    client.flush();
+
+    const auto batches = target->batches();
+    ASSERT_EQ(batches.size(), 1u);
+    const json& batch = batches[0];
+    EXPECT_EQ(batch.begin().key(), "api_key");
+    EXPECT_EQ(batch["api_key"], "test-key");
+    const auto deviceId = client.deviceId().value();
+    ASSERT_EQ(batch["events"].size(), 3u);
+
+    const json& anonymous = batch["events"][0];
+    EXPECT_FALSE(anonymous.contains("user_id"));
+    EXPECT_EQ(anonymous["device_id"], deviceId);
+    EXPECT_EQ(anonymous["time"], 1'700'000'000'000);
+    EXPECT_EQ(anonymous["event_properties"], json::object());
+
+    // Field order as the service documents it; the property maps in key order.
+    const json opened = {
+        {"event_type", "opened"},
+        {"user_id", "user-1"},
+        {"device_id", deviceId},
+        {"time", 1'700'000'001'500},
+        {"event_properties", json::parse(R"({"count": 3, "flag": true, "nested": {"list": [1, "two"]},
+                                             "ratio": 0.25, "text": "x"})")},
+    };
+    EXPECT_EQ(batch["events"][1], opened);
+    const json identify = {
+        {"event_type", "$identify"},
+        {"user_id", "user-1"},
+        {"device_id", deviceId},
+        {"time", 1'700'000'001'500},
+        {"user_properties", json::parse(R"({"$set": {"plan": "pro"}, "$setOnce": {"first": "yes"},
+                                            "$add": {"visits": 2, "score": 0.1}})")},
+    };
+    EXPECT_EQ(batch["events"][2], identify);
+}
+
+TEST_F(ClientTest, RefusedBatchIsRetriedUpToTheConfiguredCount) {
+    auto config = configuration();
+    config.flushMaxRetries = 6;
+    target->refuse(6);
+    Client client(config);
+    client.track("persistent");
+    client.flush();
+    EXPECT_EQ(target->offers(), 7);
+    EXPECT_EQ(target->eventTypes(), std::vector<std::string>{"persistent"});
+    EXPECT_EQ(client.queuedEventCount(), 0u);
+}
+
+TEST_F(ClientTest, BatchRefusedPastTheLastRetryStaysQueuedInOrder) {
+    auto config = configuration();
+    config.flushQueueSize = 2;
+    config.flushMaxRetries = 2;
+    Client client(config);
+    client.track("a");
+    client.track("b"); // uploads at once
+    target->refuse(3);
+    client.track("c");
+    client.track("d"); // refused three times: kept
+    EXPECT_EQ(target->offers(), 1 + 3);
+    EXPECT_EQ(client.queuedEventCount(), 2u);
+    EXPECT_FALSE(logger->lines().empty());
+
+    client.track("e");
+    client.flush();
+    EXPECT_EQ(target->eventTypes(), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(client.queuedEventCount(), 0u);
+}
+
+TEST_F(ClientTest, ThrowingTargetCountsAsARefusal) {
+    class ThrowingTarget final : public UploadTarget {
+    public:
+        bool upload(const json&) override { throw std::runtime_error("disk gone"); }
+    };
+    auto config = configuration();
+    config.uploadTarget = std::make_shared<ThrowingTarget>();
+    config.flushEventsOnClose = false;
+    Client client(config);
+    client.track("kept");
+    client.flush();
+    EXPECT_EQ(client.queuedEventCount(), 1u);
+}
+
+TEST_F(ClientTest, MessagesFollowTheConfiguredLogLevel) {
+    for (const auto level : {LogLevel::off, LogLevel::warn}) {
+        auto config = configuration();
+        config.logLevel = level;
+        config.flushMaxRetries = 1;
+        config.flushEventsOnClose = false;
+        auto quietLogger = std::make_shared<CapturingLogger>();
+        config.loggerProvider = quietLogger;
+        target->refuse(2);
+        Client client(config);
+        client.track("refused");
+        client.flush();
+        EXPECT_EQ(quietLogger->lines().empty(), level == LogLevel::off);
+    }
+}
+
+TEST_F(ClientTest, DeviceIdIsMadeOnceAndKept) {
+    std::string first;
+    {
+        Client client(configuration());
+        first = client.deviceId().value();
+    }
+    EXPECT_TRUE(foundation::UUID::fromString(first));
+    Client again(configuration());
+    EXPECT_EQ(again.deviceId(), first);
+}
+
+TEST_F(ClientTest, UnreadableDeviceIdFileIsReplaced) {
+    const auto directory = data.path() / "client";
+    std::filesystem::create_directories(directory);
+    for (const std::string& stored : {std::string(), std::string("not an id"), std::string(4096, 'A')}) {
+        std::ofstream(directory / Client::deviceIdFileName, std::ios::binary | std::ios::trunc) << stored;
+        Client client(configuration());
+        const auto id = client.deviceId().value();
+        EXPECT_TRUE(foundation::UUID::fromString(id)) << id;
+        Client again(configuration());
+        EXPECT_EQ(again.deviceId(), id);
+    }
+}
+
+TEST_F(ClientTest, UserIdIsAbsentUntilSet) {
+    Client client(configuration());
+    EXPECT_EQ(client.userId(), std::nullopt);
+    client.setUserId("someone");
+    EXPECT_EQ(client.userId(), "someone");
+    client.setUserId(std::nullopt);
+    EXPECT_EQ(client.userId(), std::nullopt);
+}
+
+std::vector<json> readOutbox(const std::filesystem::path& file) {
+    std::vector<json> documents;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        documents.push_back(json::parse(line));
+    return documents;
+}
+
+TEST_F(ClientTest, DefaultTargetWritesEachBatchAsOneLineOfTheOutbox) {
+    Configuration config;
+    config.apiKey = "outbox-key";
+    config.flushQueueSize = 2;
+    config.loggerProvider = logger;
+    std::filesystem::path outbox;
+    {
+        Client client(config);
+        outbox = client.storageDirectory() / OutboxUploadTarget::fileName;
+        EXPECT_EQ(client.storageDirectory(), foundation::UserDefaults::dataDirectory() / "analytics");
+        client.track("one");
+        client.track("two");
+        // Bytes that are not UTF-8 must not make the batch unwritable.
+        client.track("three", {{"bad", std::string("\xff\xfe")}});
+    }
+    const auto documents = readOutbox(outbox);
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(documents[0]["api_key"], "outbox-key");
+    EXPECT_EQ(documents[0]["events"].size(), 2u);
+    EXPECT_EQ(documents[1]["events"][0]["event_type"], "three");
+    EXPECT_EQ(std::filesystem::status(outbox).permissions() & std::filesystem::perms::others_read,
+              std::filesystem::perms::none);
+}
+
+TEST_F(ClientTest, OutboxInAnUnwritablePlaceRefusesAndKeepsTheEvents) {
+    const auto blocker = data.path() / "blocker";
+    std::ofstream(blocker) << "a file where a folder should be";
+    OutboxUploadTarget unwritable(blocker / "outbox.jsonl");
+    EXPECT_FALSE(unwritable.upload(json::object()));
+
+    auto config = configuration();
+    config.uploadTarget = std::make_shared<OutboxUploadTarget>(blocker / "outbox.jsonl");
+    config.flushMaxRetries = 0;
+    config.flushEventsOnClose = false;
+    Client client(config);
+    client.track("kept");
+    client.flush();
+    EXPECT_EQ(client.queuedEventCount(), 1u);
+}
+
+TEST_F(ClientTest, CallsFromSeveralThreadsLoseNothingAndKeepEachThreadsOrder) {
+    constexpr int threads = 4;
+    constexpr int perThread = 200;
+    {
+        Client client(configuration());
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([&client, t] {
+                for (int i = 0; i < perThread; ++i) {
+                    client.track("t" + std::to_string(t) + "-" + std::to_string(i));
+                    if (i % 10 == 0)
+                        client.setUserId("user" + std::to_string(t));
+                    if (i % 25 == 0)
+                        client.identify(Identify().add("count", std::int64_t{1}));
+                    if (i % 20 == 0) {
+                        // Timed uploads race with size-triggered ones.
+                        foundation::Clock::advance(10.0);
+                        client.tick();
+                        (void)client.userId();
+                        (void)client.queuedEventCount();
+                    }
+                }
+            });
+        }
+        for (auto& worker : workers)
+            worker.join();
+    }
+    std::vector<int> next(threads, 0);
+    std::size_t identifies = 0;
+    for (const auto& batch : target->batches()) {
+        EXPECT_LE(batch["events"].size(), 30u);
+        for (const auto& event : batch["events"]) {
+            const auto type = event["event_type"].get<std::string>();
+            if (type == Client::identifyEventType) {
+                ++identifies;
+                continue;
+            }
+            const auto dash = type.find('-');
+            const int thread = std::stoi(type.substr(1, dash - 1));
+            EXPECT_EQ(std::stoi(type.substr(dash + 1)), next[thread]++) << type;
+        }
+    }
+    EXPECT_EQ(next, std::vector<int>(threads, perThread));
+    EXPECT_EQ(identifies, std::size_t{threads * (perThread / 25)});
+}
+
+} // namespace
+} // namespace analyticsclient

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace uikit {
+
+// Pixels in 8-bit RGBA, rows top to bottom with no padding.
+class Bitmap {
+public:
+    // Refuses sizes whose pixel buffer would be unreasonably large for a phone photo, so that a
+    // hostile header cannot make us allocate gigabytes.
+    static constexpr std::size_t maximumPixelCount = 100'000'000;
+
+    // A transparent bitmap, or nothing when a side is zero or the size is over the limit.
+    static std::optional<Bitmap> make(std::size_t width, std::size_t height);
+
+    std::size_t width() const { return width_; }
+    std::size_t height() const { return height_; }
+    std::uint8_t* row(std::size_t y) { return pixels_.data() + y * width_ * 4; }
+    const std::uint8_t* row(std::size_t y) const { return pixels_.data() + y * width_ * 4; }
+    std::vector<std::uint8_t>& pixels() { return pixels_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+
+private:
+    Bitmap(std::size_t width, std::size_t height)
+        : width_(width)
+        , height_(height)
+        , pixels_(width * height * 4, 0) {}
+
+    std::size_t width_;
+    std::size_t height_;
+    std::vector<std::uint8_t> pixels_;
+};
+
+// Resamples the source into the destination rectangle [x, x + width) × [y, y + height) of the
+// target (in pixels, clipped to the target), averaging every source pixel each target pixel
+// covers, so large reductions keep their detail instead of aliasing.
+void drawScaled(const Bitmap& source, Bitmap& target, double x, double y, double width, double height);
+
+} // namespace uikit

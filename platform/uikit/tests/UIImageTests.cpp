@@ -1,0 +1,184 @@
+#include "uikit/UIGraphics.h"
+#include "uikit/UIImage.h"
+
+#include <png.h>
+#include <turbojpeg.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace uikit {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes solidJpeg(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::vector<std::uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0; i < rgb.size(); i += 3) {
+        rgb[i] = r;
+        rgb[i + 1] = g;
+        rgb[i + 2] = b;
+    }
+    tjhandle handle = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    tjCompress2(handle, rgb.data(), width, 0, height, TJPF_RGB, &out, &size, TJSAMP_444, 95, 0);
+    Bytes bytes(out, out + size);
+    tjFree(out);
+    tjDestroy(handle);
+    return bytes;
+}
+
+Bytes solidPng(unsigned width, unsigned height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+               std::uint8_t a) {
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = r;
+        rgba[i + 1] = g;
+        rgba[i + 2] = b;
+        rgba[i + 3] = a;
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
+    Bytes bytes(size);
+    png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr);
+    bytes.resize(size);
+    return bytes;
+}
+
+// Draws the image over the whole of a 1-point-per-pixel context and returns the pixels.
+std::shared_ptr<const UIImage> redraw(const UIImage& image, CGSize size) {
+    UIGraphicsBeginImageContextWithOptions(size, false, 1);
+    image.draw({{0, 0}, size});
+    auto result = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return result;
+}
+
+TEST(UIImageTest, readsTheSizeOfJpegAndPng) {
+    const auto jpeg = UIImage::fromData(solidJpeg(640, 480, 10, 20, 30));
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(jpeg->size(), (CGSize{640, 480}));
+    EXPECT_EQ(jpeg->scale(), 1);
+    const auto png = UIImage::fromData(solidPng(3, 7, 0, 0, 0, 0));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->size(), (CGSize{3, 7}));
+}
+
+TEST(UIImageTest, bytesThatAreNoImageGiveNone) {
+    Bytes pngHeaderOnly = solidPng(4, 4, 1, 2, 3, 4);
+    pngHeaderOnly.resize(12);
+    const Bytes cases[] = {
+        {},
+        {0xFF},
+        {0xFF, 0xD8, 0xFF},
+        {'G', 'I', 'F', '8', '9', 'a'},
+        Bytes(4096, 0),
+        pngHeaderOnly,
+        // A JPEG start followed by rubbish.
+        {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J',  'F',  'I',  'F',  0x00, 0x01,
+         0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0xFF, 0xC0, 0x00, 0x03},
+    };
+    for (const auto& bytes : cases)
+        EXPECT_EQ(UIImage::fromData(bytes), nullptr) << bytes.size() << " bytes";
+}
+
+TEST(UIImageTest, drawingKeepsTheColours) {
+    const struct {
+        const char* what;
+        Bytes bytes;
+        std::uint8_t r, g, b, a;
+    } cases[] = {
+        {"JPEG reduced a lot", solidJpeg(1600, 1200, 200, 40, 90), 200, 40, 90, 255},
+        {"JPEG enlarged", solidJpeg(8, 6, 20, 180, 60), 20, 180, 60, 255},
+        {"PNG with alpha", solidPng(50, 50, 0, 0, 255, 128), 0, 0, 255, 128},
+    };
+    for (const auto& c : cases) {
+        const auto image = UIImage::fromData(c.bytes);
+        ASSERT_TRUE(image) << c.what;
+        const auto drawn = redraw(*image, {40, 30});
+        ASSERT_TRUE(drawn && drawn->bitmap()) << c.what;
+        for (size_t y : {size_t{0}, size_t{15}, size_t{29}}) {
+            const auto* px = drawn->bitmap()->row(y) + 39 * 4;
+            EXPECT_NEAR(px[0], c.r, 4) << c.what;
+            EXPECT_NEAR(px[1], c.g, 4) << c.what;
+            EXPECT_NEAR(px[2], c.b, 4) << c.what;
+            EXPECT_EQ(px[3], c.a) << c.what;
+        }
+    }
+}
+
+TEST(UIImageTest, averagesWhenReducing) {
+    // Two columns, black and white, reduced to one pixel: mid grey, not one of them.
+    auto source = Bitmap::make(2, 1);
+    ASSERT_TRUE(source);
+    const std::uint8_t pixels[] = {0, 0, 0, 255, 255, 255, 255, 255};
+    std::memcpy(source->pixels().data(), pixels, sizeof pixels);
+    const auto image = UIImage::fromBitmap(std::move(*source), 1);
+    const auto drawn = redraw(*image, {1, 1});
+    ASSERT_TRUE(drawn && drawn->bitmap());
+    EXPECT_NEAR(drawn->bitmap()->row(0)[0], 128, 1);
+}
+
+TEST(UIImageTest, damagedBodiesNeverCrash) {
+    const Bytes originals[] = {solidJpeg(64, 48, 1, 2, 3), solidPng(48, 64, 4, 5, 6, 7)};
+    std::uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (const auto& original : originals) {
+        for (int round = 0; round < 200; ++round) {
+            Bytes damaged = original;
+            for (int i = 0; i < 6; ++i)
+                damaged[next() % damaged.size()] = static_cast<std::uint8_t>(next());
+            if (round % 4 == 0)
+                damaged.resize(next() % damaged.size());
+            if (const auto image = UIImage::fromData(damaged)) {
+                const auto drawn = redraw(*image, {16, 16});
+                EXPECT_TRUE(drawn);
+            }
+        }
+    }
+}
+
+TEST(UIImageTest, jpegHeadersClaimingGigapixelsAreRefused) {
+    // A real 16 x 16 JPEG whose frame header is changed to claim 60000 x 60000 pixels.
+    Bytes jpeg = solidJpeg(16, 16, 9, 9, 9);
+    bool patched = false;
+    for (size_t i = 2; i + 9 < jpeg.size() && !patched; ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            const std::uint8_t big[] = {0xEA, 0x60, 0xEA, 0x60};
+            std::memcpy(jpeg.data() + i + 5, big, 4);
+            patched = true;
+        }
+    }
+    ASSERT_TRUE(patched);
+    EXPECT_EQ(UIImage::fromData(jpeg), nullptr);
+}
+
+TEST(UIImageTest, absurdClaimedSizesAreRefusedWithoutAllocating) {
+    // A PNG header claiming 60000 x 60000 pixels: drawing it must not try to allocate 14 GB.
+    Bytes png = solidPng(1, 1, 0, 0, 0, 0);
+    // IHDR width and height sit at offsets 16 and 20; the CRC is then wrong, which the
+    // decoder may reject on its own; either way no image is drawn and nothing crashes.
+    const std::uint8_t big[] = {0x00, 0x00, 0xEA, 0x60};
+    std::memcpy(png.data() + 16, big, 4);
+    std::memcpy(png.data() + 20, big, 4);
+    if (const auto image = UIImage::fromData(png)) {
+        const auto drawn = redraw(*image, {10, 10});
+        ASSERT_TRUE(drawn && drawn->bitmap());
+        EXPECT_EQ(drawn->bitmap()->row(5)[3], 0) << "nothing drawn";
+    }
+}
+
+} // namespace
+} // namespace uikit

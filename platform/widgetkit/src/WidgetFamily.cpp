@@ -1,0 +1,25 @@
+#include "widgetkit/WidgetFamily.h"
+
+namespace widgetkit {
+
+std::string_view name(WidgetFamily family) {
+    switch (family) {
+    case WidgetFamily::systemSmall:
+        return "systemSmall";
+    case WidgetFamily::systemMedium:
+        return "systemMedium";
+    case WidgetFamily::systemLarge:
+        return "systemLarge";
+    case WidgetFamily::systemExtraLarge:
+        return "systemExtraLarge";
+    case WidgetFamily::accessoryCircular:
+        return "accessoryCircular";
+    case WidgetFamily::accessoryRectangular:
+        return "accessoryRectangular";
+    case WidgetFamily::accessoryInline:
+        return "accessoryInline";
+    }
+    return "unknown";
+}
+
+} // namespace widgetkit

@@ -1,5 +1,9 @@
 // Reports the peak memory of redrawing one large JPEG for a widget entry.
-// usage: widget_downscale_probe [WIDTH HEIGHT]   (default 6000 4000, a 24-megapixel photo)
+// usage: widget_downscale_probe [--without-redraw] [WIDTH HEIGHT]   (default 4032 3024)
+//
+// Run it under /usr/bin/time -v twice, with and without --without-redraw: the difference of the
+// two maximum resident sizes is what the redraw itself needs, making the photo and the program
+// excluded. The program also prints its own measure of the same (VmHWM after a reset).
 
 #include "dispatch/Dispatch.h"
 #include "uikit/UIScreen.h"
@@ -42,13 +46,19 @@ bool resetPeak() {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::size_t width = 6000, height = 4000;
-    if (argc == 3) {
-        width = std::strtoul(argv[1], nullptr, 10);
-        height = std::strtoul(argv[2], nullptr, 10);
+    int next = 1;
+    bool redraw = true;
+    if (next < argc && std::string(argv[next]) == "--without-redraw") {
+        redraw = false;
+        ++next;
     }
-    if (width == 0 || height == 0 || argc == 2 || argc > 3) {
-        std::fprintf(stderr, "usage: widget_downscale_probe [WIDTH HEIGHT]\n");
+    std::size_t width = 4032, height = 3024;
+    if (argc - next == 2) {
+        width = std::strtoul(argv[next], nullptr, 10);
+        height = std::strtoul(argv[next + 1], nullptr, 10);
+    }
+    if (width == 0 || height == 0 || (argc - next != 0 && argc - next != 2)) {
+        std::fprintf(stderr, "usage: widget_downscale_probe [--without-redraw] [WIDTH HEIGHT]\n");
         return 2;
     }
     // Warm the queues up so their threads are not counted.
@@ -62,14 +72,20 @@ int main(int argc, char** argv) {
     const long before = currentKiB();
 
     std::optional<ui::Image> result;
-    widget::downscaledImage(std::move(photo),
-                            [&](std::optional<ui::Image> image) { result = std::move(image); });
-    dispatch::drain();
+    if (redraw) {
+        widget::downscaledImage(std::move(photo),
+                                [&](std::optional<ui::Image> image) { result = std::move(image); });
+        dispatch::drain();
+    } else {
+        photo = {};
+    }
     const long peak = peakKiB();
 
     std::printf("photo: %zux%zu JPEG, %.1f MiB encoded; a full RGBA decode would be %.1f MiB\n", width,
                 height, static_cast<double>(photoBytes) / (1024.0 * 1024.0), fullDecodeMiB);
-    if (result) {
+    if (!redraw) {
+        std::printf("entry image: not redrawn\n");
+    } else if (result) {
         const auto& image = result->uiImage();
         std::printf("entry image: %gx%g pt at scale %g\n", image.size().width, image.size().height,
                     image.scale());
@@ -80,5 +96,5 @@ int main(int argc, char** argv) {
                 static_cast<double>(before) / 1024.0, static_cast<double>(peak) / 1024.0,
                 static_cast<double>(peak - before) / 1024.0,
                 reset ? "" : " (peak not reset: includes making the photo)");
-    return result ? 0 : 1;
+    return result || !redraw ? 0 : 1;
 }

@@ -42,6 +42,18 @@ TEST(DownscaledImageTest, redrawsAtTheScreenScaleAndKeepsTheColours) {
     EXPECT_EQ(row[3], 255) << "a JPEG draws opaque";
 }
 
+TEST(DownscaledImageTest, portraitPhotosStayUpright) {
+    // Stored 1200 x 800 with its left edge at the top: upright it is 800 x 1200, and the dark red
+    // of the stored left edge shows at the top.
+    const auto image = redrawnPhoto(testing::withExifOrientation(testing::makeJpeg(1200, 800), 6));
+    ASSERT_TRUE(image && image->bitmap());
+    EXPECT_EQ(image->size(), (CGSize{100, 150}));
+    const auto& bitmap = *image->bitmap();
+    const auto middle = bitmap.width() / 2 * 4;
+    EXPECT_LT(bitmap.row(0)[middle], 40);
+    EXPECT_GT(bitmap.row(bitmap.height() - 1)[middle], 215);
+}
+
 TEST(DownscaledImageTest, anythingButAnImageGivesNoImage) {
     auto truncatedHeader = testing::makeJpeg(40, 30);
     truncatedHeader.resize(20);

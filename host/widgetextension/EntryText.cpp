@@ -28,25 +28,54 @@ std::string dateText(const std::optional<foundation::Date>& date) {
     return date ? isoDate(*date) : "none";
 }
 
-template <class Entry> std::string common(const Entry& entry) {
-    return "state=" + std::string(widget::name(entry.state)) + " id=" + quoted(entry.id) +
-           " name=" + quoted(entry.name) + " image=" + imageText(entry.image);
+template <class Entry> EntryFields common(const Entry& entry) {
+    return {{"state", std::string(widget::name(entry.state))},
+            {"id", quoted(entry.id)},
+            {"name", quoted(entry.name)},
+            {"image", imageText(entry.image)}};
+}
+
+std::string oneLine(const EntryFields& fields) {
+    std::string text;
+    for (const auto& [field, value] : fields)
+        text += (text.empty() ? "" : " ") + field + "=" + value;
+    return text;
 }
 
 } // namespace
 
+EntryFields entryFields(const widget::PulseOxygenEntry& entry) {
+    auto fields = common(entry);
+    fields.insert(fields.end(), {{"heartRatevalue", quoted(entry.heartRatevalue)},
+                                 {"oxygenValue", quoted(entry.oxygenValue)},
+                                 {"heartRateDate", dateText(entry.heartRateDate)},
+                                 {"oxygenDate", dateText(entry.oxygenDate)},
+                                 {"date", isoDate(entry.date)}});
+    return fields;
+}
+
+EntryFields entryFields(const widget::HeartRateEntry& entry) {
+    auto fields = common(entry);
+    fields.insert(fields.end(), {{"value", quoted(entry.value)}, {"date", isoDate(entry.date)}});
+    return fields;
+}
+
+EntryFields entryFields(const widget::OxygenEntry& entry) {
+    auto fields = common(entry);
+    fields.insert(fields.end(), {{"value", quoted(entry.value)}, {"date", isoDate(entry.date)}});
+    return fields;
+}
+
 std::string entryText(const widget::PulseOxygenEntry& entry) {
-    return common(entry) + " heartRatevalue=" + quoted(entry.heartRatevalue) +
-           " oxygenValue=" + quoted(entry.oxygenValue) + " heartRateDate=" + dateText(entry.heartRateDate) +
-           " oxygenDate=" + dateText(entry.oxygenDate) + " date=" + isoDate(entry.date);
+    return oneLine(entryFields(entry));
 }
 
 std::string entryText(const widget::HeartRateEntry& entry) {
-    return common(entry) + " value=" + quoted(entry.value) + " date=" + isoDate(entry.date);
+    return oneLine(entryFields(entry));
 }
 
 std::string entryText(const widget::OxygenEntry& entry) {
-    return common(entry) + " value=" + quoted(entry.value) + " date=" + isoDate(entry.date);
+    return oneLine(entryFields(entry));
 }
 
 } // namespace widgetextension

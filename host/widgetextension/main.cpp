@@ -3,6 +3,7 @@
 
 #include "DemoData.h"
 #include "EntryText.h"
+#include "WidgetRequest.h"
 
 #include "dispatch/Dispatch.h"
 #include "foundation/UserDefaults.h"
@@ -22,18 +23,29 @@ using namespace widgetextension;
 using widgetkit::WidgetFamily;
 
 constexpr const char* usage =
-    "usage: KavelinWidgetExtension [--data-dir DIR] [timelines [--member ID] | write-demo [FILE]]\n"
-    "  timelines   ask the three widgets for their entries and print them (the default)\n"
-    "  write-demo  store the demo data of FILE (JSON), or the built-in demo, in the app-group suite\n";
+    "usage: KavelinWidgetExtension [--data-dir DIR] [COMMAND]\n"
+    "  timelines [--member ID]\n"
+    "      ask the three widgets for their entries in every state they are in and print them\n"
+    "      (the default command)\n"
+    "  request KIND FAMILY [--member ID] snapshot|timeline\n"
+    "      answer one widget request and print the entry field by field; KIND is OxygenWidget,\n"
+    "      HeartRateWidget or PulseOxygenWidget, FAMILY one the widget offers (systemSmall, ...);\n"
+    "      without --member the configuration names no member\n"
+    "  write-demo [FILE]\n"
+    "      store the demo data of FILE (JSON), or the built-in demo, in the app-group suite\n";
 
-// The configuration the platform hands the providers: the given member, or the default that the
-// intents extension offers when a widget is added. It goes through the archive the platform
-// keeps it in.
-std::shared_ptr<widget::SelectFamilyMemberIntent> configuration(const std::optional<std::string>& memberId) {
+// Whom a configuration names when no member is given.
+enum class WithoutMember { intentsDefault, none };
+
+// The configuration the platform hands the providers: the given member or else the default that
+// the intents extension offers when a widget is added, or no member at all. It goes through the
+// archive the platform keeps it in.
+std::shared_ptr<widget::SelectFamilyMemberIntent> configuration(const std::optional<std::string>& memberId,
+                                                                WithoutMember withoutMember) {
     widget::SelectFamilyMemberIntent intent;
     if (memberId) {
         intent.setFamilyMember(std::make_shared<widget::FamilyMemberIntent>(*memberId, *memberId));
-    } else {
+    } else if (withoutMember == WithoutMember::intentsDefault) {
         auto extension = std::make_shared<pellora::IntentHandler>();
         auto handler =
             std::dynamic_pointer_cast<widget::SelectFamilyMemberIntentHandling>(extension->handler(intent));
@@ -85,20 +97,51 @@ void showWidget(const char* kind, const Provider& provider, const widget::Select
         std::cout << answer.value_or("  (no answer)") << '\n';
 }
 
-int showTimelines(const std::optional<std::string>& memberId) {
-    const auto intent = configuration(memberId);
-    if (const auto member = intent->familyMember()) {
+void showConfiguration(const widget::SelectFamilyMemberIntent& intent) {
+    if (const auto member = intent.familyMember()) {
         std::cout << "configuration: familyMember " << member->identifier().value_or("(no identifier)")
                   << " \"" << member->displayString() << "\"\n";
     } else {
         std::cout << "configuration: no familyMember\n";
     }
-    showWidget("OxygenWidget", widget::OxygenTimelineProvider{}, *intent,
-               {WidgetFamily::systemSmall, WidgetFamily::accessoryInline, WidgetFamily::accessoryRectangular,
-                WidgetFamily::accessoryCircular});
-    showWidget("HeartRateWidget", widget::HeartRateTimelineProvider{}, *intent, {WidgetFamily::systemSmall});
+}
+
+const std::vector<WidgetFamily>& familiesOf(std::string_view kind) {
+    for (const auto& widget : widgetDescriptions())
+        if (widget.kind == kind)
+            return widget.families;
+    static const std::vector<WidgetFamily> none;
+    return none;
+}
+
+int showTimelines(const std::optional<std::string>& memberId) {
+    const auto intent = configuration(memberId, WithoutMember::intentsDefault);
+    showConfiguration(*intent);
+    showWidget("OxygenWidget", widget::OxygenTimelineProvider{}, *intent, familiesOf(oxygenWidgetKind));
+    showWidget("HeartRateWidget", widget::HeartRateTimelineProvider{}, *intent,
+               familiesOf(heartRateWidgetKind));
     showWidget("PulseOxygenWidget", widget::PulseOxygenTimelineProvider{}, *intent,
-               {WidgetFamily::systemMedium});
+               familiesOf(pulseOxygenWidgetKind));
+    return 0;
+}
+
+int answerRequest(const std::vector<std::string>& args) {
+    const auto parsed = parseWidgetRequest(args);
+    if (const auto* error = std::get_if<WidgetRequestError>(&parsed)) {
+        std::cerr << "KavelinWidgetExtension: " << error->message << '\n';
+        return 2;
+    }
+    const auto& request = std::get<WidgetRequest>(parsed);
+    const auto intent = configuration(request.memberId, WithoutMember::none);
+    std::cout << "request: " << request.kind << ' ' << widgetkit::name(request.family) << ' '
+              << (request.type == RequestType::snapshot ? "snapshot" : "timeline") << '\n';
+    showConfiguration(*intent);
+    const auto answer = answerWidgetRequest(request, *intent);
+    if (!answer) {
+        std::cerr << "KavelinWidgetExtension: the provider gave no answer\n";
+        return 1;
+    }
+    std::cout << *answer;
     return 0;
 }
 
@@ -142,6 +185,9 @@ int main(int argc, char** argv) {
         }
         return showTimelines(member);
     }
+    if (command == "request")
+        return answerRequest(
+            std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i), args.end()));
     if (command == "write-demo") {
         std::optional<std::string> file;
         if (i < args.size())

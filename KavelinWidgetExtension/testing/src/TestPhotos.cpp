@@ -54,6 +54,23 @@ foundation::Data makeJpeg(std::size_t width, std::size_t height, int quality) {
     return data;
 }
 
+foundation::Data withExifOrientation(const foundation::Data& jpeg, int orientation) {
+    if (jpeg.size() < 2)
+        throw std::runtime_error("not a JPEG");
+    // APP1 "Exif", then a big-endian TIFF block with one directory of one entry: Orientation,
+    // a SHORT, one value.
+    const auto value = static_cast<std::uint8_t>(orientation);
+    const std::uint8_t segment[] = {0xFF, 0xE1, 0x00, 34,   'E',  'x',   'i',  'f',  0,    0,    'M',  'M',
+                                    0x00, 42,   0x00, 0x00, 0x00, 0x08,  0x00, 0x01, 0x01, 0x12, 0x00, 0x03,
+                                    0x00, 0x00, 0x00, 0x01, 0x00, value, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    foundation::Data data;
+    data.reserve(jpeg.size() + sizeof segment);
+    data.insert(data.end(), jpeg.begin(), jpeg.begin() + 2);
+    data.insert(data.end(), std::begin(segment), std::end(segment));
+    data.insert(data.end(), jpeg.begin() + 2, jpeg.end());
+    return data;
+}
+
 foundation::Data makePng(std::size_t width, std::size_t height) {
     std::vector<std::uint8_t> pixels(width * height * 4);
     for (std::size_t y = 0; y < height; ++y)

@@ -68,6 +68,9 @@ void drawScaled(const Bitmap& source, Bitmap& target, double x, double y, double
 
     const auto columns = spans(source.width(), x, width, x0, x1);
     const auto rows = spans(source.height(), y, height, y0, y1);
+    // Colours are weighted by their alpha while averaging (premultiplied, as a bitmap context
+    // keeps them), so the colour of a transparent pixel, which means nothing, does not bleed
+    // into its neighbours. The result is stored straight again.
     std::vector<float> line(source.width() * 4);
     const std::size_t lineLength = line.size();
     for (std::size_t ty = y0; ty < y1; ++ty) {
@@ -80,8 +83,13 @@ void drawScaled(const Bitmap& source, Bitmap& target, double x, double y, double
             const std::uint8_t* const src = source.row(rowSpan.first + i);
             const float w = static_cast<float>(rowSpan.weights[i]);
             rowWeight += rowSpan.weights[i];
-            for (std::size_t k = 0; k < lineLength; ++k)
-                accumulated[k] += w * static_cast<float>(src[k]);
+            for (std::size_t k = 0; k < lineLength; k += 4) {
+                const float alpha = w * static_cast<float>(src[k + 3]);
+                accumulated[k] += alpha * static_cast<float>(src[k]);
+                accumulated[k + 1] += alpha * static_cast<float>(src[k + 1]);
+                accumulated[k + 2] += alpha * static_cast<float>(src[k + 2]);
+                accumulated[k + 3] += alpha;
+            }
         }
         std::uint8_t* dst = target.row(ty);
         for (std::size_t tx = x0; tx < x1; ++tx) {
@@ -95,10 +103,13 @@ void drawScaled(const Bitmap& source, Bitmap& target, double x, double y, double
                     sum[c] += w * line[(columnSpan.first + i) * 4 + c];
             }
             const double total = weight * rowWeight;
-            for (std::size_t c = 0; c < 4; ++c) {
-                const double v = total > 0 ? sum[c] / total : 0.0;
-                dst[tx * 4 + c] = static_cast<std::uint8_t>(std::clamp(v + 0.5, 0.0, 255.0));
-            }
+            const double alpha = sum[3];
+            const auto store = [](double v) {
+                return static_cast<std::uint8_t>(std::clamp(v + 0.5, 0.0, 255.0));
+            };
+            for (std::size_t c = 0; c < 3; ++c)
+                dst[tx * 4 + c] = store(alpha > 0 ? sum[c] / alpha : 0.0);
+            dst[tx * 4 + 3] = store(total > 0 ? alpha / total : 0.0);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace uikit::detail {
 
@@ -32,7 +33,8 @@ std::optional<ImageHeader> readJpegHeader(std::span<const std::uint8_t> bytes) {
         return std::nullopt;
     if (width <= 0 || height <= 0)
         return std::nullopt;
-    return ImageHeader{ImageFormat::jpeg, static_cast<std::size_t>(width), static_cast<std::size_t>(height)};
+    return ImageHeader{ImageFormat::jpeg, static_cast<std::size_t>(width), static_cast<std::size_t>(height),
+                       readExifOrientation(bytes)};
 }
 
 std::optional<ImageHeader> readPngHeader(std::span<const std::uint8_t> bytes) {
@@ -55,6 +57,9 @@ std::optional<Bitmap> decodeJpeg(std::span<const std::uint8_t> bytes, const Imag
         return std::nullopt;
     const int width = static_cast<int>(header.width);
     const int height = static_cast<int>(header.height);
+    // The wanted size is upright; the decoder works on the stored pixels.
+    if (swapsSides(header.orientation))
+        std::swap(minimumWidth, minimumHeight);
 
     // The decoder reduces by whole DCT fractions (1/8 .. 1); take the smallest result that is
     // not below the wanted size.
@@ -84,7 +89,7 @@ std::optional<Bitmap> decodeJpeg(std::span<const std::uint8_t> bytes, const Imag
     // A warning (a truncated file, say) still leaves a usable picture, as the platform shows it.
     if (result != 0 && tjGetErrorCode(handle.get()) != TJERR_WARNING)
         return std::nullopt;
-    return bitmap;
+    return oriented(std::move(*bitmap), header.orientation);
 }
 
 std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes) {

@@ -13,8 +13,9 @@ std::shared_ptr<const UIImage> UIImage::fromData(std::vector<std::uint8_t> data)
         return nullptr;
     auto image = std::make_shared<UIImage>();
     image->encoded_ = std::move(data);
-    image->pixelWidth_ = header->width;
-    image->pixelHeight_ = header->height;
+    image->pixelWidth_ = header->orientedWidth();
+    image->pixelHeight_ = header->orientedHeight();
+    image->orientation_ = header->orientation;
     return image;
 }
 
@@ -47,9 +48,10 @@ void UIImage::draw(CGRect rect) const {
         drawScaled(*bitmap_, *target, x, y, width, height);
         return;
     }
-    const detail::ImageHeader header{encoded_[0] == 0xFF ? detail::ImageFormat::jpeg
-                                                         : detail::ImageFormat::png,
-                                     pixelWidth_, pixelHeight_};
+    const bool swapped = detail::swapsSides(orientation_);
+    const detail::ImageHeader header{
+        encoded_[0] == 0xFF ? detail::ImageFormat::jpeg : detail::ImageFormat::png,
+        swapped ? pixelHeight_ : pixelWidth_, swapped ? pixelWidth_ : pixelHeight_, orientation_};
     // The decoded pixels live only for this call: the caller keeps what was drawn, not the photo.
     const auto wanted = [](double v) {
         return std::isfinite(v) && v < static_cast<double>(Bitmap::maximumPixelCount)

@@ -31,15 +31,8 @@ Bytes solidJpeg(int width, int height, std::uint8_t r, std::uint8_t g, std::uint
     return bytes;
 }
 
-Bytes solidPng(unsigned width, unsigned height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
-               std::uint8_t a) {
-    std::vector<std::uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-    for (size_t i = 0; i < rgba.size(); i += 4) {
-        rgba[i] = r;
-        rgba[i + 1] = g;
-        rgba[i + 2] = b;
-        rgba[i + 3] = a;
-    }
+// An RGBA PNG of the given straight-alpha pixels, rows top to bottom.
+Bytes rgbaPng(unsigned width, unsigned height, const std::vector<std::uint8_t>& rgba) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -52,6 +45,18 @@ Bytes solidPng(unsigned width, unsigned height, std::uint8_t r, std::uint8_t g, 
     png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr);
     bytes.resize(size);
     return bytes;
+}
+
+Bytes solidPng(unsigned width, unsigned height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+               std::uint8_t a) {
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = r;
+        rgba[i + 1] = g;
+        rgba[i + 2] = b;
+        rgba[i + 3] = a;
+    }
+    return rgbaPng(width, height, rgba);
 }
 
 // Draws the image over the whole of a 1-point-per-pixel context and returns the pixels.
@@ -126,6 +131,59 @@ TEST(UIImageTest, averagesWhenReducing) {
     const auto drawn = redraw(*image, {1, 1});
     ASSERT_TRUE(drawn && drawn->bitmap());
     EXPECT_NEAR(drawn->bitmap()->row(0)[0], 128, 1);
+}
+
+TEST(UIImageTest, transparentColoursDoNotBleedIntoTheirNeighbours) {
+    // PNG alpha is straight: a fully transparent pixel may carry any colour, here a loud green,
+    // and that colour must not show next to the opaque red.
+    const std::uint8_t clearGreen[] = {0, 255, 0, 0}, red[] = {255, 0, 0, 255};
+    const auto pattern = [&](unsigned width, unsigned height) {
+        std::vector<std::uint8_t> rgba;
+        for (unsigned y = 0; y < height; ++y)
+            for (unsigned x = 0; x < width; ++x)
+                rgba.insert(rgba.end(), std::begin((x + y) % 2 ? red : clearGreen),
+                            std::end((x + y) % 2 ? red : clearGreen));
+        return rgbaPng(width, height, rgba);
+    };
+    const struct {
+        const char* what;
+        Bytes png;
+        CGSize size;
+    } cases[] = {
+        {"two pixels to one", pattern(2, 1), {1, 1}},
+        {"two pixels enlarged", pattern(2, 1), {7, 3}},
+        {"checkerboard reduced", pattern(40, 40), {7, 7}},
+        {"checkerboard reduced unevenly", pattern(1024, 1024), {150, 150}},
+    };
+    for (const auto& c : cases) {
+        const auto image = UIImage::fromData(c.png);
+        ASSERT_TRUE(image) << c.what;
+        const auto drawn = redraw(*image, c.size);
+        ASSERT_TRUE(drawn && drawn->bitmap()) << c.what;
+        const Bitmap& bitmap = *drawn->bitmap();
+        int opaqueEnough = 0;
+        for (size_t y = 0; y < bitmap.height(); ++y) {
+            for (size_t x = 0; x < bitmap.width(); ++x) {
+                const auto* px = bitmap.row(y) + x * 4;
+                ASSERT_EQ(px[1], 0) << c.what << " at " << x << "," << y;
+                if (px[3] > 0) {
+                    ++opaqueEnough;
+                    ASSERT_EQ(px[0], 255) << c.what << " at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(opaqueEnough, 0) << c.what;
+    }
+    // Half-transparent blue beside opaque red: the red weighs twice as much.
+    const auto mixed = UIImage::fromData(rgbaPng(2, 1, {0, 0, 255, 128, 255, 0, 0, 255}));
+    ASSERT_TRUE(mixed);
+    const auto drawn = redraw(*mixed, {1, 1});
+    ASSERT_TRUE(drawn && drawn->bitmap());
+    const auto* px = drawn->bitmap()->row(0);
+    EXPECT_NEAR(px[0], 170, 1);
+    EXPECT_EQ(px[1], 0);
+    EXPECT_NEAR(px[2], 85, 1);
+    EXPECT_NEAR(px[3], 192, 1);
 }
 
 TEST(UIImageTest, damagedBodiesNeverCrash) {

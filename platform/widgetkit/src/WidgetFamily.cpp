@@ -22,4 +22,14 @@ std::string_view name(WidgetFamily family) {
     return "unknown";
 }
 
+std::optional<WidgetFamily> widgetFamilyNamed(std::string_view text) {
+    for (const auto family :
+         {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge,
+          WidgetFamily::systemExtraLarge, WidgetFamily::accessoryCircular, WidgetFamily::accessoryRectangular,
+          WidgetFamily::accessoryInline})
+        if (name(family) == text)
+            return family;
+    return std::nullopt;
+}
+
 } // namespace widgetkit

@@ -7,7 +7,8 @@
 
 namespace uikit {
 
-// Pixels in 8-bit RGBA, rows top to bottom with no padding.
+// Pixels in 8-bit RGBA with straight (not premultiplied) alpha, as PNG stores them; rows top to
+// bottom with no padding.
 class Bitmap {
 public:
     // Refuses sizes whose pixel buffer would be unreasonably large for a phone photo, so that a
@@ -37,7 +38,8 @@ private:
 
 // Resamples the source into the destination rectangle [x, x + width) × [y, y + height) of the
 // target (in pixels, clipped to the target), averaging every source pixel each target pixel
-// covers, so large reductions keep their detail instead of aliasing.
+// covers, so large reductions keep their detail instead of aliasing. Colours are averaged
+// weighted by their alpha, so a transparent pixel's colour never shows.
 void drawScaled(const Bitmap& source, Bitmap& target, double x, double y, double width, double height);
 
 } // namespace uikit

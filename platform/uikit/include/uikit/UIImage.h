@@ -14,7 +14,8 @@ namespace uikit {
 // An image as UIKit keeps it: its size in points and a scale (pixels per point). An image made
 // from photo data keeps the encoded bytes and decodes when drawn, at no more pixels than the
 // drawing needs; an image taken from a context holds its pixels. An empty image has no content
-// and a zero size. Immutable, so it can be handed between threads.
+// and a zero size. A JPEG's Exif orientation is applied: its size and its drawing are those of
+// the upright picture. Immutable, so it can be handed between threads.
 class UIImage {
 public:
     // The empty image.
@@ -39,8 +40,10 @@ public:
 
 private:
     std::vector<std::uint8_t> encoded_;
+    // Upright size.
     std::size_t pixelWidth_ = 0;
     std::size_t pixelHeight_ = 0;
+    int orientation_ = 1;
     std::optional<Bitmap> bitmap_;
     double scale_ = 1;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace widgetkit {
@@ -17,5 +18,8 @@ enum class WidgetFamily {
 
 // The family's name as the platform spells it ("systemSmall", ...).
 std::string_view name(WidgetFamily family);
+
+// The family of that name, or nothing for a name the platform does not have.
+std::optional<WidgetFamily> widgetFamilyNamed(std::string_view name);
 
 } // namespace widgetkit

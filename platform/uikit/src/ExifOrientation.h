@@ -1,0 +1,29 @@
+#pragma once
+
+#include "uikit/Bitmap.h"
+
+#include <cstdint>
+#include <span>
+
+namespace uikit::detail {
+
+// The Exif orientation of a JPEG (1 to 8): how the stored pixels must be turned to show the
+// picture upright. Phones store a portrait photo as a landscape one and set this tag instead of
+// rotating the pixels.
+using ExifOrientation = int;
+
+inline constexpr ExifOrientation uprightOrientation = 1;
+
+// Reads the Orientation tag of the first Exif segment of a JPEG, in either byte order. A missing,
+// damaged or out-of-range tag reads as upright; nothing outside the bytes is ever read.
+ExifOrientation readExifOrientation(std::span<const std::uint8_t> jpeg);
+
+// Orientations 5 to 8 turn the picture by a quarter, so its width and height swap.
+inline bool swapsSides(ExifOrientation orientation) {
+    return orientation >= 5 && orientation <= 8;
+}
+
+// The pixels turned and mirrored as the orientation says, so that they show upright.
+Bitmap oriented(Bitmap stored, ExifOrientation orientation);
+
+} // namespace uikit::detail

@@ -1,5 +1,6 @@
 #include "DemoData.h"
 
+#include "foundation/ISO8601.h"
 #include "foundation/PropertyList.h"
 #include "widget/AppGroup.h"
 
@@ -45,7 +46,7 @@ struct Reader {
             return true;
         if (!it->is_string())
             return fail(where + ": \"" + key + "\" must be a date text like 2026-12-16T08:30:00Z");
-        out = parseIsoDate(it->get<std::string>());
+        out = foundation::dateFromISO8601(it->get<std::string>());
         if (!out)
             return fail(where + ": \"" + key + "\" must be a date text like 2026-12-16T08:30:00Z");
         return true;
@@ -90,45 +91,6 @@ struct Reader {
 };
 
 } // namespace
-
-std::string isoDate(foundation::Date date) {
-    const double seconds = std::floor(date.timeIntervalSince1970());
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
-}
-
-std::optional<foundation::Date> parseIsoDate(std::string_view text) {
-    if (text.size() != 20)
-        return std::nullopt;
-    std::tm tm{};
-    int year, month, day, hour, minute, second;
-    char tail = 0;
-    const std::string copy(text);
-    if (std::sscanf(copy.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second,
-                    &tail) != 7 ||
-        tail != 'Z')
-        return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60 ||
-        hour < 0 || minute < 0 || second < 0)
-        return std::nullopt;
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    const std::time_t t = timegm(&tm);
-    // timegm normalises 31 February into March; such a date is refused.
-    std::tm back{};
-    gmtime_r(&t, &back);
-    if (back.tm_mday != day || back.tm_mon != month - 1)
-        return std::nullopt;
-    return foundation::Date::fromTimeIntervalSince1970(static_cast<double>(t));
-}
 
 DemoDataResult parseDemoData(std::string_view text, const std::filesystem::path& baseDirectory) {
     const json root = json::parse(text, nullptr, false);
@@ -192,7 +154,7 @@ DemoDataResult readDemoData(const std::filesystem::path& file) {
 }
 
 DemoData builtInDemoData() {
-    const auto at = [](const char* text) { return parseIsoDate(text); };
+    const auto at = [](const char* text) { return foundation::dateFromISO8601(text); };
     DemoData demo;
     demo.familyMembers = {{"anna-1", "Anna"}, {"ben-2", "Ben"}, {"carla-3", "Carla"}};
     demo.widgetModels.emplace(

@@ -40,8 +40,4 @@ DemoData builtInDemoData();
 // codes them, the onboarding flag, and the selected member (removed when the demo has none).
 void writeDemoData(const DemoData& demo);
 
-// A date as "YYYY-MM-DDTHH:MM:SSZ", and back; nothing for text in another form.
-std::string isoDate(foundation::Date date);
-std::optional<foundation::Date> parseIsoDate(std::string_view text);
-
 } // namespace widgetextension

@@ -2,6 +2,7 @@
 
 #include "DemoData.h"
 
+#include "foundation/ISO8601.h"
 #include <cstdio>
 
 namespace widgetextension {
@@ -25,7 +26,7 @@ std::string imageText(const std::optional<ui::Image>& image) {
 }
 
 std::string dateText(const std::optional<foundation::Date>& date) {
-    return date ? isoDate(*date) : "none";
+    return date ? foundation::iso8601String(*date) : "none";
 }
 
 template <class Entry> EntryFields common(const Entry& entry) {
@@ -50,19 +51,21 @@ EntryFields entryFields(const widget::PulseOxygenEntry& entry) {
                                  {"oxygenValue", quoted(entry.oxygenValue)},
                                  {"heartRateDate", dateText(entry.heartRateDate)},
                                  {"oxygenDate", dateText(entry.oxygenDate)},
-                                 {"date", isoDate(entry.date)}});
+                                 {"date", foundation::iso8601String(entry.date)}});
     return fields;
 }
 
 EntryFields entryFields(const widget::HeartRateEntry& entry) {
     auto fields = common(entry);
-    fields.insert(fields.end(), {{"value", quoted(entry.value)}, {"date", isoDate(entry.date)}});
+    fields.insert(fields.end(),
+                  {{"value", quoted(entry.value)}, {"date", foundation::iso8601String(entry.date)}});
     return fields;
 }
 
 EntryFields entryFields(const widget::OxygenEntry& entry) {
     auto fields = common(entry);
-    fields.insert(fields.end(), {{"value", quoted(entry.value)}, {"date", isoDate(entry.date)}});
+    fields.insert(fields.end(),
+                  {{"value", quoted(entry.value)}, {"date", foundation::iso8601String(entry.date)}});
     return fields;
 }
 

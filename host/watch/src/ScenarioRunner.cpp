@@ -179,7 +179,7 @@ public:
         auto given = text(name);
         if (!given)
             return std::nullopt;
-        auto date = dateFromText(*given);
+        auto date = foundation::dateFromISO8601(*given);
         if (!date)
             fail(name, "expected a date of the form 2026-12-16T09:30:00Z");
         return date;

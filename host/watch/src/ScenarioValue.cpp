@@ -79,7 +79,7 @@ std::optional<Value> convert(const nlohmann::json& json, const std::string& path
             const auto& text = json["$date"];
             std::optional<foundation::Date> date;
             if (text.is_string())
-                date = dateFromText(text.get<std::string>());
+                date = foundation::dateFromISO8601(text.get<std::string>());
             if (!date) {
                 error = path + ": \"$date\" must be a text of the form 2026-12-16T09:30:00Z";
                 return std::nullopt;
@@ -116,47 +116,6 @@ std::optional<Value> convert(const nlohmann::json& json, const std::string& path
 
 std::optional<Value> valueFromJson(const nlohmann::json& json, std::string& error) {
     return convert(json, "value", error);
-}
-
-std::optional<foundation::Date> dateFromText(const std::string& text) {
-    // Strict shape: digits where digits belong, so that sscanf cannot accept something looser.
-    static constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd";
-    if (text.size() < shape.size() + 1 || text.back() != 'Z')
-        return std::nullopt;
-    for (std::size_t i = 0; i < shape.size(); ++i) {
-        const bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
-        if (shape[i] == 'd' ? !digit : text[i] != shape[i])
-            return std::nullopt;
-    }
-    double fraction = 0;
-    const std::string rest = text.substr(shape.size(), text.size() - shape.size() - 1);
-    if (!rest.empty()) {
-        if (rest[0] != '.' || rest.size() < 2)
-            return std::nullopt;
-        double scale = 0.1;
-        for (std::size_t i = 1; i < rest.size(); ++i) {
-            if (!std::isdigit(static_cast<unsigned char>(rest[i])))
-                return std::nullopt;
-            fraction += (rest[i] - '0') * scale;
-            scale /= 10;
-        }
-    }
-    std::tm parts{};
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
-                    &parts.tm_hour, &parts.tm_min, &parts.tm_sec) != 6)
-        return std::nullopt;
-    if (parts.tm_mon < 1 || parts.tm_mon > 12 || parts.tm_mday < 1 || parts.tm_mday > 31 ||
-        parts.tm_hour > 23 || parts.tm_min > 59 || parts.tm_sec > 60)
-        return std::nullopt;
-    const int year = parts.tm_year;
-    const int month = parts.tm_mon;
-    parts.tm_year -= 1900;
-    parts.tm_mon -= 1;
-    const std::time_t seconds = timegm(&parts);
-    // timegm normalises 31 February into March; such a date is refused.
-    if (parts.tm_year != year - 1900 || parts.tm_mon != month - 1)
-        return std::nullopt;
-    return foundation::Date::fromTimeIntervalSince1970(static_cast<double>(seconds) + fraction);
 }
 
 } // namespace watchhost

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <foundation/Date.h>
+#include <foundation/ISO8601.h>
 #include <foundation/Value.h>
 
 #include <nlohmann/json.hpp>
@@ -14,8 +14,5 @@ namespace watchhost {
 // objects map to their kinds; {"$date": "2026-12-16T09:30:00Z"} is a date and
 // {"$data": "<base64>"} is data. On failure, error names where inside the value it went wrong.
 std::optional<foundation::Value> valueFromJson(const nlohmann::json& json, std::string& error);
-
-// "YYYY-MM-DDTHH:MM:SS[.fff]Z" in UTC.
-std::optional<foundation::Date> dateFromText(const std::string& text);
 
 } // namespace watchhost

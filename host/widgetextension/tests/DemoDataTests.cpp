@@ -109,15 +109,5 @@ TEST_F(DemoDataTest, malformedFilesAreRefusedWithAReason) {
     EXPECT_TRUE(std::holds_alternative<DemoDataError>(readDemoData(folder() / "no-such-file.json")));
 }
 
-TEST(DemoDateTest, isoDatesRoundTrip) {
-    const auto date = parseIsoDate("2026-12-16T08:30:00Z");
-    ASSERT_TRUE(date);
-    EXPECT_EQ(date->timeIntervalSince1970(), 1'797'409'800);
-    EXPECT_EQ(isoDate(*date), "2026-12-16T08:30:00Z");
-    for (const char* bad :
-         {"", "2026-12-16", "2026-12-16T08:30:00", "2026-13-01T00:00:00Z", "2026-12-16T08:30:00+01"})
-        EXPECT_FALSE(parseIsoDate(bad)) << bad;
-}
-
 } // namespace
 } // namespace widgetextension

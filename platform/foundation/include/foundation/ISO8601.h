@@ -1,0 +1,19 @@
+#pragma once
+
+#include "foundation/Date.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace foundation {
+
+// Dates in the UTC text form "2026-12-16T09:30:00Z", with an optional fraction of a second
+// ("2026-12-16T09:30:00.25Z"). Anything looser (another zone, a missing part, 31 February) is
+// no date.
+std::optional<Date> dateFromISO8601(std::string_view text);
+
+// The whole-second form, "2026-12-16T09:30:00Z".
+std::string iso8601String(Date date);
+
+} // namespace foundation

@@ -1,0 +1,70 @@
+#include "foundation/ISO8601.h"
+
+#include <cmath>
+#include <ctime>
+
+namespace foundation {
+
+namespace {
+
+int digitsAt(std::string_view text, std::size_t at, std::size_t count) {
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+} // namespace
+
+std::optional<Date> dateFromISO8601(std::string_view text) {
+    // Digits where digits belong, so that nothing looser slips through.
+    static constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd";
+    if (text.size() < shape.size() + 1 || text.back() != 'Z')
+        return std::nullopt;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (shape[i] == 'd' ? !digit : text[i] != shape[i])
+            return std::nullopt;
+    }
+    double fraction = 0;
+    const std::string_view rest = text.substr(shape.size(), text.size() - shape.size() - 1);
+    if (!rest.empty()) {
+        if (rest[0] != '.' || rest.size() < 2)
+            return std::nullopt;
+        double scale = 0.1;
+        for (const char c : rest.substr(1)) {
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            fraction += (c - '0') * scale;
+            scale /= 10;
+        }
+    }
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    std::tm parts{};
+    parts.tm_year = year - 1900;
+    parts.tm_mon = month - 1;
+    parts.tm_mday = day;
+    parts.tm_hour = digitsAt(text, 11, 2);
+    parts.tm_min = digitsAt(text, 14, 2);
+    parts.tm_sec = digitsAt(text, 17, 2);
+    if (month < 1 || month > 12 || day < 1 || parts.tm_hour > 23 || parts.tm_min > 59 || parts.tm_sec > 59)
+        return std::nullopt;
+    const std::time_t seconds = timegm(&parts);
+    // timegm moves 31 February into March; such a date is refused.
+    if (parts.tm_year != year - 1900 || parts.tm_mon != month - 1 || parts.tm_mday != day)
+        return std::nullopt;
+    return Date::fromTimeIntervalSince1970(static_cast<double>(seconds) + fraction);
+}
+
+std::string iso8601String(Date date) {
+    const auto seconds = static_cast<std::time_t>(std::floor(date.timeIntervalSince1970()));
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+} // namespace foundation

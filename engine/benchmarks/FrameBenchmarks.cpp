@@ -12,6 +12,10 @@
 #include <memory>
 #include <random>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 std::shared_ptr<media::PixelBuffer> noisyFrame(std::size_t width, std::size_t height) {
@@ -31,19 +35,54 @@ void setFrameCounters(benchmark::State& state, const media::PixelBuffer& frame) 
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+std::uint64_t readWords(const std::uint8_t* bytes, std::size_t size) {
+    std::uint64_t sum = 0;
+    for (std::size_t k = 0; k + 8 <= size; k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + k, sizeof word);
+        sum += word;
+    }
+    return sum;
+}
+
+#if defined(__x86_64__)
+// The fastest plain read: 32-byte loads into four independent sums, nothing else per byte.
+__attribute__((target("avx2"))) std::uint64_t readWordsAvx2(const std::uint8_t* bytes, std::size_t size) {
+    __m256i sums[4] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(),
+                       _mm256_setzero_si256()};
+    std::size_t k = 0;
+    for (; k + 128 <= size; k += 128) {
+        for (int lane = 0; lane < 4; ++lane) {
+            sums[lane] = _mm256_add_epi64(
+                sums[lane], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + k + 32 * lane)));
+        }
+    }
+    const __m256i total =
+        _mm256_add_epi64(_mm256_add_epi64(sums[0], sums[1]), _mm256_add_epi64(sums[2], sums[3]));
+    alignas(32) std::uint64_t lanes[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), total);
+    return lanes[0] + lanes[1] + lanes[2] + lanes[3] + readWords(bytes + k, size - k);
+}
+#endif
+
+using ReadWords = std::uint64_t (*)(const std::uint8_t*, std::size_t);
+
+ReadWords fastestRead() {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) {
+        return readWordsAvx2;
+    }
+#endif
+    return readWords;
+}
+
 void BM_memoryReadBaseline(benchmark::State& state) {
     const auto frame =
         noisyFrame(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+    const ReadWords read = fastestRead();
     for (auto _ : state) {
         media::PixelBufferLock lock(*frame);
-        const std::uint8_t* bytes = frame->baseAddress();
-        std::uint64_t sum = 0;
-        for (std::size_t k = 0; k + 8 <= frame->dataSize(); k += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + k, sizeof word);
-            sum += word;
-        }
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(read(frame->baseAddress(), frame->dataSize()));
     }
     setFrameCounters(state, *frame);
 }

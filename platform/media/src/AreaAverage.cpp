@@ -47,6 +47,9 @@ __attribute__((target("avx2"))) void sumChannelsAvx2(const std::uint8_t* base, s
                                                      ChannelSums& sums) {
     constexpr std::size_t pixelsPerStep = 8;
     constexpr std::size_t stepsPerBlock = 256;
+    // Asking for the pixels a kilobyte ahead keeps more cache misses in flight than the loop's
+    // own loads would; a prefetch past the end of the buffer is harmless.
+    constexpr std::size_t prefetchDistance = 1024;
     const __m256i blueRedWeights = _mm256_set1_epi16(0x0001);
     const __m256i greenWeights = _mm256_set1_epi32(0x00000100);
     const __m256i lowHalves = _mm256_set1_epi32(0x0000FFFF);
@@ -56,17 +59,32 @@ __attribute__((target("avx2"))) void sumChannelsAvx2(const std::uint8_t* base, s
         const std::uint8_t* row = base + i * bytesPerRow;
         for (std::size_t first = 0; first < steps; first += stepsPerBlock) {
             const std::size_t last = first + stepsPerBlock < steps ? first + stepsPerBlock : steps;
-            __m256i blueRed = _mm256_setzero_si256();
-            __m256i green = _mm256_setzero_si256();
-            for (std::size_t step = first; step < last; ++step) {
+            // Two independent pairs of sums, so that consecutive loads need not wait on each other.
+            __m256i blueRed[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
+            __m256i green[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
+            std::size_t step = first;
+            for (; step + 2 <= last; step += 2) {
+                _mm_prefetch(reinterpret_cast<const char*>(row + step * pixelsPerStep * 4 + prefetchDistance),
+                             _MM_HINT_T0);
+                for (int half = 0; half < 2; ++half) {
+                    const __m256i pixels = _mm256_loadu_si256(
+                        reinterpret_cast<const __m256i*>(row + (step + half) * pixelsPerStep * 4));
+                    blueRed[half] =
+                        _mm256_add_epi16(blueRed[half], _mm256_maddubs_epi16(pixels, blueRedWeights));
+                    green[half] = _mm256_add_epi16(green[half], _mm256_maddubs_epi16(pixels, greenWeights));
+                }
+            }
+            if (step < last) {
                 const __m256i pixels =
                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + step * pixelsPerStep * 4));
-                blueRed = _mm256_add_epi16(blueRed, _mm256_maddubs_epi16(pixels, blueRedWeights));
-                green = _mm256_add_epi16(green, _mm256_maddubs_epi16(pixels, greenWeights));
+                blueRed[0] = _mm256_add_epi16(blueRed[0], _mm256_maddubs_epi16(pixels, blueRedWeights));
+                green[0] = _mm256_add_epi16(green[0], _mm256_maddubs_epi16(pixels, greenWeights));
             }
-            sums.blue += sumLanes32(_mm256_and_si256(blueRed, lowHalves));
-            sums.red += sumLanes32(_mm256_srli_epi32(blueRed, 16));
-            sums.green += sumLanes32(green);
+            for (int half = 0; half < 2; ++half) {
+                sums.blue += sumLanes32(_mm256_and_si256(blueRed[half], lowHalves));
+                sums.red += sumLanes32(_mm256_srli_epi32(blueRed[half], 16));
+                sums.green += sumLanes32(green[half]);
+            }
         }
         addPixels(row + steps * pixelsPerStep * 4, width - steps * pixelsPerStep, sums);
     }

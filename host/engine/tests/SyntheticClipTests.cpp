@@ -1,23 +1,35 @@
 #include "MeasurementRun.h"
 #include "SyntheticClip.h"
 
+#include "media/HostClock.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-// Played in real time: long enough for the 10-second window of the pulse detector to hold only
-// periods of the settled filter.
+// Long enough for the 10-second window of the pulse detector to hold only periods of the settled
+// filter.
 constexpr std::size_t clipFrames = 12 * 30;
 
-class SyntheticClipRates : public testing::TestWithParam<double> {};
+// The clip plays on a pinned host clock that moves one frame at a time, so that the run is in
+// real time however slowly the frames are made and processed (sanitizer builds are slower than
+// the camera).
+class SyntheticClipRates : public testing::TestWithParam<double> {
+protected:
+    void TearDown() override { media::setHostTimeOverride(std::nullopt); }
+};
 
 // The whole road a caller takes: frames through the shared framework, both detectors, rates.
 TEST_P(SyntheticClipRates, BothDetectorsFindThePulseRate) {
     const double rate = GetParam();
     const engine_demo::SyntheticClip clip(rate);
+    constexpr double start = 5000.0;
+    media::setHostTimeOverride(start);
     engine_demo::MeasurementRun run(engine_demo::SyntheticClip::framesPerSecond);
     engine_demo::Reading reading;
     for (std::size_t k = 0; k < clipFrames; ++k) {
+        media::setHostTimeOverride(start +
+                                   static_cast<double>(k) / engine_demo::SyntheticClip::framesPerSecond);
         reading = run.addFrame(clip.frame(k));
         ASSERT_EQ(reading.hueValid, true) << "frame " << k;
         ASSERT_EQ(reading.redValid, true) << "frame " << k;

@@ -1,6 +1,8 @@
 #include "SyntheticClip.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <random>
 
@@ -9,6 +11,7 @@ namespace engine_demo {
 namespace {
 constexpr std::size_t noiseSize = 1 << 16;
 constexpr int noiseAmplitude = 4; // levels either way
+constexpr std::size_t rowVariants = 16;
 } // namespace
 
 SyntheticClip::SyntheticClip(double beatsPerMinute, std::uint32_t seed)
@@ -30,21 +33,25 @@ std::shared_ptr<media::PixelBuffer> SyntheticClip::frame(std::size_t index) cons
     const int green = static_cast<int>(std::lround(40.0 + 8.0 * pulse));
     const int blue = 30;
 
+    // A handful of noisy rows, shuffled over the frame, give the texture of skin without paying
+    // for noise in every pixel of every frame.
+    std::array<std::array<std::uint8_t, width * 4>, rowVariants> rows;
+    constexpr std::size_t mask = noiseSize - 1;
+    for (std::size_t v = 0; v < rowVariants; ++v) {
+        const std::size_t offset = index * 7919 + v * 613;
+        for (std::size_t j = 0; j < width; ++j) {
+            const std::size_t n = offset + 3 * j;
+            rows[v][4 * j] = static_cast<std::uint8_t>(blue + noise_[n & mask]);
+            rows[v][4 * j + 1] = static_cast<std::uint8_t>(green + noise_[(n + 1) & mask]);
+            rows[v][4 * j + 2] = static_cast<std::uint8_t>(red + noise_[(n + 2) & mask]);
+            rows[v][4 * j + 3] = 255;
+        }
+    }
     auto buffer = media::PixelBuffer::create(width, height);
     media::PixelBufferLock lock(*buffer);
-    std::uint8_t* base = buffer->baseAddress();
-    constexpr std::size_t mask = noiseSize - 1;
     for (std::size_t i = 0; i < height; ++i) {
-        // A different stretch of the noise for every row of every frame.
-        const std::size_t offset = index * 7919 + i * 613;
-        std::uint8_t* pixel = base + i * buffer->bytesPerRow();
-        for (std::size_t j = 0; j < width; ++j, pixel += 4) {
-            const std::size_t n = offset + 3 * j;
-            pixel[0] = static_cast<std::uint8_t>(blue + noise_[n & mask]);
-            pixel[1] = static_cast<std::uint8_t>(green + noise_[(n + 1) & mask]);
-            pixel[2] = static_cast<std::uint8_t>(red + noise_[(n + 2) & mask]);
-            pixel[3] = 255;
-        }
+        const auto& row = rows[(i * 5 + index) % rowVariants];
+        std::memcpy(buffer->baseAddress() + i * buffer->bytesPerRow(), row.data(), row.size());
     }
     return buffer;
 }

@@ -1,17 +1,13 @@
 #include "media/PixelBuffer.h"
 
+#include <cstdlib>
 #include <limits>
 #include <new>
 
 namespace media {
 
-namespace {
-// Cache-line aligned, like the frames a camera hands out.
-constexpr std::align_val_t pixelAlignment{64};
-} // namespace
-
-void PixelBuffer::AlignedDelete::operator()(std::uint8_t* bytes) const {
-    ::operator delete[](bytes, pixelAlignment);
+void PixelBuffer::FreeBytes::operator()(std::uint8_t* bytes) const {
+    std::free(bytes);
 }
 
 std::shared_ptr<PixelBuffer> PixelBuffer::create(std::size_t width, std::size_t height,
@@ -43,7 +39,11 @@ PixelBuffer::PixelBuffer(std::size_t width, std::size_t height, std::size_t byte
     , bytesPerRow_(bytesPerRow) {
     // At least one byte, so that a locked buffer without pixels still has an address.
     const std::size_t size = dataSize() == 0 ? 1 : dataSize();
-    bytes_.reset(new (pixelAlignment) std::uint8_t[size]());
+    // Zeroed by the allocator, which large frames get straight from fresh pages.
+    bytes_.reset(static_cast<std::uint8_t*>(std::calloc(size, 1)));
+    if (!bytes_) {
+        throw std::bad_alloc();
+    }
 }
 
 bool PixelBuffer::lockBaseAddress() {

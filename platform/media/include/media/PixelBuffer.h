@@ -41,14 +41,14 @@ public:
 private:
     PixelBuffer(std::size_t width, std::size_t height, std::size_t bytesPerRow);
 
-    struct AlignedDelete {
+    struct FreeBytes {
         void operator()(std::uint8_t* bytes) const;
     };
 
     std::size_t width_;
     std::size_t height_;
     std::size_t bytesPerRow_;
-    std::unique_ptr<std::uint8_t[], AlignedDelete> bytes_;
+    std::unique_ptr<std::uint8_t[], FreeBytes> bytes_;
     int lockCount_ = 0;
 };
 

@@ -38,6 +38,7 @@ void printReading(const engine_demo::Reading& reading) {
     printPeriod("pulse", reading.period);
     printPeriod("recalculated", reading.recalculatedPeriod);
     std::printf("\n");
+    std::fflush(stdout); // a line per frame as it happens, even into a pipe
 }
 
 } // namespace

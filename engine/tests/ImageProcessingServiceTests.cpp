@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <random>
+#include <tuple>
 
 namespace {
 
@@ -141,6 +143,35 @@ TEST_F(ImageProcessingServiceTest, RecalculatedSumsInSinglePrecision) {
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->filteredValue(), static_cast<double>(16777216.0f / static_cast<float>(side * side)));
     EXPECT_LT(result->filteredValue(), 1.0);
+}
+
+// Any order of addition other than row by row, left to right, in single precision shows in the
+// last bits of the mean.
+TEST_F(ImageProcessingServiceTest, RecalculatedMeanIsTheRowOrderSinglePrecisionSum) {
+    for (const auto& [width, height, padding] : {std::tuple<std::size_t, std::size_t, std::size_t>{1, 1, 0},
+                                                 {7, 5, 12},
+                                                 {640, 480, 0},
+                                                 {1001, 333, 28}}) {
+        auto frame = media::PixelBuffer::create(width, height, width * 4 + padding);
+        std::mt19937 random(static_cast<unsigned>(width));
+        float expected = 0.0f;
+        {
+            media::PixelBufferLock lock(*frame);
+            for (std::size_t k = 0; k < frame->dataSize(); ++k) {
+                frame->baseAddress()[k] = static_cast<std::uint8_t>(random());
+            }
+            for (std::size_t i = 0; i < height; ++i) {
+                for (std::size_t j = 0; j < width; ++j) {
+                    expected +=
+                        static_cast<float>(frame->baseAddress()[i * frame->bytesPerRow() + 4 * j + 2]);
+                }
+            }
+        }
+        const auto result = service.processFramesRecalculated(sample(frame));
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->filteredValue(), static_cast<double>(expected / static_cast<float>(width * height)))
+            << width << " x " << height;
+    }
 }
 
 TEST_F(ImageProcessingServiceTest, RecalculatedValidityUsesTheHysteresis) {

@@ -107,7 +107,7 @@ ImageProcessingService::processFramesRecalculated(const media::SampleBuffer& wit
 
     // Single-precision running sums in row order: each addition rounds, so the order of the
     // pixels is part of the result and the sums cannot be split or regrouped.
-    std::optional<ChannelSums> sums;
+    ChannelSums sums;
     {
         media::PixelBufferLock lock(*imageBuffer);
         const std::uint8_t* base = imageBuffer->baseAddress();
@@ -119,8 +119,8 @@ ImageProcessingService::processFramesRecalculated(const media::SampleBuffer& wit
 
     // A frame without pixels gives 0 / 0: means that are not numbers, and an invalid frame.
     const float count = static_cast<float>(width * height);
-    const float red = sums->red / count;
-    const Hsv hsv = rgbToHsv(red, sums->green / count, sums->blue / count);
+    const float red = sums.red / count;
+    const Hsv hsv = rgbToHsv(red, sums.green / count, sums.blue / count);
     const bool isValid = recalculatedSignalValidator_->validate(hsv.saturation, hsv.value);
     return FrameProcessingResult(isValid, static_cast<double>(red), with.presentationTimeStamp().seconds());
 }

@@ -22,7 +22,7 @@ TEST(Filter, StepResponseIsExact) {
     }
 }
 
-TEST(Filter, StepResponseStartsAsDocumented) {
+TEST(Filter, StepResponseStartsNearItsRoundedValues) {
     engine::Filter filter;
     for (const double expected : {0.052786, 0.222241, 0.270916, -0.106405}) {
         EXPECT_NEAR(filter.processValue(1.0), expected, 5e-7);

@@ -27,8 +27,8 @@ SyntheticClip::SyntheticClip(double beatsPerMinute, std::uint32_t seed)
 std::shared_ptr<media::PixelBuffer> SyntheticClip::frame(std::size_t index) const {
     const double t = static_cast<double>(index) / framesPerSecond;
     const double pulse = std::sin(2 * std::numbers::pi * beatsPerMinute_ / 60.0 * t);
-    // Blood in the fingertip darkens it, so the colour moves with the pulse; blue stays put, so
-    // the hue (set by green against red) moves as well as the red.
+    // Red and green follow the pulse while blue stays put, so the hue (green against red over
+    // the range above blue) moves as well as the mean red.
     const int red = static_cast<int>(std::lround(180.0 + 12.0 * pulse));
     const int green = static_cast<int>(std::lround(40.0 + 8.0 * pulse));
     const int blue = 30;

@@ -1,0 +1,81 @@
+#include "RawClip.h"
+
+#include <array>
+#include <utility>
+
+namespace engine_demo {
+
+namespace {
+
+std::uint32_t readLittleEndian(const std::array<unsigned char, 12>& header, std::size_t at) {
+    return static_cast<std::uint32_t>(header[at]) | static_cast<std::uint32_t>(header[at + 1]) << 8 |
+           static_cast<std::uint32_t>(header[at + 2]) << 16 |
+           static_cast<std::uint32_t>(header[at + 3]) << 24;
+}
+
+void writeLittleEndian(std::ostream& out, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.put(static_cast<char>((value >> shift) & 0xff));
+    }
+}
+
+} // namespace
+
+std::optional<RawClip> RawClip::open(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot open " + path;
+        return std::nullopt;
+    }
+    std::array<unsigned char, 12> header{};
+    if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) {
+        error = path + ": shorter than the 12-byte header";
+        return std::nullopt;
+    }
+    const std::uint32_t width = readLittleEndian(header, 0);
+    const std::uint32_t height = readLittleEndian(header, 4);
+    const std::uint32_t framesPerSecond = readLittleEndian(header, 8);
+    if (width == 0 || height == 0 || width > maximumSide || height > maximumSide) {
+        error = path + ": frame size " + std::to_string(width) + " x " + std::to_string(height) +
+                " is outside 1 to " + std::to_string(maximumSide);
+        return std::nullopt;
+    }
+    if (framesPerSecond == 0 || framesPerSecond > 1000) {
+        error = path + ": frame rate " + std::to_string(framesPerSecond) + " is outside 1 to 1000";
+        return std::nullopt;
+    }
+    return RawClip(std::move(file), width, height, framesPerSecond);
+}
+
+RawClip::RawClip(std::ifstream file, std::uint32_t width, std::uint32_t height, std::uint32_t framesPerSecond)
+    : file_(std::move(file))
+    , width_(width)
+    , height_(height)
+    , framesPerSecond_(framesPerSecond) {}
+
+std::shared_ptr<media::PixelBuffer> RawClip::nextFrame() {
+    if (truncated_ || file_.peek() == std::ifstream::traits_type::eof()) {
+        return nullptr;
+    }
+    auto buffer = media::PixelBuffer::create(width_, height_);
+    if (!buffer) {
+        return nullptr;
+    }
+    media::PixelBufferLock lock(*buffer);
+    file_.read(reinterpret_cast<char*>(buffer->baseAddress()),
+               static_cast<std::streamsize>(buffer->dataSize()));
+    if (static_cast<std::size_t>(file_.gcount()) != buffer->dataSize()) {
+        truncated_ = true;
+        return nullptr;
+    }
+    return buffer;
+}
+
+void RawClip::writeHeader(std::ostream& out, std::uint32_t width, std::uint32_t height,
+                          std::uint32_t framesPerSecond) {
+    writeLittleEndian(out, width);
+    writeLittleEndian(out, height);
+    writeLittleEndian(out, framesPerSecond);
+}
+
+} // namespace engine_demo

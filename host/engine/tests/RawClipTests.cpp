@@ -1,0 +1,90 @@
+#include "RawClip.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class RawClipTest : public testing::Test {
+protected:
+    void SetUp() override {
+        path = (std::filesystem::temp_directory_path() /
+                ("engine-demo-" + std::to_string(::getpid()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw"))
+                   .string();
+    }
+    void TearDown() override { std::remove(path.c_str()); }
+
+    // A header and then `bytes` bytes counting up from 0.
+    void write(std::uint32_t width, std::uint32_t height, std::uint32_t fps, std::size_t bytes) {
+        std::ofstream out(path, std::ios::binary);
+        engine_demo::RawClip::writeHeader(out, width, height, fps);
+        for (std::size_t k = 0; k < bytes; ++k) {
+            out.put(static_cast<char>(k & 0xff));
+        }
+    }
+
+    std::string path;
+    std::string error;
+};
+
+TEST_F(RawClipTest, ReadsTheHeaderAndEveryFrame) {
+    write(3, 2, 30, 2 * 24);
+    auto clip = engine_demo::RawClip::open(path, error);
+    ASSERT_TRUE(clip.has_value()) << error;
+    EXPECT_EQ(clip->width(), 3u);
+    EXPECT_EQ(clip->height(), 2u);
+    EXPECT_EQ(clip->framesPerSecond(), 30u);
+    for (std::size_t frame = 0; frame < 2; ++frame) {
+        const auto buffer = clip->nextFrame();
+        ASSERT_NE(buffer, nullptr);
+        media::PixelBufferLock lock(*buffer);
+        EXPECT_EQ(buffer->baseAddress()[0], frame * 24);
+        EXPECT_EQ(buffer->baseAddress()[23], frame * 24 + 23);
+    }
+    EXPECT_EQ(clip->nextFrame(), nullptr);
+    EXPECT_FALSE(clip->truncated());
+}
+
+TEST_F(RawClipTest, ALastFrameCutShortEndsTheClip) {
+    write(3, 2, 30, 24 + 10);
+    auto clip = engine_demo::RawClip::open(path, error);
+    ASSERT_TRUE(clip.has_value());
+    EXPECT_NE(clip->nextFrame(), nullptr);
+    EXPECT_EQ(clip->nextFrame(), nullptr);
+    EXPECT_TRUE(clip->truncated());
+    EXPECT_EQ(clip->nextFrame(), nullptr);
+}
+
+TEST_F(RawClipTest, RefusesHeadersThatAreNotAClips) {
+    struct Case {
+        std::uint32_t width, height, fps;
+        const char* expected;
+    };
+    for (const Case& c : {Case{0, 480, 30, "frame size 0 x 480"}, Case{640, 0, 30, "frame size 640 x 0"},
+                          Case{9000, 10, 30, "frame size 9000 x 10"}, Case{640, 480, 0, "frame rate 0"},
+                          Case{640, 480, 5000, "frame rate 5000"}}) {
+        write(c.width, c.height, c.fps, 0);
+        EXPECT_FALSE(engine_demo::RawClip::open(path, error).has_value());
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
+TEST_F(RawClipTest, RefusesShortAndMissingFiles) {
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "short";
+    }
+    EXPECT_FALSE(engine_demo::RawClip::open(path, error).has_value());
+    EXPECT_NE(error.find("shorter than the 12-byte header"), std::string::npos) << error;
+    EXPECT_FALSE(engine_demo::RawClip::open(path + ".missing", error).has_value());
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+}
+
+} // namespace

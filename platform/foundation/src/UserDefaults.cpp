@@ -220,14 +220,12 @@ bool isValidSuiteName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
-template <class Number> Number numberOf(const std::optional<Value>& value) {
+double numberOf(const std::optional<Value>& value) {
     if (!value)
         return 0;
     if (auto flag = value->boolean())
         return *flag ? 1 : 0;
-    if (auto number = value->number())
-        return static_cast<Number>(*number);
-    return 0;
+    return value->number().value_or(0);
 }
 
 } // namespace
@@ -293,11 +291,11 @@ void UserDefaults::removeObject(const std::string& forKey) {
 }
 
 bool UserDefaults::boolValue(const std::string& forKey) const {
-    return numberOf<double>(object(forKey)) != 0;
+    return numberOf(object(forKey)) != 0;
 }
 
 double UserDefaults::doubleValue(const std::string& forKey) const {
-    return numberOf<double>(object(forKey));
+    return numberOf(object(forKey));
 }
 
 std::int64_t UserDefaults::integer(const std::string& forKey) const {
@@ -305,18 +303,16 @@ std::int64_t UserDefaults::integer(const std::string& forKey) const {
     if (value) {
         if (auto exact = value->exactInteger<std::int64_t>())
             return *exact;
-        if (auto number = value->number()) {
-            // Truncate toward zero as the platform does, saturating outside the range.
-            if (*number >= 9.2233720368547758e18)
-                return std::numeric_limits<std::int64_t>::max();
-            if (*number <= -9.2233720368547758e18)
-                return std::numeric_limits<std::int64_t>::min();
-            if (std::isnan(*number))
-                return 0;
-            return static_cast<std::int64_t>(*number);
-        }
     }
-    return numberOf<std::int64_t>(value);
+    // Anything else truncates toward zero, saturating outside the range; NaN reads as 0.
+    const double number = numberOf(value);
+    if (std::isnan(number))
+        return 0;
+    if (number >= 0x1p63)
+        return std::numeric_limits<std::int64_t>::max();
+    if (number < -0x1p63)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(number);
 }
 
 std::optional<std::string> UserDefaults::string(const std::string& forKey) const {

@@ -56,9 +56,19 @@ TEST_F(UserDefaultsTest, TypedReadersConvertLikeThePlatform) {
         std::int64_t integer;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, false, 0, 0}, {Value(true), true, 1, 1},     {Value(false), false, 0, 0},
-        {Value(94), true, 94, 94},   {Value(94.7), true, 94.7, 94}, {Value(0.0), false, 0, 0},
-        {Value("1"), false, 0, 0},   {Value(Data{1}), false, 0, 0}, {Value(Array{1}), false, 0, 0},
+        {std::nullopt, false, 0, 0},
+        {Value(true), true, 1, 1},
+        {Value(false), false, 0, 0},
+        {Value(94), true, 94, 94},
+        {Value(94.7), true, 94.7, 94},
+        {Value(0.0), false, 0, 0},
+        {Value("1"), false, 0, 0},
+        {Value(Data{1}), false, 0, 0},
+        {Value(Array{1}), false, 0, 0},
+        {Value(-94.7), true, -94.7, -94},
+        {Value(std::numeric_limits<std::uint64_t>::max()), true, 1.8446744073709552e19,
+         std::numeric_limits<std::int64_t>::max()},
+        {Value(-1e300), true, -1e300, std::numeric_limits<std::int64_t>::min()},
     };
     auto& defaults = UserDefaults::standard();
     for (const auto& c : cases) {

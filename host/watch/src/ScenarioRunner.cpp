@@ -173,6 +173,9 @@ public:
         auto value = valueFromJson(*field, problem);
         if (!value)
             return fail(name, problem), std::nullopt;
+        // A lone "$date" or "$data" object is a date or data, not a dictionary.
+        if (!value->dictionary())
+            return fail(name, "expected an object, not a date or data value"), std::nullopt;
         return *value->dictionary();
     }
     std::optional<foundation::Date> date(const char* name) {

@@ -51,8 +51,17 @@ std::optional<foundation::Data> base64Decode(const std::string& text) {
     return bytes;
 }
 
-std::optional<Value> convert(const nlohmann::json& json, const std::string& path, std::string& error) {
+// Deeper values are refused rather than walked, so a crafted scenario cannot exhaust the stack
+// here or in the layers that take the value on; the property-list decoder keeps the same limit.
+constexpr int maximumDepth = 512;
+
+std::optional<Value> convert(const nlohmann::json& json, const std::string& path, int depth,
+                             std::string& error) {
     using Type = nlohmann::json::value_t;
+    if ((json.is_array() || json.is_object()) && depth >= maximumDepth) {
+        error = path + ": nested more than " + std::to_string(maximumDepth) + " levels deep";
+        return std::nullopt;
+    }
     switch (json.type()) {
     case Type::string:
         return Value(json.get<std::string>());
@@ -67,7 +76,7 @@ std::optional<Value> convert(const nlohmann::json& json, const std::string& path
     case Type::array: {
         foundation::Array array;
         for (std::size_t i = 0; i < json.size(); ++i) {
-            auto item = convert(json[i], path + "[" + std::to_string(i) + "]", error);
+            auto item = convert(json[i], path + "[" + std::to_string(i) + "]", depth + 1, error);
             if (!item)
                 return std::nullopt;
             array.push_back(std::move(*item));
@@ -99,7 +108,7 @@ std::optional<Value> convert(const nlohmann::json& json, const std::string& path
         }
         foundation::Dictionary dictionary;
         for (const auto& [key, item] : json.items()) {
-            auto converted = convert(item, path + "." + key, error);
+            auto converted = convert(item, path + "." + key, depth + 1, error);
             if (!converted)
                 return std::nullopt;
             dictionary.emplace(key, std::move(*converted));
@@ -115,7 +124,7 @@ std::optional<Value> convert(const nlohmann::json& json, const std::string& path
 } // namespace
 
 std::optional<Value> valueFromJson(const nlohmann::json& json, std::string& error) {
-    return convert(json, "value", error);
+    return convert(json, "value", 0, error);
 }
 
 } // namespace watchhost

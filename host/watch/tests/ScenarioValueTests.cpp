@@ -60,5 +60,15 @@ TEST(ScenarioValue, RefusesWhatHasNoPropertyListFormAndSaysWhere) {
     }
 }
 
+TEST(ScenarioValue, RefusesValuesNestedMoreThan512Deep) {
+    auto nested = [](std::size_t depth) {
+        return json::parse(std::string(depth, '[') + std::string(depth, ']'));
+    };
+    std::string error;
+    EXPECT_TRUE(valueFromJson(nested(512), error)) << error;
+    EXPECT_FALSE(valueFromJson(nested(513), error));
+    EXPECT_NE(error.find("nested more than 512 levels deep"), std::string::npos) << error;
+}
+
 } // namespace
 } // namespace watchhost

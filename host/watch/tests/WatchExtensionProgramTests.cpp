@@ -140,6 +140,10 @@ TEST_P(MalformedStepTest, StopsNamingTheStepAndFieldAndKeepsEarlierSteps) {
     ASSERT_TRUE(defaults.data("watchOxygenSaturationsData"));
 }
 
+// Far deeper than the stack could take if the value were walked by recursion.
+const std::string deeplyNestedStep =
+    R"({"step": "userInfo", "data": {"x": )" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+
 INSTANTIATE_TEST_SUITE_P(
     Steps, MalformedStepTest,
     ::testing::Values(
@@ -153,6 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "step 4 (userInfo): field \"data\": expected an object"},
         MalformedStep{"nullInData", R"({"step": "applicationContext", "data": {"a": [null]}})",
                       "step 4 (applicationContext): field \"data\": value.a[0]: null"},
+        MalformedStep{"dataIsADate", R"({"step": "userInfo", "data": {"$date": "2026-12-16T09:30:00Z"}})",
+                      "step 4 (userInfo): field \"data\": expected an object"},
+        MalformedStep{"replyIsData", R"({"step": "forceLoadRequest", "reply": {"$data": "AAAA"}})",
+                      "step 4 (forceLoadRequest): field \"reply\": expected an object"},
+        MalformedStep{"deeplyNested", deeplyNestedStep.c_str(), "field \"data\": value.x[0][0][0]"},
         MalformedStep{"badDate", R"({"step": "userInfo", "data": {"d": {"$date": "yesterday"}}})",
                       "field \"data\": value.d: \"$date\""},
         MalformedStep{"readingTooLarge", R"({"step": "manualHeartRate", "value": 70000})",

@@ -9,6 +9,16 @@ namespace {
 // Points of a positive answer, by raw value of the question.
 constexpr std::array<int, 10> questionScores = {2, 1, 0, 1, 0, 1, 1, 0, 1, 3};
 
+// Points of a positive answer. The enumeration's type admits any 64-bit value, so a value that
+// names none of the ten questions scores nothing instead of indexing past the table.
+int questionPoints(OxygenTestQuestion question) {
+    const std::int64_t raw = rawValue(question);
+    if (raw < 0 || raw >= static_cast<std::int64_t>(questionScores.size())) {
+        return 0;
+    }
+    return questionScores[static_cast<std::size_t>(raw)];
+}
+
 int heartRatePoints(std::int64_t heartRate) {
     return heartRate <= 50 || heartRate >= 100 ? 1 : 0;
 }
@@ -53,7 +63,7 @@ OxygenSaturationService::calculateUserOxygenSaturation(std::int64_t breathPerMin
     int total = 0;
     for (const OxygenTestQuestionResult& answer : answers) {
         if (answer.isAnswerPositive()) {
-            total += questionScores[static_cast<std::size_t>(rawValue(answer.question()))];
+            total += questionPoints(answer.question());
         }
     }
     total += heartRatePoints(heartRate);

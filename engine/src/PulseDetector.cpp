@@ -2,6 +2,8 @@
 
 #include "media/HostClock.h"
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -56,7 +58,11 @@ void PulseDetector::addNewValue(double newVal, double atTime) {
             periodTimes_[periodIndex_] = atTime;
             periodIndex_ = nextSlot(periodIndex_);
         }
-        periodStart_ = atTime;
+        // A time that is not a number measures no period, and as a start it would make every
+        // later period unmeasurable too, even across reset(), which keeps the start.
+        if (!std::isnan(atTime)) {
+            periodStart_ = atTime;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "PulseDetectorRecalculated.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace engine {
@@ -94,7 +95,9 @@ void PulseDetectorRecalculated::findValley() {
         }
         const float valleyTime = downVals_[lowest];
         // A valley still in view from an earlier window has the last stored time; pass it over.
-        if (periodTimes_.empty() || valleyTime - periodTimes_.back() > sameValleyTolerance) {
+        // So is one whose time is not a number: once stored, no later valley could count as newer.
+        if (!std::isnan(valleyTime) &&
+            (periodTimes_.empty() || valleyTime - periodTimes_.back() > sameValleyTolerance)) {
             appendTrimmed(periodTimes_, valleyTime, capacityOf(config_.maxPeriodsToStore));
             return;
         }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -135,6 +136,18 @@ TEST(QuestionnaireRates, BreathingTermsByRate) {
     for (const BreathCase& c : cases) {
         EXPECT_EQ(service.calculateUserOxygenSaturation(c.rate, 70, c.answers), c.expected)
             << "breaths " << c.rate << " with " << c.answers.size() << " answers";
+    }
+}
+
+// The question type holds any 64-bit value; one that names no question must not be looked up.
+TEST(QuestionnaireRates, AValueThatNamesNoQuestionScoresNothing) {
+    const auto service = engine::ServiceFactory::makeOxygenSaturationService();
+    for (const std::int64_t raw : {std::int64_t{10}, std::int64_t{-1}, std::int64_t{1} << 40,
+                                   std::numeric_limits<std::int64_t>::min()}) {
+        engine::OxygenTestAnswers answers = positive({Q::cyanosis, Q::shortnessOfBreath, Q::drowsiness});
+        answers.insert({static_cast<OxygenTestQuestion>(raw), true});
+        EXPECT_EQ(service.calculateUserOxygenSaturation(20, 100, answers), OxygenTestResult::normal)
+            << "raw value " << raw; // 6 + 1: one point more would make it slightly low
     }
 }
 

@@ -79,6 +79,23 @@ TEST_F(PulseDetectorRecalculatedTest, SamplesThatAreNotNumbersEndRunsOrBlankTheW
     EXPECT_TRUE(blank.periodTimes().empty()) << "a first sample that is not a number spoils the scale";
 }
 
+TEST_F(PulseDetectorRecalculatedTest, AValleyAtATimeThatIsNotANumberIsNotStored) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double samples[] = {0, 1, 0, -2, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    for (std::size_t k = 0; k < std::size(samples); ++k) {
+        detector.analyzeHeartRatesValue(samples[k], k == 3 ? nan : static_cast<double>(k) / 10.0);
+    }
+    EXPECT_TRUE(detector.periodTimes().empty());
+    for (const double time : {2.0, 2.8, 3.6}) {
+        for (const double value : {1.0, 1.0, -2.0, 1.0, 1.0, 1.0}) {
+            detector.analyzeHeartRatesValue(value, time);
+        }
+    }
+    EXPECT_EQ(detector.periodTimes(), (std::vector<float>{2.0f, 2.8f, 3.6f}))
+        << "later valleys are still found";
+    EXPECT_FLOAT_EQ(detector.getAveragePulseInterval(), 0.8f);
+}
+
 struct MedianCase {
     std::vector<double> valleyTimes;
     float expected;

@@ -132,4 +132,20 @@ TEST_F(PulseDetectorTest, SamplesThatAreNotNumbersChangeNothing) {
     EXPECT_TRUE(detector.wasDown());
 }
 
+// One frame without a valid time stamp must not end the detector's measuring for good: reset()
+// keeps the start of the current period, so a start that is not a number would never go away.
+TEST_F(PulseDetectorTest, ACrossingAtATimeThatIsNotANumberKeepsTheStart) {
+    detector.reset();
+    beat(1.0);
+    beat(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_FALSE(detector.wasDown());
+    EXPECT_EQ(detector.periodStart(), 1.0);
+    detector.reset();
+    for (const double closeAt : {1.8, 2.6, 3.4}) {
+        beat(closeAt);
+    }
+    media::setHostTimeOverride(4.0);
+    EXPECT_FLOAT_EQ(detector.getAverage(), 0.8f);
+}
+
 } // namespace

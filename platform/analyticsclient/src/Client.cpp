@@ -238,6 +238,12 @@ void Client::close() {
 void Client::checkIntervalLocked(foundation::Date now) {
     if (configuration_.flushIntervalMillis <= 0)
         return;
+    // A clock set back (by hand, or a pinned clock moved back) would hold timed uploads back for
+    // as long as it went back; the interval starts again from the new time instead.
+    if (now < lastFlush_) {
+        lastFlush_ = now;
+        return;
+    }
     if (now.timeIntervalSince(lastFlush_) * 1000.0 < configuration_.flushIntervalMillis)
         return;
     if (queue_.empty()) {

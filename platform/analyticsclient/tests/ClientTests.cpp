@@ -151,6 +151,18 @@ TEST_F(ClientTest, EventAfterAQuietSpellWaitsForTheNextInterval) {
     EXPECT_EQ(target->eventTypes(), std::vector<std::string>{"after quiet"});
 }
 
+TEST_F(ClientTest, ClockSetBackStartsTheIntervalAfresh) {
+    Client client(configuration());
+    foundation::Clock::advance(-3600.0);
+    client.track("after the clock went back");
+    foundation::Clock::advance(29.0);
+    client.tick();
+    EXPECT_TRUE(target->batches().empty());
+    foundation::Clock::advance(1.0);
+    client.tick();
+    EXPECT_EQ(target->eventTypes(), std::vector<std::string>{"after the clock went back"});
+}
+
 TEST_F(ClientTest, ClosingUploadsWhatIsQueuedInBatches) {
     auto config = configuration();
     config.flushQueueSize = 4;

@@ -104,6 +104,7 @@ DemoDataResult parseDemoData(std::string_view text, const std::filesystem::path&
     if (const auto it = root.find(widget::familyMemberModelsKey); it != root.end()) {
         if (!it->is_array())
             return DemoDataError{"\"familyMemberModels\" must be a list"};
+        demo.familyMembers.emplace();
         for (std::size_t i = 0; i < it->size(); ++i) {
             const auto& item = (*it)[i];
             const std::string where = "familyMemberModels[" + std::to_string(i) + "]";
@@ -112,12 +113,13 @@ DemoDataResult parseDemoData(std::string_view text, const std::filesystem::path&
             widget::FamilyMemberIntentModel member;
             if (!reader.text(item, "id", where, member.id) || !reader.text(item, "name", where, member.name))
                 return DemoDataError{reader.error};
-            demo.familyMembers.push_back(std::move(member));
+            demo.familyMembers->push_back(std::move(member));
         }
     }
     if (const auto it = root.find(widget::pulseOxygenWidgetModelsKey); it != root.end()) {
         if (!it->is_object())
             return DemoDataError{"\"pulseOxygenWidgetModels\" must be an object keyed by member id"};
+        demo.widgetModels.emplace();
         for (const auto& [id, box] : it->items()) {
             const std::string where = "pulseOxygenWidgetModels[\"" + id + "\"]";
             if (!box.is_object())
@@ -129,7 +131,7 @@ DemoDataResult parseDemoData(std::string_view text, const std::filesystem::path&
                     return DemoDataError{reader.error};
                 stored.value = std::move(model);
             }
-            demo.widgetModels.emplace(id, std::move(stored));
+            demo.widgetModels->emplace(id, std::move(stored));
         }
     }
     if (const auto it = root.find(widget::isOnboardingPresentedKey); it != root.end()) {
@@ -156,14 +158,16 @@ DemoDataResult readDemoData(const std::filesystem::path& file) {
 DemoData builtInDemoData() {
     const auto at = [](const char* text) { return foundation::dateFromISO8601(text); };
     DemoData demo;
-    demo.familyMembers = {{"anna-1", "Anna"}, {"ben-2", "Ben"}, {"carla-3", "Carla"}};
-    demo.widgetModels.emplace(
+    demo.familyMembers = std::vector<widget::FamilyMemberIntentModel>{
+        {"anna-1", "Anna"}, {"ben-2", "Ben"}, {"carla-3", "Carla"}};
+    demo.widgetModels.emplace();
+    demo.widgetModels->emplace(
         "anna-1",
         widget::Box<widget::PulseOxygenWidgetModel>{widget::PulseOxygenWidgetModel{
             std::nullopt, "Anna", "97", "72", at("2026-12-16T08:30:00Z"), at("2026-12-16T08:31:00Z")}});
-    demo.widgetModels.emplace("ben-2",
-                              widget::Box<widget::PulseOxygenWidgetModel>{widget::PulseOxygenWidgetModel{
-                                  std::nullopt, "Ben", "93", "", at("2026-12-15T21:05:00Z"), std::nullopt}});
+    demo.widgetModels->emplace("ben-2",
+                               widget::Box<widget::PulseOxygenWidgetModel>{widget::PulseOxygenWidgetModel{
+                                   std::nullopt, "Ben", "93", "", at("2026-12-15T21:05:00Z"), std::nullopt}});
     demo.isOnboardingPresented = true;
     demo.idSelectedFamilyMember = "anna-1";
     return demo;
@@ -173,14 +177,22 @@ void writeDemoData(const DemoData& demo) {
     const auto defaults = widget::appGroupDefaults();
     if (!defaults)
         return;
-    foundation::Array members;
-    for (const auto& member : demo.familyMembers)
-        members.push_back(member.encoded());
-    foundation::Dictionary models;
-    for (const auto& [id, box] : demo.widgetModels)
-        models[id] = box.encoded();
-    defaults->set(foundation::encodePropertyList(members), widget::familyMemberModelsKey);
-    defaults->set(foundation::encodePropertyList(models), widget::pulseOxygenWidgetModelsKey);
+    if (demo.familyMembers) {
+        foundation::Array members;
+        for (const auto& member : *demo.familyMembers)
+            members.push_back(member.encoded());
+        defaults->set(foundation::encodePropertyList(members), widget::familyMemberModelsKey);
+    } else {
+        defaults->removeObject(widget::familyMemberModelsKey);
+    }
+    if (demo.widgetModels) {
+        foundation::Dictionary models;
+        for (const auto& [id, box] : *demo.widgetModels)
+            models[id] = box.encoded();
+        defaults->set(foundation::encodePropertyList(models), widget::pulseOxygenWidgetModelsKey);
+    } else {
+        defaults->removeObject(widget::pulseOxygenWidgetModelsKey);
+    }
     widget::setIsOnboardingPresented(demo.isOnboardingPresented);
     if (demo.idSelectedFamilyMember) {
         widget::setIdSelectedFamilyMember(*demo.idSelectedFamilyMember);

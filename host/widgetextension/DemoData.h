@@ -15,9 +15,10 @@ namespace widgetextension {
 
 // The app-group data that the phone app would leave, read from a JSON demo file (the format is
 // in the README). Playing the phone app is how a person tries the widgets here.
+// A list or text the demo leaves out is nothing, and writing the demo removes its key.
 struct DemoData {
-    std::vector<widget::FamilyMemberIntentModel> familyMembers;
-    widget::WidgetModels widgetModels;
+    std::optional<std::vector<widget::FamilyMemberIntentModel>> familyMembers;
+    std::optional<widget::WidgetModels> widgetModels;
     bool isOnboardingPresented = false;
     std::optional<std::string> idSelectedFamilyMember;
 };
@@ -37,7 +38,8 @@ DemoDataResult readDemoData(const std::filesystem::path& file);
 DemoData builtInDemoData();
 
 // Replaces the four app-group keys with the demo: the two record lists coded as the phone app
-// codes them, the onboarding flag, and the selected member (removed when the demo has none).
+// codes them, the onboarding flag, and the selected member; a list or the selected member that
+// the demo leaves out is removed.
 void writeDemoData(const DemoData& demo);
 
 } // namespace widgetextension

@@ -154,8 +154,10 @@ int writeDemo(const std::optional<std::string>& file) {
     const auto& demo = std::get<DemoData>(result);
     writeDemoData(demo);
     dispatch::drain();
-    std::cout << "stored " << demo.familyMembers.size() << " family members and " << demo.widgetModels.size()
-              << " widget models in " << foundation::UserDefaults::dataDirectory().string() << '\n';
+    const auto members = demo.familyMembers ? demo.familyMembers->size() : 0;
+    const auto models = demo.widgetModels ? demo.widgetModels->size() : 0;
+    std::cout << "stored " << members << " family members and " << models << " widget models in "
+              << foundation::UserDefaults::dataDirectory().string() << '\n';
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "DemoData.h"
 
 #include "dispatch/Dispatch.h"
+#include "foundation/UserDefaults.h"
 #include "foundation/testing/ScopedDataDirectory.h"
 #include "widget/AppGroup.h"
 #include "widget/testing/TestPhotos.h"
@@ -57,10 +58,22 @@ TEST_F(DemoDataTest, aDemoFileIsStoredAsThePhoneAppStoresIt) {
     EXPECT_TRUE(widget::isOnboardingPresented());
     EXPECT_EQ(widget::idSelectedFamilyMember(), "b2");
 
-    // A later demo without a selected member removes the stored one.
+    // A later demo that leaves keys out removes them: the lists as well as the selected member.
     writeDemoData(DemoData{});
     EXPECT_EQ(widget::idSelectedFamilyMember(), "");
     EXPECT_TRUE(widget::loadFamilyMemberModels().empty());
+    const auto suite = foundation::UserDefaults::suite(widget::appGroupSuiteName);
+    for (const char* key : {widget::familyMemberModelsKey, widget::pulseOxygenWidgetModelsKey,
+                            widget::idSelectedFamilyMemberKey})
+        EXPECT_FALSE(suite->object(key)) << key;
+    EXPECT_EQ(suite->object(widget::isOnboardingPresentedKey), foundation::Value(false));
+
+    // An empty list given in the file is stored as an empty list.
+    const auto empty = parse(R"({"familyMemberModels": [], "pulseOxygenWidgetModels": {}})");
+    ASSERT_TRUE(std::holds_alternative<DemoData>(empty));
+    writeDemoData(std::get<DemoData>(empty));
+    EXPECT_TRUE(suite->data(widget::familyMemberModelsKey));
+    EXPECT_TRUE(suite->data(widget::pulseOxygenWidgetModelsKey));
 }
 
 TEST_F(DemoDataTest, theBuiltInDemoIsValid) {

@@ -1,33 +1,17 @@
 #include "watch/HeartRate.h"
 
-namespace watch {
+#include "ReadingFields.h"
 
-namespace {
+namespace watch {
 
 using foundation::Dictionary;
 using foundation::Value;
 
-const Value* entry(const Dictionary& dictionary, const char* key) {
-    auto found = dictionary.find(key);
-    return found == dictionary.end() ? nullptr : &found->second;
-}
-
-} // namespace
-
 std::optional<HeartRate> HeartRate::fromDictionary(const Dictionary& dictionary) {
-    const Value* id = entry(dictionary, idKey);
-    if (!id || !id->string())
+    auto fields = detail::readingFields(dictionary, idKey, dateKey, valueKey);
+    if (!fields)
         return std::nullopt;
-    const Value* date = entry(dictionary, dateKey);
-    if (!date || !date->date())
-        return std::nullopt;
-    const Value* value = entry(dictionary, valueKey);
-    if (!value)
-        return std::nullopt;
-    auto number = value->exactInteger<std::uint16_t>();
-    if (!number)
-        return std::nullopt;
-    return HeartRate{*id->string(), *date->date(), *number};
+    return HeartRate{std::move(fields->id), fields->date, fields->value};
 }
 
 Value HeartRate::encoded() const {

@@ -1,18 +1,11 @@
 #include "watch/OxygenSaturation.h"
 
-namespace watch {
+#include "ReadingFields.h"
 
-namespace {
+namespace watch {
 
 using foundation::Dictionary;
 using foundation::Value;
-
-const Value* entry(const Dictionary& dictionary, const char* key) {
-    auto found = dictionary.find(key);
-    return found == dictionary.end() ? nullptr : &found->second;
-}
-
-} // namespace
 
 const char* rawValue(OxygenSaturationLevel level) {
     switch (level) {
@@ -39,22 +32,13 @@ std::optional<OxygenSaturationLevel> oxygenSaturationLevel(const std::string& fr
 // Dictionaries from the phone and decoded stored records follow the same rules: every key
 // present with a value of its type, "value" a whole number that fits 16 bits unsigned.
 std::optional<OxygenSaturation> OxygenSaturation::fromDictionary(const Dictionary& dictionary) {
-    const Value* id = entry(dictionary, idKey);
-    if (!id || !id->string())
+    auto fields = detail::readingFields(dictionary, idKey, dateKey, valueKey);
+    if (!fields)
         return std::nullopt;
-    const Value* date = entry(dictionary, dateKey);
-    if (!date || !date->date())
-        return std::nullopt;
-    const Value* value = entry(dictionary, valueKey);
-    if (!value)
-        return std::nullopt;
-    auto number = value->exactInteger<std::uint16_t>();
-    if (!number)
-        return std::nullopt;
-    const Value* calculatedValue = entry(dictionary, calculatedValueKey);
+    const Value* calculatedValue = detail::entry(dictionary, calculatedValueKey);
     if (!calculatedValue || !calculatedValue->string())
         return std::nullopt;
-    return OxygenSaturation{*id->string(), *date->date(), *number, *calculatedValue->string()};
+    return OxygenSaturation{std::move(fields->id), fields->date, fields->value, *calculatedValue->string()};
 }
 
 Value OxygenSaturation::encoded() const {

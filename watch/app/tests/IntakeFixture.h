@@ -24,18 +24,22 @@ namespace watch::testing {
 // 2026-12-16 10:00 UTC.
 inline const foundation::Date ten = foundation::Date::fromTimeIntervalSince1970(1797415200);
 
-inline foundation::Date at(double minutesAfterTen) { return ten.addingTimeInterval(minutesAfterTen * 60); }
+inline foundation::Date at(double minutesAfterTen) {
+    return ten.addingTimeInterval(minutesAfterTen * 60);
+}
 
 inline std::shared_ptr<const healthkit::HKQuantitySample>
 oxygenSample(double fraction, double minutesAfterTen,
              std::optional<healthkit::HKDevice> device = healthkit::HKDevice::localDevice()) {
     return std::make_shared<healthkit::HKQuantitySample>(
-        *healthkit::HKQuantityType::quantityTypeForIdentifier(healthkit::HKQuantityTypeIdentifierOxygenSaturation),
+        *healthkit::HKQuantityType::quantityTypeForIdentifier(
+            healthkit::HKQuantityTypeIdentifierOxygenSaturation),
         healthkit::HKQuantity(healthkit::HKUnit::percentUnit(), fraction), foundation::UUID(),
         at(minutesAfterTen), std::move(device));
 }
 
-inline std::shared_ptr<const healthkit::HKQuantitySample> heartRateSample(double bpm, double minutesAfterTen) {
+inline std::shared_ptr<const healthkit::HKQuantitySample> heartRateSample(double bpm,
+                                                                          double minutesAfterTen) {
     return std::make_shared<healthkit::HKQuantitySample>(
         *healthkit::HKQuantityType::quantityTypeForIdentifier(healthkit::HKQuantityTypeIdentifierHeartRate),
         healthkit::HKQuantity(*healthkit::HKUnit::unitFromString("count/min"), bpm), foundation::UUID(),

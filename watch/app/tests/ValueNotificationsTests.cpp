@@ -43,7 +43,8 @@ TEST_P(AlertChoice, NotifiesTheNewestSampleAsTheSettingsSay) {
         EXPECT_EQ(bodies, std::vector<std::string>{*c.body});
     else
         EXPECT_TRUE(bodies.empty()) << bodies.front();
-    EXPECT_EQ(loadLastMeasuredOxygenDate(), at(5)) << "a newer sample moves the date whether it notifies or not";
+    EXPECT_EQ(loadLastMeasuredOxygenDate(), at(5))
+        << "a newer sample moves the date whether it notifies or not";
 }
 
 const std::string dropped = "Your blood oxygen level has dropped to ";
@@ -159,9 +160,9 @@ TEST_F(ValueNotificationsTest, TheReminderIsSilentRepeatsEveryTenMinutesAndIsAdd
     for (const auto& answer : {Answer{true, std::nullopt, {"All set!"}}, Answer{false, "Denied", {"Denied"}},
                                Answer{false, std::nullopt, {}}}) {
         foundation::ScopedConsoleCapture lines;
-        center.setAuthorizationAnswer(
-            answer.granted,
-            answer.error ? std::optional(usernotifications::UNError{*answer.error}) : std::nullopt);
+        center.setAuthorizationAnswer(answer.granted,
+                                      answer.error ? std::optional(usernotifications::UNError{*answer.error})
+                                                   : std::nullopt);
         scheduleRepeatingReminder();
         dispatch::drain();
         EXPECT_EQ(lines.lines(), answer.lines);

@@ -21,6 +21,7 @@ TEST_F(HealthIntakeConcurrency, PhoneAndHealthStoreQueuesChangeTheListsAtOnceWit
     constexpr int perSource = 6;
     session.companion().setReachable(false); // no forced load: only the threads below write
     for (int round = 0; round < rounds; ++round) {
+        healthkit::HKHealthStore::reset(); // forget the earlier rounds' queries
         saveWatchOxygenSaturations(std::vector<OxygenSaturation>{{"first", at(0), 97, "none"}});
         saveWatchHeartRates(std::vector<HeartRate>{{"first", at(0), 60}});
         auto first = NewTrackInterfaceController::instantiate(*store, store->watchConnectivityService());
@@ -28,14 +29,7 @@ TEST_F(HealthIntakeConcurrency, PhoneAndHealthStoreQueuesChangeTheListsAtOnceWit
         first->activate();
         second->activate();
         dispatch::drain();
-        healthkit::HKHealthStore::reset(); // forget the earlier rounds' queries
 
-        first->activate();
-        second->activate();
-        dispatch::drain();
-
-        std::vector<std::string> expectedOxygen{"first"};
-        std::vector<std::string> expectedHeartRates{"first"};
         std::thread phone([&] {
             for (int i = 1; i <= perSource; ++i) {
                 // Older than everything stored, so the samples below stay the newest.

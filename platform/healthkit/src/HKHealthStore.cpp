@@ -63,7 +63,12 @@ std::string typeList(const std::set<HKQuantityType>& types) {
 HKHealthStore::HKHealthStore()
     : queue_(std::make_shared<dispatch::SerialQueue>("healthkit.store")) {}
 
-HKHealthStore::~HKHealthStore() = default;
+HKHealthStore::~HKHealthStore() {
+    // A handler that held the last reference to this store's owner ends it on the store's own
+    // queue, which cannot join itself: let another thread end the queue.
+    if (queue_ && queue_->isCurrent())
+        dispatch::globalQueue().async([queue = std::move(queue_)] {});
+}
 
 void HKHealthStore::requestAuthorization(const std::set<HKQuantityType>& toShare,
                                          const std::set<HKQuantityType>& read,
@@ -146,12 +151,17 @@ std::vector<std::string> HKHealthStore::takeRecord() {
 
 void HKHealthStore::reset() {
     auto& database = Database::shared();
-    std::lock_guard lock(database.mutex);
-    database.samples.clear();
-    database.queries.clear();
-    database.record.clear();
-    database.authorizationSuccess = true;
-    database.authorizationError.reset();
+    std::vector<RunningQuery> queries;
+    {
+        std::lock_guard lock(database.mutex);
+        database.samples.clear();
+        queries = std::exchange(database.queries, {});
+        database.record.clear();
+        database.authorizationSuccess = true;
+        database.authorizationError.reset();
+    }
+    // Ending a query's queue waits for its handlers, which may call the store: not under the lock.
+    queries.clear();
 }
 
 } // namespace healthkit

@@ -158,5 +158,16 @@ TEST_F(HealthStoreTest, TwoStoresRunTheirHandlersOnQueuesOfTheirOwn) {
     EXPECT_EQ(threads.size(), 2u);
 }
 
+TEST_F(HealthStoreTest, AStoreEndedByItsOwnHandlerDoesNotWaitForItself) {
+    auto store = std::make_shared<HKHealthStore>();
+    std::weak_ptr<HKHealthStore> weakStore = store;
+    std::shared_ptr<HKHealthStore> heldByHandler = store;
+    store->requestAuthorization({}, {},
+                                [&heldByHandler](bool, std::optional<HKError>) { heldByHandler.reset(); });
+    store.reset();
+    dispatch::drain();
+    EXPECT_TRUE(weakStore.expired());
+}
+
 } // namespace
 } // namespace healthkit

@@ -3,6 +3,7 @@
 #include "ScenarioValue.h"
 
 #include <watch/HeartRateDataSource.h>
+#include <watch/NewTrackInterfaceController.h>
 #include <watch/OxygenSaturationDataSource.h>
 #include <watch/StorageService.h>
 #include <watch/WatchConnectivityService.h>
@@ -16,8 +17,12 @@
 #include <foundation/NotificationCenter.h>
 #include <foundation/UUID.h>
 #include <foundation/UserDefaults.h>
+#include <healthkit/HKHealthStore.h>
+#include <usernotifications/UNUserNotificationCenter.h>
 #include <watchconnectivity/WCSession.h>
+#include <watchkit/WKInterfaceObject.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <mutex>
@@ -116,6 +121,42 @@ void printHeartRateList(std::ostream& out, const std::string& heading) {
             << record.id << "\n";
 }
 
+std::string quotedText(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::string seconds(double interval) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", interval);
+    return text;
+}
+
+std::string authorizationOptionsText(std::uint32_t options) {
+    std::string names;
+    auto add = [&](std::uint32_t bit, const char* name) {
+        if (options & bit)
+            names += (names.empty() ? "" : ", ") + std::string(name);
+    };
+    add(usernotifications::UNAuthorizationOptionAlert, "alert");
+    add(usernotifications::UNAuthorizationOptionSound, "sound");
+    add(usernotifications::UNAuthorizationOptionBadge, "badge");
+    return std::to_string(options) + " (" + (names.empty() ? "none" : names) + ")";
+}
+
+// A request as the notification centre was given it. A UUID identifier is new on every run,
+// so it is named rather than printed.
+std::string notificationRequestText(const usernotifications::UNNotificationRequest& request) {
+    std::string text =
+        foundation::UUID::fromString(request.identifier) ? "<new UUID>" : quotedText(request.identifier);
+    if (request.trigger)
+        text += request.trigger->repeats ? " every " + seconds(request.trigger->timeInterval)
+                                         : " once after " + seconds(request.trigger->timeInterval);
+    text += ": title " + quotedText(request.content.title) + ", subtitle " +
+            quotedText(request.content.subtitle) + ", body " + quotedText(request.content.body) + ", " +
+            (request.content.sound ? "sound " + request.content.sound->name : std::string("no sound"));
+    return text;
+}
+
 // A malformed step: which field, and what is wrong with it.
 struct StepError {
     std::string field;
@@ -201,6 +242,48 @@ public:
         return number;
     }
 
+    // A list of health-store samples: objects with "value" (a number), optional "id" (a UUID
+    // text), "date" (a date text) and "device" (a text; "local" is this watch).
+    struct Sample {
+        double value;
+        foundation::UUID uuid;
+        std::optional<foundation::Date> date;
+        std::string device;
+    };
+    std::optional<std::vector<Sample>> samples(const char* name) {
+        const json* field = find(name);
+        if (!field)
+            return std::nullopt;
+        if (!field->is_array())
+            return fail(name, "expected a list of samples"), std::nullopt;
+        std::vector<Sample> result;
+        for (const auto& item : *field) {
+            const std::string where = std::string(name) + "[" + std::to_string(result.size()) + "]";
+            if (!item.is_object())
+                return fail(where, "expected an object"), std::nullopt;
+            Fields sample(item);
+            sample.known_.erase("step");
+            const json* value = sample.find("value");
+            if (!value || !value->is_number() || !std::isfinite(value->get<double>()))
+                return fail(where + ".value", "expected a number"), std::nullopt;
+            Sample parsed{value->get<double>(), foundation::UUID(), std::nullopt,
+                          healthkit::HKDevice::localDevice().name};
+            if (auto id = sample.text("id")) {
+                auto uuid = foundation::UUID::fromString(*id);
+                if (!uuid)
+                    return fail(where + ".id", "expected a UUID text"), std::nullopt;
+                parsed.uuid = *uuid;
+            }
+            parsed.date = sample.date("date");
+            if (auto device = sample.text("device"))
+                parsed.device = *device;
+            if (auto error = sample.error())
+                return fail(where + "." + error->field, error->problem), std::nullopt;
+            result.push_back(parsed);
+        }
+        return result;
+    }
+
     void fail(const std::string& field, const std::string& problem) {
         if (!error_)
             error_ = StepError{field, problem};
@@ -243,6 +326,8 @@ struct ScenarioRunner::State {
     watch::StorageService* store = nullptr;
     std::shared_ptr<Screen> oxygenScreen = std::make_shared<Screen>(log, "oxygenSaturation");
     std::shared_ptr<Screen> heartRateScreen = std::make_shared<Screen>(log, "heartRate");
+    std::shared_ptr<watch::NewTrackInterfaceController> mainScreen;
+    bool showMainScreen = false;
     foundation::NotificationCenter::ObserverId observer = 0;
     Dictionary snapshot = UserDefaults::standard().dictionaryRepresentation();
 
@@ -298,10 +383,37 @@ struct ScenarioRunner::State {
                 << "): " << foundation::description(sent.dictionary) << "\n";
         for (const auto& line : log.take(&EventLog::notifications))
             out << "notification: " << line << "\n";
+        for (const auto& line : healthkit::HKHealthStore::takeRecord())
+            out << "health store: " << line << "\n";
+        for (const auto& event :
+             usernotifications::UNUserNotificationCenter::currentNotificationCenter().takeRecord()) {
+            if (event.request)
+                out << "local notification requested: " << notificationRequestText(*event.request) << "\n";
+            else
+                out << "local notification authorization asked: " << authorizationOptionsText(event.options)
+                    << "\n";
+        }
         for (const auto& line : log.take(&EventLog::screenCalls))
             out << line << "\n";
+        // What the main screen shows, whenever it changed.
+        if (!watchkit::WKInterfaceObject::takeRecord().empty() || std::exchange(showMainScreen, false))
+            printMainScreen();
         for (const auto& complication : clockkit::CLKComplicationServer::shared().takeReloadedTimelines())
             out << "complication reload: " << complication.identifier << "\n";
+    }
+
+    void printMainScreen() {
+        if (!mainScreen)
+            return;
+        out << "main screen (" << (mainScreen->isActive() ? "active" : "inactive") << "):\n";
+        for (const auto& object : mainScreen->interfaceObjects()) {
+            out << "  " << paddedRight(object->name(), 18);
+            if (auto label = std::dynamic_pointer_cast<watchkit::WKInterfaceLabel>(object))
+                out << quotedText(label->text()) << (label->isHidden() ? " (hidden)" : "");
+            else
+                out << (object->isHidden() ? "hidden" : "shown");
+            out << "\n";
+        }
     }
 
     void finish() {
@@ -455,6 +567,45 @@ std::optional<std::string> ScenarioRunner::apply(const json& step, std::size_t n
                 s.store->setHeartRateDataSource(
                     *heartRate ? std::weak_ptr<watch::HeartRateDataSource>(s.heartRateScreen)
                                : std::weak_ptr<watch::HeartRateDataSource>());
+        };
+    } else if (kind == "mainScreen") {
+        auto active = fields.boolean("active");
+        if (!active && !fields.error())
+            fields.fail("active", "missing");
+        if (active && s.mainScreen && s.mainScreen->isActive() == *active)
+            fields.fail("active",
+                        *active ? "the main screen is already active" : "the main screen is not active");
+        if (active && !*active && !s.mainScreen)
+            fields.fail("active", "the main screen is not active");
+        action = [&s, active] {
+            if (!s.mainScreen)
+                s.mainScreen = watch::NewTrackInterfaceController::instantiate();
+            if (*active)
+                s.mainScreen->activate();
+            else
+                s.mainScreen->deactivate();
+            s.showMainScreen = true;
+        };
+    } else if (kind == "healthSamples") {
+        auto oxygen = fields.samples("oxygenSaturation");
+        auto heartRate = fields.samples("heartRate");
+        if (!oxygen && !heartRate && !fields.error())
+            fields.fail("oxygenSaturation", "give samples under \"oxygenSaturation\" or \"heartRate\"");
+        action = [oxygen, heartRate] {
+            healthkit::HKSamples samples;
+            auto add = [&](const Fields::Sample& sample, const char* type, healthkit::HKUnit unit) {
+                samples.push_back(std::make_shared<healthkit::HKQuantitySample>(
+                    *healthkit::HKQuantityType::quantityTypeForIdentifier(type),
+                    healthkit::HKQuantity(unit, sample.value), sample.uuid,
+                    sample.date.value_or(foundation::Date::now()), healthkit::HKDevice{sample.device}));
+            };
+            for (const auto& sample : oxygen.value_or(std::vector<Fields::Sample>{}))
+                add(sample, healthkit::HKQuantityTypeIdentifierOxygenSaturation,
+                    healthkit::HKUnit::percentUnit());
+            for (const auto& sample : heartRate.value_or(std::vector<Fields::Sample>{}))
+                add(sample, healthkit::HKQuantityTypeIdentifierHeartRate,
+                    *healthkit::HKUnit::unitFromString("count/min"));
+            healthkit::HKHealthStore::add(samples);
         };
     } else if (kind == "userInfo" || kind == "applicationContext") {
         auto data = fields.dictionary("data", true);

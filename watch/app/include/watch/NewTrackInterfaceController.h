@@ -1,0 +1,92 @@
+#pragma once
+
+#include "watch/HeartRate.h"
+#include "watch/HeartRateDataSource.h"
+#include "watch/OxygenSaturation.h"
+#include "watch/OxygenSaturationDataSource.h"
+#include "watch/StorageService.h"
+#include "watch/ValueNotifications.h"
+#include "watch/WatchConnectivityService.h"
+
+#include <foundation/Date.h>
+#include <healthkit/HKHealthStore.h>
+#include <watchkit/WKInterfaceController.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace watch {
+
+// The single root screen "NewTrackController": the newest stored blood-oxygen value and heart
+// rate with relative dates, and the watch's intake from its own health store.
+//
+// Threads: activation, deactivation and the data-source calls run on the main thread. The
+// query handlers run on the health store's queue and read, merge and write the stored lists
+// from there, through StorageService's update operations so that no two read-merge-writes of a
+// list interleave; they set the labels from there too (the labels take their own lock). The
+// queries are never stopped: each activation starts two more, and the handlers of earlier ones
+// keep delivering.
+class NewTrackInterfaceController final : public watchkit::WKInterfaceController,
+                                          public OxygenSaturationDataSource,
+                                          public HeartRateDataSource,
+                                          public std::enable_shared_from_this<NewTrackInterfaceController> {
+public:
+    static constexpr const char* identifier = "NewTrackController";
+    static constexpr const char* noValueText = "--";
+    static constexpr const char* noRecordDescription = "Add your first value";
+    static constexpr const char* beatsPerMinute = "BPM";
+    static constexpr const char* relativeNow = "now";
+    static constexpr const char* relativeDateLocale = "en_US";
+
+    // The screen as its storyboard makes it, on the process-wide store and phone link.
+    static std::shared_ptr<NewTrackInterfaceController> instantiate();
+    // The same on a store of its own, for tests.
+    static std::shared_ptr<NewTrackInterfaceController> instantiate(StorageService& storageService,
+                                                                    WatchConnectivityService& link);
+
+    // Both data sources: any call shows the newest values again; the row index is ignored.
+    void remove(std::size_t at) override;
+    void insertNewest() override;
+    void reload() override;
+
+    void refreshValues();
+    void showOxygenSaturation(const std::optional<OxygenSaturation>& record);
+    void showHeartRate(const std::optional<HeartRate>& record);
+    void startHealthIntake();
+    void requestHealthAuthorization();
+    void startAnchoredQuery(const std::string& quantityTypeIdentifier);
+    void handleOxygenSaturationSamples(const QuantitySamples& samples);
+    void handleHeartRateSamples(const QuantitySamples& samples);
+
+    // "now" for a date within the same second, else the formatter's English text ("5 minutes ago").
+    static std::string relativeDateText(foundation::Date date);
+
+    std::shared_ptr<watchkit::WKInterfaceButton> oxygenButton() const { return oxygenButton_.lock(); }
+    std::shared_ptr<watchkit::WKInterfaceLabel> oxygenValue() const { return oxygenValue_.lock(); }
+    std::shared_ptr<watchkit::WKInterfaceLabel> oxygenDescription() const {
+        return oxygenDescription_.lock();
+    }
+    std::shared_ptr<watchkit::WKInterfaceButton> pulseButton() const { return pulseButton_.lock(); }
+    std::shared_ptr<watchkit::WKInterfaceLabel> pulseValue() const { return pulseValue_.lock(); }
+    std::shared_ptr<watchkit::WKInterfaceLabel> pulseDescription() const { return pulseDescription_.lock(); }
+
+protected:
+    void willActivate() override;
+    void didDeactivate() override;
+
+private:
+    NewTrackInterfaceController(StorageService& storageService, WatchConnectivityService& link);
+
+    StorageService& storageService_;
+    std::weak_ptr<watchkit::WKInterfaceButton> oxygenButton_;
+    std::weak_ptr<watchkit::WKInterfaceLabel> oxygenValue_;
+    std::weak_ptr<watchkit::WKInterfaceLabel> oxygenDescription_;
+    std::weak_ptr<watchkit::WKInterfaceButton> pulseButton_;
+    std::weak_ptr<watchkit::WKInterfaceLabel> pulseValue_;
+    std::weak_ptr<watchkit::WKInterfaceLabel> pulseDescription_;
+    WatchConnectivityService& watchConnectivityService_;
+    std::shared_ptr<healthkit::HKHealthStore> healthStore_;
+};
+
+} // namespace watch

@@ -1,0 +1,102 @@
+#include "watch/ValueNotifications.h"
+
+#include "watch/WatchValueStore.h"
+
+#include <foundation/Console.h>
+#include <foundation/UUID.h>
+#include <foundation/UserDefaults.h>
+#include <usernotifications/UNUserNotificationCenter.h>
+
+#include <mutex>
+
+namespace watch {
+
+using usernotifications::UNError;
+using usernotifications::UNMutableNotificationContent;
+using usernotifications::UNNotificationRequest;
+using usernotifications::UNTimeIntervalNotificationTrigger;
+using usernotifications::UNUserNotificationCenter;
+
+namespace {
+
+// Deliveries of earlier activations' queries run at the same time on other health-store
+// queues; without this two of them could both find a sample newer than the stored date and
+// both notify about it.
+std::mutex& alertStepLock() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+void alertOnOxygenSaturationSamples(const QuantitySamples& newestFirst) {
+    if (newestFirst.empty())
+        return;
+    auto& defaults = foundation::UserDefaults::standard();
+    const auto& newest = *newestFirst.front();
+    std::lock_guard lock(alertStepLock());
+    for (const auto& sample : newestFirst) {
+        const auto lastMeasured = loadLastMeasuredOxygenDate().value_or(foundation::Date::now());
+        if (sample->startDate() <= lastMeasured)
+            continue;
+        saveLastMeasuredOxygenDate(sample->startDate());
+
+        // A fraction: 0.97 for 97 %. A quantity in another kind of unit gives no alert.
+        const auto fraction = newest.quantity().doubleValueForUnit(healthkit::HKUnit::countUnit());
+        const std::string valueText = newest.quantity().description();
+        if (defaults.boolValue(keys::isWatchEveryNewValue)) {
+            if (fraction && *fraction < 1.0)
+                scheduleValueNotification(
+                    usernotifications::UNNotificationSound::defaultSound(), foundation::UUID().uuidString(),
+                    notifications::everyNewValueBodyStart + valueText + notifications::everyNewValueBodyEnd);
+        } else if (defaults.boolValue(keys::isWatchDangerousValueSwitcher)) {
+            const double setting = defaults.doubleValue(keys::iswatchDangerousValueOxygen);
+            const double limit = setting == 0 ? notifications::defaultDangerousValueLimit : setting / 100;
+            if (fraction && *fraction < limit)
+                scheduleValueNotification(usernotifications::UNNotificationSound::defaultSound(),
+                                          foundation::UUID().uuidString(),
+                                          notifications::dangerousValueBodyStart + valueText +
+                                              notifications::dangerousValueBodyEnd);
+        }
+    }
+}
+
+void scheduleValueNotification(const usernotifications::UNNotificationSound& sound,
+                               const std::string& identifier, const std::string& body) {
+    UNMutableNotificationContent content;
+    content.title = "";
+    content.body = body;
+    content.sound = sound;
+    UNNotificationRequest request{
+        identifier, content, UNTimeIntervalNotificationTrigger{notifications::valueNotificationDelay, false}};
+    auto& center = UNUserNotificationCenter::currentNotificationCenter();
+    center.requestAuthorizationWithOptions(
+        notifications::authorizationOptions, [&center, request](bool granted, std::optional<UNError> error) {
+            if (error)
+                foundation::print(error->localizedDescription);
+            if (granted)
+                center.addNotificationRequest(request, [](std::optional<UNError> addError) {
+                    if (addError)
+                        foundation::print(addError->localizedDescription);
+                });
+        });
+}
+
+void scheduleRepeatingReminder() {
+    auto& center = UNUserNotificationCenter::currentNotificationCenter();
+    center.requestAuthorizationWithOptions(notifications::authorizationOptions,
+                                           [](bool granted, std::optional<UNError> error) {
+                                               if (granted)
+                                                   foundation::print(notifications::reminderAuthorizedLine);
+                                               else if (error)
+                                                   foundation::print(error->localizedDescription);
+                                           });
+    UNMutableNotificationContent content;
+    content.title = "";
+    content.subtitle = "";
+    center.addNotificationRequest(
+        UNNotificationRequest{notifications::reminderIdentifier, content,
+                              UNTimeIntervalNotificationTrigger{notifications::reminderInterval, true}});
+}
+
+} // namespace watch

@@ -48,14 +48,17 @@ bool resetPeak() {
 int main(int argc, char** argv) {
     int next = 1;
     bool redraw = true;
-    if (next < argc && std::string(argv[next]) == "--without-redraw") {
-        redraw = false;
-        ++next;
-    }
     bool png = false;
-    if (next < argc && std::string(argv[next]) == "--png") {
-        png = true;
-        ++next;
+    for (; next < argc && std::string(argv[next]).rfind("--", 0) == 0; ++next) {
+        const std::string option = argv[next];
+        if (option == "--without-redraw") {
+            redraw = false;
+        } else if (option == "--png") {
+            png = true;
+        } else {
+            std::fprintf(stderr, "usage: widget_downscale_probe [--without-redraw] [--png] [WIDTH HEIGHT]\n");
+            return 2;
+        }
     }
     std::size_t width = 4032, height = 3024;
     if (argc - next == 2) {

@@ -1,5 +1,5 @@
-// Reports the peak memory of redrawing one large JPEG for a widget entry.
-// usage: widget_downscale_probe [--without-redraw] [WIDTH HEIGHT]   (default 4032 3024)
+// Reports the peak memory of redrawing one large JPEG (or PNG) for a widget entry.
+// usage: widget_downscale_probe [--without-redraw] [--png] [WIDTH HEIGHT]   (default 4032 3024)
 //
 // Run it under /usr/bin/time -v twice, with and without --without-redraw: the difference of the
 // two maximum resident sizes is what the redraw itself needs, making the photo and the program
@@ -48,9 +48,17 @@ bool resetPeak() {
 int main(int argc, char** argv) {
     int next = 1;
     bool redraw = true;
-    if (next < argc && std::string(argv[next]) == "--without-redraw") {
-        redraw = false;
-        ++next;
+    bool png = false;
+    for (; next < argc && std::string(argv[next]).rfind("--", 0) == 0; ++next) {
+        const std::string option = argv[next];
+        if (option == "--without-redraw") {
+            redraw = false;
+        } else if (option == "--png") {
+            png = true;
+        } else {
+            std::fprintf(stderr, "usage: widget_downscale_probe [--without-redraw] [--png] [WIDTH HEIGHT]\n");
+            return 2;
+        }
     }
     std::size_t width = 4032, height = 3024;
     if (argc - next == 2) {
@@ -58,14 +66,14 @@ int main(int argc, char** argv) {
         height = std::strtoul(argv[next + 1], nullptr, 10);
     }
     if (width == 0 || height == 0 || (argc - next != 0 && argc - next != 2)) {
-        std::fprintf(stderr, "usage: widget_downscale_probe [--without-redraw] [WIDTH HEIGHT]\n");
+        std::fprintf(stderr, "usage: widget_downscale_probe [--without-redraw] [--png] [WIDTH HEIGHT]\n");
         return 2;
     }
     // Warm the queues up so their threads are not counted.
     widget::downscaledImage(std::nullopt, [](auto) {});
     dispatch::drain();
 
-    auto photo = widget::testing::makeJpeg(width, height);
+    auto photo = png ? widget::testing::makePng(width, height) : widget::testing::makeJpeg(width, height);
     const double fullDecodeMiB = static_cast<double>(width * height * 4) / (1024.0 * 1024.0);
     const std::size_t photoBytes = photo.size();
     const bool reset = resetPeak();
@@ -81,8 +89,8 @@ int main(int argc, char** argv) {
     }
     const long peak = peakKiB();
 
-    std::printf("photo: %zux%zu JPEG, %.1f MiB encoded; a full RGBA decode would be %.1f MiB\n", width,
-                height, static_cast<double>(photoBytes) / (1024.0 * 1024.0), fullDecodeMiB);
+    std::printf("photo: %zux%zu %s, %.1f MiB encoded; a full RGBA decode would be %.1f MiB\n", width, height,
+                png ? "PNG" : "JPEG", static_cast<double>(photoBytes) / (1024.0 * 1024.0), fullDecodeMiB);
     if (!redraw) {
         std::printf("entry image: not redrawn\n");
     } else if (result) {

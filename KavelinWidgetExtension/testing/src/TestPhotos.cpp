@@ -3,6 +3,7 @@
 #include <png.h>
 
 // jpeglib.h needs FILE and size_t declared first.
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
@@ -71,23 +72,48 @@ foundation::Data withExifOrientation(const foundation::Data& jpeg, int orientati
     return data;
 }
 
+namespace {
+
+void appendToData(png_structp png, png_bytep bytes, png_size_t length) {
+    auto* data = static_cast<foundation::Data*>(png_get_io_ptr(png));
+    data->insert(data->end(), bytes, bytes + length);
+}
+
+void flushNothing(png_structp) {}
+
+// Writes the PNG a row at a time; false when libpng fails. No C++ object with a destructor may
+// live in this frame: an error jumps back into it.
+bool writePng(png_structp png, png_infop info, std::size_t width, std::size_t height, std::uint8_t* row,
+              foundation::Data* data) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_write_fn(png, data, appendToData, flushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    // Fast compression: the memory probe makes PNGs of a hundred million pixels.
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    for (std::size_t y = 0; y < height; ++y) {
+        fillRow(row, y, width, height, 4);
+        png_write_row(png, row);
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+} // namespace
+
 foundation::Data makePng(std::size_t width, std::size_t height) {
-    std::vector<std::uint8_t> pixels(width * height * 4);
-    for (std::size_t y = 0; y < height; ++y)
-        fillRow(pixels.data() + y * width * 4, y, width, height, 4);
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
-        throw std::runtime_error("PNG size");
-    foundation::Data data(size);
-    if (!png_image_write_to_memory(&image, data.data(), &size, 0, pixels.data(), 0, nullptr))
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<std::uint8_t> row(width * 4);
+    foundation::Data data;
+    const bool written = info && writePng(png, info, width, height, row.data(), &data);
+    png_destroy_write_struct(&png, &info);
+    if (!written)
         throw std::runtime_error("PNG encode");
-    data.resize(size);
     return data;
 }
 

@@ -1,12 +1,16 @@
 #include "ImageDecoder.h"
 
+#include "RowResampler.h"
+
 #include <png.h>
 #include <turbojpeg.h>
 
+#include <csetjmp>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace uikit::detail {
 
@@ -37,17 +41,125 @@ std::optional<ImageHeader> readJpegHeader(std::span<const std::uint8_t> bytes) {
                        readExifOrientation(bytes)};
 }
 
+// Reads a PNG from memory with libpng's row interface, with the same transformations as its
+// simplified interface applies for 8-bit RGBA (what this decoder used to call): palette, grey
+// and 16-bit samples expanded or scaled to 8-bit RGBA, 16-bit samples taken as linear and
+// others as sRGB, alpha left straight, opaque alpha added where there is none.
+//
+// libpng reports errors by a long jump. Every call that can fail runs in one of the small
+// members below, which set the jump's target and hold no C++ object that would need a
+// destructor, so the jump skips only libpng's own frames.
+class PngReader {
+public:
+    explicit PngReader(std::span<const std::uint8_t> bytes)
+        : source_{bytes.data(), bytes.size(), 0} {
+        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, fail, ignore);
+        if (png_)
+            info_ = png_create_info_struct(png_);
+        if (info_)
+            png_set_read_fn(png_, &source_, read);
+    }
+    ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+
+    // Reads the chunks before the pixels; false when they are malformed.
+    bool readInfo() {
+        if (!info_ || setjmp(png_jmpbuf(png_)))
+            return false;
+        png_set_benign_errors(png_, 1);
+        png_read_info(png_, info_);
+        return true;
+    }
+
+    std::size_t width() const { return png_get_image_width(png_, info_); }
+    std::size_t height() const { return png_get_image_height(png_, info_); }
+    bool interlaced() const { return png_get_interlace_type(png_, info_) != PNG_INTERLACE_NONE; }
+
+    // Sets the transformations to 8-bit RGBA; false when libpng refuses them.
+    bool startRgba() {
+        if (setjmp(png_jmpbuf(png_)))
+            return false;
+        const png_byte colorType = png_get_color_type(png_, info_);
+        const png_byte bitDepth = png_get_bit_depth(png_, info_);
+        const bool alpha =
+            (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png_, info_, PNG_INFO_tRNS) != 0;
+        png_set_expand(png_);
+        if ((colorType & PNG_COLOR_MASK_COLOR) == 0)
+            png_set_gray_to_rgb(png_);
+        // The first call sets the gamma assumed for a file that states none.
+        png_set_alpha_mode_fixed(png_, PNG_ALPHA_PNG, bitDepth == 16 ? PNG_GAMMA_LINEAR : PNG_DEFAULT_sRGB);
+        if (bitDepth == 16)
+            png_set_scale_16(png_);
+        if (!alpha)
+            png_set_add_alpha(png_, 0xff, PNG_FILLER_AFTER);
+        png_set_alpha_mode_fixed(png_, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+        passes_ = png_set_interlace_handling(png_);
+        png_read_update_info(png_, info_);
+        return png_get_color_type(png_, info_) == PNG_COLOR_TYPE_RGBA &&
+               png_get_bit_depth(png_, info_) == 8 && png_get_rowbytes(png_, info_) == width() * 4;
+    }
+
+    // Seven for an interlaced PNG, else one: how often each row comes.
+    int passes() const { return passes_; }
+
+    // Reads the next row (of the current pass) into width() RGBA pixels; false on damage.
+    bool readRow(std::uint8_t* row) {
+        if (setjmp(png_jmpbuf(png_)))
+            return false;
+        png_read_row(png_, row, nullptr);
+        return true;
+    }
+
+private:
+    struct Source {
+        const std::uint8_t* data;
+        std::size_t size;
+        std::size_t offset;
+    };
+
+    [[noreturn]] static void fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+    static void ignore(png_structp, png_const_charp) {}
+    static void read(png_structp png, png_bytep out, std::size_t length) {
+        auto* source = static_cast<Source*>(png_get_io_ptr(png));
+        if (length > source->size - source->offset)
+            png_error(png, "read beyond end of data");
+        std::memcpy(out, source->data + source->offset, length);
+        source->offset += length;
+    }
+
+    Source source_;
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+    int passes_ = 1;
+};
+
+bool withinPngLimits(const PngReader& reader) {
+    const std::size_t width = reader.width(), height = reader.height();
+    if (width == 0 || height == 0 || width > maximumSourcePixelCount / height)
+        return false;
+    return !reader.interlaced() || width * height <= maximumInterlacedDecodeBytes / 4;
+}
+
 std::optional<ImageHeader> readPngHeader(std::span<const std::uint8_t> bytes) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+    PngReader reader(bytes);
+    if (!reader.readInfo() || !withinPngLimits(reader))
         return std::nullopt;
-    ImageHeader header{ImageFormat::png, image.width, image.height};
-    png_image_free(&image);
-    if (header.width == 0 || header.height == 0)
+    return ImageHeader{ImageFormat::png, reader.width(), reader.height()};
+}
+
+// The whole picture; only for one within the interlaced budget.
+std::optional<Bitmap> decodePng(PngReader& reader) {
+    if (reader.width() * reader.height() > maximumInterlacedDecodeBytes / 4)
         return std::nullopt;
-    return header;
+    auto bitmap = Bitmap::make(reader.width(), reader.height());
+    if (!bitmap || !reader.startRgba())
+        return std::nullopt;
+    for (int pass = 0; pass < reader.passes(); ++pass)
+        for (std::size_t y = 0; y < bitmap->height(); ++y)
+            if (!reader.readRow(bitmap->row(y)))
+                return std::nullopt;
+    return bitmap;
 }
 
 std::optional<Bitmap> decodeJpeg(std::span<const std::uint8_t> bytes, const ImageHeader& header,
@@ -92,25 +204,6 @@ std::optional<Bitmap> decodeJpeg(std::span<const std::uint8_t> bytes, const Imag
     return oriented(std::move(*bitmap), header.orientation);
 }
 
-std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
-        return std::nullopt;
-    image.format = PNG_FORMAT_RGBA;
-    auto bitmap = Bitmap::make(image.width, image.height);
-    if (!bitmap) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    if (!png_image_finish_read(&image, nullptr, bitmap->pixels().data(), 0, nullptr)) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    return bitmap;
-}
-
 } // namespace
 
 std::optional<ImageHeader> readImageHeader(std::span<const std::uint8_t> bytes) {
@@ -131,10 +224,40 @@ std::optional<Bitmap> decodeImage(std::span<const std::uint8_t> bytes, const Ima
     switch (header.format) {
     case ImageFormat::jpeg:
         return decodeJpeg(bytes, header, minimumWidth, minimumHeight);
-    case ImageFormat::png:
-        return decodePng(bytes);
+    case ImageFormat::png: {
+        PngReader reader(bytes);
+        if (!reader.readInfo() || !withinPngLimits(reader))
+            return std::nullopt;
+        return decodePng(reader);
+    }
     }
     return std::nullopt;
+}
+
+bool drawPng(std::span<const std::uint8_t> bytes, Bitmap& target, double x, double y, double width,
+             double height) {
+    PngReader reader(bytes);
+    if (!reader.readInfo() || !withinPngLimits(reader))
+        return false;
+    if (reader.interlaced()) {
+        const auto whole = decodePng(reader);
+        if (!whole)
+            return false;
+        drawScaled(*whole, target, x, y, width, height);
+        return true;
+    }
+    if (!reader.startRgba())
+        return false;
+    RowResampler resampler(reader.width(), reader.height(), target.width(), target.height(), x, y, width,
+                           height);
+    std::vector<std::uint8_t> row(reader.width() * 4);
+    for (std::size_t line = 0; line < reader.height(); ++line) {
+        if (!reader.readRow(row.data()))
+            return false;
+        resampler.addRow(row.data());
+    }
+    resampler.drawInto(target);
+    return true;
 }
 
 } // namespace uikit::detail

@@ -27,16 +27,30 @@ struct ImageHeader {
 // decoder's smallest reduction of those would cost hundreds of megabytes.
 inline constexpr std::size_t maximumSourcePixelCount = 16384 * 16384;
 
+// An interlaced PNG only has complete rows after the last of its seven passes, so it is decoded
+// whole before it is drawn; one whose RGBA pixels would take more than this is refused. 64 MiB
+// holds 4096 x 4096 pixels, more than a 12-megapixel phone photo (46.5 MiB), and is already far
+// more than a widget should spend on one thumbnail. Other PNGs are drawn a row at a time.
+inline constexpr std::size_t maximumInterlacedDecodeBytes = 64 * 1024 * 1024;
+
 // Reads only the header: which format the bytes claim and the image's size in pixels. Nothing
 // for bytes that are neither a JPEG nor a PNG, whose header is malformed, or whose size is over
-// the limit.
+// the limit, and for an interlaced PNG over its budget.
 std::optional<ImageHeader> readImageHeader(std::span<const std::uint8_t> bytes);
 
 // Decodes the image, upright. A JPEG is decoded at the smallest of the decoder's reduced sizes
 // whose upright size is still at least minimumWidth × minimumHeight (full size when none is),
 // which keeps the memory of a thumbnail of a large photo small, and only then turned as its
-// orientation says. Nothing when the bytes do not decode.
+// orientation says. A PNG is decoded at full size, and only within the interlaced budget.
+// Nothing when the bytes do not decode.
 std::optional<Bitmap> decodeImage(std::span<const std::uint8_t> bytes, const ImageHeader& header,
                                   std::size_t minimumWidth, std::size_t minimumHeight);
+
+// Draws a PNG into the rectangle of the target as drawScaled would draw its full decode, but
+// reading it a row at a time into the resampler, so that only a few rows of it are held whatever
+// its size; an interlaced one is decoded whole (see its budget). False, with the target left as
+// it was, when the bytes do not decode.
+bool drawPng(std::span<const std::uint8_t> bytes, Bitmap& target, double x, double y, double width,
+             double height);
 
 } // namespace uikit::detail

@@ -48,6 +48,11 @@ void UIImage::draw(CGRect rect) const {
         drawScaled(*bitmap_, *target, x, y, width, height);
         return;
     }
+    if (encoded_[0] != 0xFF) {
+        // A PNG goes through the resampler a row at a time: a large one is never held whole.
+        detail::drawPng(encoded_, *target, x, y, width, height);
+        return;
+    }
     const bool swapped = detail::swapsSides(orientation_);
     const detail::ImageHeader header{
         encoded_[0] == 0xFF ? detail::ImageFormat::jpeg : detail::ImageFormat::png,

@@ -14,7 +14,8 @@ foundation::Data makeJpeg(std::size_t width, std::size_t height, int quality = 8
 // a phone stores a portrait photo.
 foundation::Data withExifOrientation(const foundation::Data& jpeg, int orientation);
 
-// An RGBA PNG of the given size with the same picture, half transparent.
+// An RGBA PNG of the given size with the same picture, half transparent. Encoded a row at a
+// time, like the JPEG.
 foundation::Data makePng(std::size_t width, std::size_t height);
 
 } // namespace widget::testing

@@ -212,8 +212,11 @@ void NewTrackInterfaceController::startAnchoredQuery(const std::string& quantity
 
 void NewTrackInterfaceController::handleOxygenSaturationSamples(const QuantitySamples& samples) {
     const QuantitySamples sorted = newestFirst(samples);
-    if (!loadLastMeasuredOxygenDate())
-        saveLastMeasuredOxygenDate(sorted.empty() ? foundation::Date::now() : sorted.front()->startDate());
+    StorageService::withOxygenSaturationsLocked([&] {
+        if (!loadLastMeasuredOxygenDate())
+            saveLastMeasuredOxygenDate(sorted.empty() ? foundation::Date::now()
+                                                      : sorted.front()->startDate());
+    });
 
     const auto stored = loadWatchOxygenSaturations().value_or(std::vector<OxygenSaturation>{});
     // Samples are never stored into an empty list.

@@ -1,13 +1,12 @@
 #include "watch/ValueNotifications.h"
 
+#include "watch/StorageService.h"
 #include "watch/WatchValueStore.h"
 
 #include <foundation/Console.h>
 #include <foundation/UUID.h>
 #include <foundation/UserDefaults.h>
 #include <usernotifications/UNUserNotificationCenter.h>
-
-#include <mutex>
 
 namespace watch {
 
@@ -17,48 +16,41 @@ using usernotifications::UNNotificationRequest;
 using usernotifications::UNTimeIntervalNotificationTrigger;
 using usernotifications::UNUserNotificationCenter;
 
-namespace {
-
-// Deliveries of earlier activations' queries run at the same time on other health-store
-// queues; without this two of them could both find a sample newer than the stored date and
-// both notify about it.
-std::mutex& alertStepLock() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-} // namespace
-
 void alertOnOxygenSaturationSamples(const QuantitySamples& newestFirst) {
     if (newestFirst.empty())
         return;
     auto& defaults = foundation::UserDefaults::standard();
     const auto& newest = *newestFirst.front();
-    std::lock_guard lock(alertStepLock());
-    for (const auto& sample : newestFirst) {
-        const auto lastMeasured = loadLastMeasuredOxygenDate().value_or(foundation::Date::now());
-        if (sample->startDate() <= lastMeasured)
-            continue;
-        saveLastMeasuredOxygenDate(sample->startDate());
+    // Under the record store's blood-oxygen lock: deliveries of earlier activations' queries run
+    // at the same time on other health-store queues, and manual entries move the date too; without
+    // it two of them could both find one sample newer than the stored date.
+    StorageService::withOxygenSaturationsLocked([&] {
+        for (const auto& sample : newestFirst) {
+            const auto lastMeasured = loadLastMeasuredOxygenDate().value_or(foundation::Date::now());
+            if (sample->startDate() <= lastMeasured)
+                continue;
+            saveLastMeasuredOxygenDate(sample->startDate());
 
-        // A fraction: 0.97 for 97 %. A quantity in another kind of unit gives no alert.
-        const auto fraction = newest.quantity().doubleValueForUnit(healthkit::HKUnit::countUnit());
-        const std::string valueText = newest.quantity().description();
-        if (defaults.boolValue(keys::isWatchEveryNewValue)) {
-            if (fraction && *fraction < 1.0)
-                scheduleValueNotification(
-                    usernotifications::UNNotificationSound::defaultSound(), foundation::UUID().uuidString(),
-                    notifications::everyNewValueBodyStart + valueText + notifications::everyNewValueBodyEnd);
-        } else if (defaults.boolValue(keys::isWatchDangerousValueSwitcher)) {
-            const double setting = defaults.doubleValue(keys::iswatchDangerousValueOxygen);
-            const double limit = setting == 0 ? notifications::defaultDangerousValueLimit : setting / 100;
-            if (fraction && *fraction < limit)
-                scheduleValueNotification(usernotifications::UNNotificationSound::defaultSound(),
-                                          foundation::UUID().uuidString(),
-                                          notifications::dangerousValueBodyStart + valueText +
-                                              notifications::dangerousValueBodyEnd);
+            // A fraction: 0.97 for 97 %. A quantity in another kind of unit gives no alert.
+            const auto fraction = newest.quantity().doubleValueForUnit(healthkit::HKUnit::countUnit());
+            const std::string valueText = newest.quantity().description();
+            if (defaults.boolValue(keys::isWatchEveryNewValue)) {
+                if (fraction && *fraction < 1.0)
+                    scheduleValueNotification(usernotifications::UNNotificationSound::defaultSound(),
+                                              foundation::UUID().uuidString(),
+                                              notifications::everyNewValueBodyStart + valueText +
+                                                  notifications::everyNewValueBodyEnd);
+            } else if (defaults.boolValue(keys::isWatchDangerousValueSwitcher)) {
+                const double setting = defaults.doubleValue(keys::iswatchDangerousValueOxygen);
+                const double limit = setting == 0 ? notifications::defaultDangerousValueLimit : setting / 100;
+                if (fraction && *fraction < limit)
+                    scheduleValueNotification(usernotifications::UNNotificationSound::defaultSound(),
+                                              foundation::UUID().uuidString(),
+                                              notifications::dangerousValueBodyStart + valueText +
+                                                  notifications::dangerousValueBodyEnd);
+            }
         }
-    }
+    });
 }
 
 void scheduleValueNotification(const usernotifications::UNNotificationSound& sound,

@@ -2,6 +2,10 @@
 
 #include <foundation/UUID.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace watch {
 namespace {
 
@@ -117,6 +121,27 @@ TEST_F(ValueNotificationsTest, WithoutAStoredDateNowIsTheLastMeasuredDate) {
     dispatch::drain();
     EXPECT_EQ(valueNotificationBodies().size(), 1u);
     EXPECT_EQ(loadLastMeasuredOxygenDate(), at(31));
+}
+
+TEST_F(ValueNotificationsTest, TheAlertStepWaitsForAChangeOfTheBloodOxygenListAndItsDate) {
+    defaults().set(Value(true), keys::isWatchEveryNewValue);
+    std::atomic<bool> alerted{false};
+    std::thread delivery;
+    StorageService::withOxygenSaturationsLocked([&] {
+        delivery = std::thread([&] {
+            alertOnOxygenSaturationSamples({oxygenSample(0.90, 5)});
+            alerted = true;
+        });
+        // What a manual entry at 10:10 does while holding the list: the delivery must not read
+        // the date before this write, nor write its older date after it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(alerted);
+        saveLastMeasuredOxygenDate(at(10));
+    });
+    delivery.join();
+    dispatch::drain();
+    EXPECT_TRUE(valueNotificationBodies().empty());
+    EXPECT_EQ(loadLastMeasuredOxygenDate(), at(10));
 }
 
 TEST_F(ValueNotificationsTest, AManualValueMovesTheDateSoAnOlderSampleIsSilent) {

@@ -110,6 +110,11 @@ void StorageService::updateHeartRates(
     saveWatchHeartRates(change(storedOrEmpty(loadWatchHeartRates())));
 }
 
+void StorageService::withOxygenSaturationsLocked(const std::function<void()>& body) {
+    std::lock_guard lock(oxygenSaturationsLock());
+    body();
+}
+
 void StorageService::updateOxygenSaturations(
     const std::function<std::vector<OxygenSaturation>(std::vector<OxygenSaturation>)>& change) {
     std::lock_guard lock(oxygenSaturationsLock());

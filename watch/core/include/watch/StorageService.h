@@ -77,6 +77,11 @@ public:
     void updateOxygenSaturations(
         const std::function<std::vector<OxygenSaturation>(std::vector<OxygenSaturation>)>& change);
 
+    // Runs the body under the blood-oxygen list's lock, which also covers
+    // "lastMeasuredOxygenDate", for readers and writers of that date outside this store (the
+    // value alerts), so that their read and write of it never straddle a change of ours.
+    static void withOxygenSaturationsLocked(const std::function<void()>& body);
+
     // Asks ClockKit to reload every active complication, in the order given.
     static void reloadActiveComplications();
 

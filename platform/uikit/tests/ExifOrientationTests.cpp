@@ -2,7 +2,7 @@
 #include "uikit/UIGraphics.h"
 #include "uikit/UIImage.h"
 
-#include <turbojpeg.h>
+#include "TestJpeg.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +30,7 @@ Bytes quarteredJpeg(int width, int height) {
                 rgb[(static_cast<size_t>(y) * width + x) * 3 + k] = static_cast<std::uint8_t>(c[k]);
         }
     }
-    tjhandle handle = tjInitCompress();
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    tjCompress2(handle, rgb.data(), width, 0, height, TJPF_RGB, &out, &size, TJSAMP_444, 95, 0);
-    Bytes bytes(out, out + size);
-    tjFree(out);
-    tjDestroy(handle);
-    return bytes;
+    return testing::jpegFromRgb(rgb, width, height);
 }
 
 void put(Bytes& bytes, std::uint32_t value, size_t size, bool bigEndian) {

@@ -1,8 +1,8 @@
 #include "uikit/UIGraphics.h"
 #include "uikit/UIImage.h"
 
+#include "TestJpeg.h"
 #include <png.h>
-#include <turbojpeg.h>
 
 #include <gtest/gtest.h>
 
@@ -21,14 +21,7 @@ Bytes solidJpeg(int width, int height, std::uint8_t r, std::uint8_t g, std::uint
         rgb[i + 1] = g;
         rgb[i + 2] = b;
     }
-    tjhandle handle = tjInitCompress();
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    tjCompress2(handle, rgb.data(), width, 0, height, TJPF_RGB, &out, &size, TJSAMP_444, 95, 0);
-    Bytes bytes(out, out + size);
-    tjFree(out);
-    tjDestroy(handle);
-    return bytes;
+    return testing::jpegFromRgb(rgb, width, height);
 }
 
 // An RGBA PNG of the given straight-alpha pixels, rows top to bottom.

@@ -152,16 +152,18 @@ bool processIsAlive(long processId) {
     return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
 }
 
-void removeStaleTemporaryFiles(const fs::path& path) {
-    const std::string prefix = path.filename().string() + std::string(temporaryMarker);
+namespace {
+
+// Removes "NAME.tmp-PID-N" files of folder whose NAME passes the test and whose PID is gone.
+template <class Test> void removeStaleTemporaries(const fs::path& folder, Test&& nameMatches) {
     std::error_code error;
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end; !error && it != end;
+         it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (!name.starts_with(prefix))
+        const auto marker = name.rfind(temporaryMarker);
+        if (marker == std::string::npos || !nameMatches(std::string_view(name).substr(0, marker)))
             continue;
-        // NAME.tmp-PID-N
-        const char* first = name.data() + prefix.size();
+        const char* first = name.data() + marker + temporaryMarker.size();
         const char* last = name.data() + name.size();
         long processId = 0;
         const auto [next, parsed] = std::from_chars(first, last, processId);
@@ -172,6 +174,17 @@ void removeStaleTemporaryFiles(const fs::path& path) {
         std::error_code ignored;
         fs::remove(it->path(), ignored);
     }
+}
+
+} // namespace
+
+void removeStaleTemporaryFiles(const fs::path& path) {
+    const std::string target = path.filename().string();
+    removeStaleTemporaries(path.parent_path(), [&](std::string_view name) { return name == target; });
+}
+
+void removeStaleTemporaryFiles(const fs::path& folder, std::string_view namePrefix) {
+    removeStaleTemporaries(folder, [&](std::string_view name) { return name.starts_with(namePrefix); });
 }
 
 FileLock::FileLock(const fs::path& lockFile) {

@@ -37,6 +37,8 @@ std::optional<std::string> readFile(const std::filesystem::path& path,
 // Removes the temporary files that writers of path left behind when they died before their
 // rename: those whose process is no longer alive. Others' files in progress are left alone.
 void removeStaleTemporaryFiles(const std::filesystem::path& path);
+// The same for every file of a folder whose name starts with namePrefix.
+void removeStaleTemporaryFiles(const std::filesystem::path& folder, std::string_view namePrefix);
 
 // Whether a process with that id is running (or exists but belongs to someone else).
 bool processIsAlive(long processId);

@@ -313,6 +313,24 @@ std::optional<WCSessionActivationState> activationState(const std::string& name)
     return std::nullopt;
 }
 
+// {"family": "graphicCorner", "identifier": "Oxygen_Saturation"}, nothing else.
+std::optional<clockkit::CLKComplication> complicationFrom(const json& item) {
+    if (!item.is_object() || item.size() != 2)
+        return std::nullopt;
+    const auto family = item.find("family");
+    const auto identifier = item.find("identifier");
+    if (family == item.end() || !family->is_string() || identifier == item.end() || !identifier->is_string())
+        return std::nullopt;
+    const auto known = clockkit::familyNamed(family->get<std::string>());
+    if (!known)
+        return std::nullopt;
+    return clockkit::CLKComplication{*known, identifier->get<std::string>()};
+}
+
+std::string complicationText(const clockkit::CLKComplication& complication) {
+    return std::string(clockkit::familyName(complication.family)) + " " + complication.identifier;
+}
+
 constexpr const char* listKeys[] = {watch::keys::watchOxygenSaturationsData, watch::keys::watchHeartRateData};
 
 } // namespace
@@ -399,7 +417,7 @@ struct ScenarioRunner::State {
         if (!watchkit::WKInterfaceObject::takeRecord().empty() || std::exchange(showMainScreen, false))
             printMainScreen();
         for (const auto& complication : clockkit::CLKComplicationServer::shared().takeReloadedTimelines())
-            out << "complication reload: " << complication.identifier << "\n";
+            out << "complication reload: " << complicationText(complication) << "\n";
     }
 
     void printMainScreen() {
@@ -528,27 +546,32 @@ std::optional<std::string> ScenarioRunner::apply(const json& step, std::size_t n
         needsExtension = false;
         const json* active = fields.find("active");
         std::optional<std::vector<clockkit::CLKComplication>> complications;
+        constexpr const char* expected = "expected a list of {\"family\", \"identifier\"} objects or null";
         if (!active) {
             fields.fail("active", "missing");
         } else if (!active->is_null()) {
             if (!active->is_array())
-                fields.fail("active", "expected a list of texts or null");
+                fields.fail("active", expected);
             else {
                 complications.emplace();
-                for (const auto& identifier : *active) {
-                    if (!identifier.is_string()) {
-                        fields.fail("active", "expected a list of texts or null");
+                for (const auto& item : *active) {
+                    auto complication = complicationFrom(item);
+                    if (!complication) {
+                        fields.fail("active", expected);
                         break;
                     }
-                    complications->push_back({identifier.get<std::string>()});
+                    complications->push_back(*complication);
                 }
             }
         }
         action = [&s, complications] {
             clockkit::CLKComplicationServer::shared().setActiveComplications(complications);
             s.out << "active complications:";
-            for (const auto& complication : complications.value_or(std::vector<clockkit::CLKComplication>{}))
-                s.out << " " << complication.identifier;
+            const char* separator = " ";
+            for (const auto& complication : complications.value_or(std::vector<clockkit::CLKComplication>{})) {
+                s.out << separator << complicationText(complication);
+                separator = ", ";
+            }
             s.out << (complications ? "\n" : " none\n");
         };
     } else if (kind == "launch") {

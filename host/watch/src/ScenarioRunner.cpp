@@ -2,25 +2,25 @@
 
 #include "ScenarioValue.h"
 
-#include <watch/HeartRateDataSource.h>
-#include <watch/NewTrackInterfaceController.h>
-#include <watch/OxygenSaturationDataSource.h>
-#include <watch/StorageService.h>
-#include <watch/WatchConnectivityService.h>
-#include <watch/WatchValueStore.h>
+#include "watch/app/NewTrackInterfaceController.h"
+#include "watch/core/HeartRateDataSource.h"
+#include "watch/core/OxygenSaturationDataSource.h"
+#include "watch/core/StorageService.h"
+#include "watch/core/WatchConnectivityService.h"
+#include "watch/core/WatchValueStore.h"
 
-#include <clockkit/CLKComplicationServer.h>
-#include <dispatch/Dispatch.h>
-#include <foundation/Clock.h>
-#include <foundation/Console.h>
-#include <foundation/Description.h>
-#include <foundation/NotificationCenter.h>
-#include <foundation/UUID.h>
-#include <foundation/UserDefaults.h>
-#include <healthkit/HKHealthStore.h>
-#include <usernotifications/UNUserNotificationCenter.h>
-#include <watchconnectivity/WCSession.h>
-#include <watchkit/WKInterfaceObject.h>
+#include "clockkit/CLKComplicationServer.h"
+#include "dispatch/Dispatch.h"
+#include "foundation/Clock.h"
+#include "foundation/Console.h"
+#include "foundation/Description.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/UUID.h"
+#include "foundation/UserDefaults.h"
+#include "healthkit/HKHealthStore.h"
+#include "usernotifications/UNUserNotificationCenter.h"
+#include "watchconnectivity/WCSession.h"
+#include "watchkit/WKInterfaceObject.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Runs the entry program as a user would: the built-in scenario against its golden output, a
 // second run over the same store, and scenarios that must stop with a clear message.
-#include <foundation/UserDefaults.h>
-#include <foundation/testing/ScopedDataDirectory.h>
+#include "foundation/UserDefaults.h"
+#include "foundation/testing/ScopedDataDirectory.h"
 
 #include <gtest/gtest.h>
 

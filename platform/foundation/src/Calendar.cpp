@@ -77,6 +77,11 @@ Calendar Calendar::current() {
 Calendar::Calendar(std::string timeZoneIdentifier)
     : timeZone_(std::move(timeZoneIdentifier)) {}
 
+bool Calendar::knowsTimeZone(const std::string& identifier) {
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(identifier)));
+    return zone && *zone != icu::TimeZone::getUnknown();
+}
+
 void Calendar::setCurrentTimeZone(std::optional<std::string> identifier) {
     std::lock_guard lock(zoneMutex());
     pinnedZone() = std::move(identifier);

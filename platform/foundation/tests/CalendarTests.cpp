@@ -59,6 +59,13 @@ TEST(CalendarTest, DateThatICUCannotPlaceGivesAnEmptyDay) {
     }
 }
 
+TEST(CalendarTest, KnowsTheZonesOfICU) {
+    for (const char* zone : {"UTC", "Europe/Berlin", "America/Sao_Paulo"})
+        EXPECT_TRUE(Calendar::knowsTimeZone(zone)) << zone;
+    for (const char* zone : {"", "Europe/Atlantis", "../etc/passwd"})
+        EXPECT_FALSE(Calendar::knowsTimeZone(zone)) << zone;
+}
+
 TEST(CalendarTest, CurrentCalendarFollowsThePinnedZone) {
     {
         ScopedTimeZone zone("Asia/Tokyo");

@@ -1,6 +1,6 @@
 #include "watch/app/ComplicationService.h"
 
-#include "watch/WatchValueStore.h"
+#include "watch/core/WatchValueStore.h"
 
 #include "clockkit/CLKGaugeProvider.h"
 #include "foundation/Calendar.h"

@@ -1,8 +1,8 @@
 #include "ComplicationFixture.h"
 
 #include "watch/app/ComplicationController.h"
-#include "watch/StorageService.h"
-#include "watch/WatchConnectivityService.h"
+#include "watch/core/StorageService.h"
+#include "watch/core/WatchConnectivityService.h"
 
 #include "clockkit/CLKComplicationServer.h"
 #include "clockkit/CLKTemplateOutline.h"

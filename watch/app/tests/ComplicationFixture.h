@@ -1,6 +1,6 @@
 #pragma once
 
-#include "watch/WatchValueStore.h"
+#include "watch/core/WatchValueStore.h"
 
 #include "foundation/Calendar.h"
 #include "foundation/Clock.h"

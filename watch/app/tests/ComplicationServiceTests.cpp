@@ -5,6 +5,7 @@
 #include "clockkit/CLKTemplateOutline.h"
 #include "foundation/UserDefaults.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace watch {
@@ -27,6 +28,12 @@ protected:
     }
 
     void store(std::vector<OxygenSaturation> records) { saveWatchOxygenSaturations(records); }
+
+    // Other lines may come from the phone link that the shared service starts.
+    long incorrectCountLines() const {
+        const auto lines = console.lines();
+        return std::count(lines.begin(), lines.end(), ComplicationService::incorrectCountLine);
+    }
 };
 
 TEST_F(ComplicationServiceTest, RingTextAndFractionFollowTheNewestValue) {
@@ -167,7 +174,7 @@ TEST_P(GraphicCornerTest, ShowsTheNewestReadingAndTheRangeOfItsDay) {
     foundation::ScopedTimeZone zone(c.zone);
     store(c.stored);
     EXPECT_EQ(outlineOf(CLKComplicationFamily::graphicCorner), c.outline);
-    EXPECT_TRUE(console.lines().empty());
+    EXPECT_EQ(incorrectCountLines(), 0);
 }
 
 const std::string cornerClass = "CLKComplicationTemplateGraphicCornerGaugeText\n";
@@ -221,7 +228,7 @@ TEST_F(ComplicationServiceTest, CornerWithANewestReadingOutsideAnyDaySaysSo) {
                             97, "normal"}});
     EXPECT_EQ(outlineOf(CLKComplicationFamily::graphicCorner),
               cornerClass + blueRing + "0\n  outerTextProvider: \"-\"\n");
-    EXPECT_EQ(console.lines(), std::vector<std::string>{ComplicationService::incorrectCountLine});
+    EXPECT_EQ(incorrectCountLines(), 1);
 }
 
 struct ViewDataCase {

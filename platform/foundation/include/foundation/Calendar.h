@@ -27,6 +27,9 @@ public:
     // reads it.
     explicit Calendar(std::string timeZoneIdentifier);
 
+    // Whether ICU knows the zone ("Europe/Berlin", "UTC"); a bad one would read as UTC.
+    static bool knowsTimeZone(const std::string& identifier);
+
     const std::string& timeZoneIdentifier() const { return timeZone_; }
 
     Date startOfDay(Date date) const;

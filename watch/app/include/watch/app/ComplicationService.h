@@ -1,6 +1,6 @@
 #pragma once
 
-#include "watch/StorageService.h"
+#include "watch/core/StorageService.h"
 
 #include "clockkit/CLKComplication.h"
 #include "clockkit/CLKComplicationTemplate.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/drawing/Canvas.h"
 #include "uikit/Geometry.h"
 
 #include <optional>
@@ -14,10 +15,12 @@ struct Family {
     std::string_view name;
     uikit::CGSize size;
     double scale = 1;
+    // The outline the system clips the family to.
+    Shape outline;
 };
 
 // Every family, named as the platform names it: the phone's widget families on a 6.1-inch
-// phone, and the watch's graphic rectangular complication on a 45 mm watch.
+// phone, and the watch's graphic rectangular complication on a 44 mm watch.
 std::span<const Family> families();
 
 // The family of that name, or nothing.

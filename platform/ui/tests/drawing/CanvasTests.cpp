@@ -70,7 +70,7 @@ TEST(CanvasTests, FamiliesAreTheSystemSizes) {
         double scale;
     } cases[] = {{"systemSmall", {170, 170}, 3},
                  {"systemMedium", {364, 170}, 3},
-                 {"graphicRectangular", {178.5, 54}, 2}};
+                 {"graphicRectangular", {171, 54}, 2}};
     for (const auto& c : cases) {
         const auto family = familyNamed(c.name);
         ASSERT_TRUE(family) << c.name;

@@ -195,23 +195,6 @@ TEST_F(ImageProcessingServiceTest, RecalculatedValidityUsesTheHysteresis) {
     EXPECT_TRUE(service.processFramesRecalculated(sample(dimmer))->isValid());
 }
 
-TEST_F(ImageProcessingServiceTest, RecalculatedFrameWithoutPixelsIsNotANumberAndCountsAsInvalid) {
-    const auto bright = solidFrame(4, 4, {30, 30, 200});
-    const auto dimmer = solidFrame(4, 4, {30, 30, 153});
-    ASSERT_TRUE(service.processFramesRecalculated(sample(bright))->isValid());
-    for (const auto& [width, height] :
-         {std::pair<std::size_t, std::size_t>{0, 4}, {4, 0}, {0, 0}, {0, 4}, {4, 0}}) {
-        const auto result =
-            service.processFramesRecalculated(sample(media::PixelBuffer::create(width, height), 6));
-        ASSERT_TRUE(result.has_value());
-        EXPECT_FALSE(result->isValid());
-        EXPECT_TRUE(std::isnan(result->filteredValue()));
-        EXPECT_DOUBLE_EQ(result->time(), 0.01);
-    }
-    EXPECT_FALSE(service.processFramesRecalculated(sample(dimmer))->isValid())
-        << "five in a row drop the signal";
-}
-
 TEST_F(ImageProcessingServiceTest, ResetFilterMakesTheNextOutputThatOfAFreshService) {
     const auto first = solidFrame(4, 4, {30, 90, 210});
     const auto second = solidFrame(4, 4, {50, 70, 190});

@@ -4,6 +4,7 @@
 #include "WidgetRequest.h"
 
 #include <dispatch/Dispatch.h>
+#include <foundation/Console.h>
 #include <foundation/Files.h>
 #include <foundation/UserDefaults.h>
 #include <widget/AppGroup.h>
@@ -24,6 +25,8 @@ const std::filesystem::path& dataDirectory() {
         if (!::mkdtemp(pattern.data()))
             std::abort();
         foundation::UserDefaults::setDataDirectory(pattern);
+        // Warnings about the unreadable file would come once per input.
+        foundation::setConsoleSink([](const std::string&) {});
         return std::filesystem::path(pattern);
     }();
     return directory;

@@ -87,11 +87,13 @@ public:
 
     // The change starts from the file as it is inside both locks, never from a copy another
     // process may have replaced since.
-    template <class F> WriteResult write(F&& change) {
+    // change answers whether it changed anything; nothing is written when it did not.
+    WriteResult write(const std::function<bool(Dictionary&)>& change) {
         std::lock_guard lock(mutex_);
         FileLock fileLock(lockPath_);
         refresh(!unsaved_);
-        change(contents_);
+        if (!change(contents_))
+            return {};
         return save(fileLock.error());
     }
 
@@ -278,15 +280,19 @@ std::optional<Value> UserDefaults::object(const std::string& forKey) const {
 WriteResult UserDefaults::set(Value value, const std::string& forKey) {
     return domainNamed(domainName())->write([&](Dictionary& contents) {
         contents.insert_or_assign(forKey, std::move(value));
+        return true;
     });
 }
 
 WriteResult UserDefaults::removeObject(const std::string& forKey) {
-    return domainNamed(domainName())->write([&](Dictionary& contents) { contents.erase(forKey); });
+    return domainNamed(domainName())->write([&](Dictionary& contents) {
+        contents.erase(forKey);
+        return true;
+    });
 }
 
-WriteResult UserDefaults::update(const std::function<void(Dictionary& contents)>& change) {
-    return domainNamed(domainName())->write([&](Dictionary& contents) { change(contents); });
+WriteResult UserDefaults::update(const std::function<bool(Dictionary& contents)>& change) {
+    return domainNamed(domainName())->write(change);
 }
 
 std::vector<FileError> UserDefaults::writeFailures() {

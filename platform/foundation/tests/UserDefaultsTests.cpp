@@ -225,7 +225,10 @@ TEST_F(UserDefaultsTest, AFailedWriteIsReportedOnceAndTheChangeStaysInMemory) {
             EXPECT_NE(result.error->reason.find(c.reason), std::string::npos) << result.error->reason;
         }
         EXPECT_EQ(suite->integer("key"), 4) << "the change stays visible in this process";
-        EXPECT_FALSE(suite->update([](Dictionary& contents) { contents["other"] = Value(1); }));
+        EXPECT_FALSE(suite->update([](Dictionary& contents) {
+            contents["other"] = Value(1);
+            return true;
+        }));
         EXPECT_EQ(suite->integer("key"), 4) << "a later change starts from what is in memory";
         const auto failures = UserDefaults::writeFailures();
         ASSERT_EQ(failures.size(), 1u) << "one failure however many writes";

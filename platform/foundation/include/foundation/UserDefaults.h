@@ -55,9 +55,10 @@ public:
     WriteResult set(Value value, const std::string& forKey);
     WriteResult removeObject(const std::string& forKey);
     // A whole read-change-write of the domain under its locks: change sees the contents as
-    // stored now, what it leaves is written back. For a change that depends on what is stored
-    // (merging into a stored list, say) so that no other thread or process comes between.
-    WriteResult update(const std::function<void(Dictionary& contents)>& change);
+    // stored now and answers whether it changed them; what it leaves is then written back.
+    // For a change that depends on what is stored (merging into a stored list, say), so that
+    // no other thread or process comes between. change must not call user defaults itself.
+    WriteResult update(const std::function<bool(Dictionary& contents)>& change);
 
     // Typed readers with the platform's conversions: a Boolean or a number reads as either
     // (non-zero is true); anything else, or nothing, reads as false or 0.

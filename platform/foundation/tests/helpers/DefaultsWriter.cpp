@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
                     list = *it->second.array();
                 list.emplace_back(name + "-" + std::to_string(i));
                 contents["list"] = Value(std::move(list));
+                return true;
             });
             if (!stored || !suite->set(Value(i), name))
                 return 1;
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
             const auto stored = suite->update([&](Dictionary& contents) {
                 contents["counter"] = Value(i);
                 contents["payload"] = Value(payload + std::to_string(i));
+                return true;
             });
             if (!stored)
                 return 1;

@@ -361,13 +361,18 @@ TEST_F(ViewTest, ATreeIsWalkedByKindTypedAttributesAndChildren) {
 }
 
 TEST_F(ViewTest, NamedColoursResolveFromTheCatalogueOrFallBackToSystemBlue) {
-    EXPECT_EQ(Color("Blue").resolved(), uikit::UIColor(10 / 255.0, 132 / 255.0, 1, 1));
+    const std::vector<std::pair<Color, std::string>> cases = {
+        {Color("Blue"), "Blue #0A84FF"},
+        {Color("StartGradient"), "systemBlue #0A84FF"},
+        {Color::white().opacity(0.5), "white #FFFFFF80"},
+        {Color::white().opacity(std::nan("")), "white #FFFFFF00"},
+        {Color::white().opacity(7), "white #FFFFFF"},
+        {Color::clear(), "clear #FFFFFF00"},
+    };
+    for (const auto& [color, resolved] : cases)
+        EXPECT_EQ(color.resolved().description(), resolved) << color.description();
     EXPECT_FALSE(Color("Blue").isMissing());
-    EXPECT_EQ(Color("StartGradient").resolved(), uikit::UIColor::systemBlue());
     EXPECT_TRUE(Color("StartGradient").isMissing());
-    EXPECT_EQ(Color::white().opacity(0.5).resolved(), uikit::UIColor(1, 1, 1, 0.5));
-    EXPECT_EQ(Color::white().opacity(std::nan("")).resolved().alpha(), 0);
-    EXPECT_EQ(Color::white().opacity(7).resolved().alpha(), 1);
 }
 
 TEST_F(ViewTest, AMissingOrUndecodablePictureDrawsNothing) {

@@ -202,6 +202,25 @@ TEST(CanvasTests, TextDrawsInsideItsFrameInItsColour) {
     EXPECT_TRUE(inked);
 }
 
+TEST(CanvasTests, AnImageInALineIsDrawnInTheRunsColour) {
+    TextEngine engine;
+    const auto square = solidImage(0, 0, 0, 255);
+    const TextBlock line{{TextRun{"", {40, 400}, blue, square}}, {}, TextAlignment::leading};
+    const auto size = engine.measure(line);
+    auto canvas = Canvas::make({100, 60}, 2);
+    canvas->drawText(engine, line, CGRect{{0, 0}, size});
+    // The picture stands on the baseline, 32 points tall and wide.
+    std::size_t blueRows = 0;
+    for (std::size_t y = 0; y < canvas->pixelHeight(); ++y) {
+        const RGBA p = canvas->pixel(32, y);
+        if (p.alpha > 0.9) {
+            expectColour(p, blue, "inline picture");
+            ++blueRows;
+        }
+    }
+    EXPECT_NEAR(static_cast<double>(blueRows), 64, 2);
+}
+
 TEST(CanvasTests, PngIsAPictureOfTheCanvas) {
     auto canvas = Canvas::make({10, 5}, 3);
     canvas->fill({}, CGRect{{0, 0}, {10, 5}}, red);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Geometry.h"
 #include "ui/drawing/RGBA.h"
 #include "uikit/Geometry.h"
 #include "uikit/UIImage.h"
@@ -38,7 +39,7 @@ struct TextRun {
     std::shared_ptr<const uikit::UIImage> image = nullptr;
 };
 
-enum class TextAlignment { leading, center, trailing };
+using ui::TextAlignment;
 
 // A text of one or more runs, as a text view holds it.
 struct TextBlock {

@@ -355,4 +355,12 @@ std::vector<std::uint8_t> Canvas::png() const {
     return bytes;
 }
 
+std::optional<std::string> Canvas::writePng(const std::filesystem::path& path) const {
+    cairo_surface_flush(impl_->surface);
+    const cairo_status_t status = cairo_surface_write_to_png(impl_->surface, path.c_str());
+    if (status == CAIRO_STATUS_SUCCESS)
+        return std::nullopt;
+    return path.string() + ": " + cairo_status_to_string(status);
+}
+
 } // namespace ui::drawing

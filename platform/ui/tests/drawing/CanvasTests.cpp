@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace ui::drawing {
@@ -230,6 +231,15 @@ TEST(CanvasTests, PngIsAPictureOfTheCanvas) {
     const auto decoded = uikit::UIImage::fromData(png);
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(decoded->size(), (uikit::CGSize{30, 15}));
+
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "canvas-png";
+    std::filesystem::create_directories(folder);
+    EXPECT_EQ(canvas->writePng(folder / "red.png"), std::nullopt);
+    EXPECT_EQ(std::filesystem::file_size(folder / "red.png"), png.size());
+    const auto refused = canvas->writePng(folder / "missing" / "red.png");
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("missing/red.png"), std::string::npos) << *refused;
+    std::filesystem::remove_all(folder);
 
     auto sheet = Canvas::make({20, 10}, 3);
     sheet->drawCanvas(*canvas, CGRect{{10, 0}, {10, 5}});

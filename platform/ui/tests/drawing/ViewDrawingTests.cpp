@@ -134,7 +134,8 @@ TEST_F(ViewDrawingTests, ContainerBackgroundOnlyInFullColour) {
 TEST_F(ViewDrawingTests, PhotoScaledToFillIsClippedToItsCircle) {
     const View photo = Image(picture(300, 200)).resizable().scaledToFill().frame(82, 82).clipShape(Circle());
     const View view = ZStack({photo, Circle().stroke(Color::blue(), 4).frame(82, 82)});
-    const Placed placed = place(tree(view));
+    const Element element = tree(view);
+    const Placed placed = place(element);
     const Placed* image = find(placed, Element::Kind::image);
     ASSERT_NE(image, nullptr);
     expectFrame(*image, {{44 - 20.5, 44}, {123, 82}}, "photo");

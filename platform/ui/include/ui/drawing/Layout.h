@@ -111,8 +111,10 @@ public:
 
     uikit::CGSize sizeThatFits(const Element& element, Proposal proposal) const;
 
-    // The tree laid out in a space of size, the root centred in it.
+    // The tree laid out in a space of size, the root centred in it. The result points into the
+    // tree, which must outlive it.
     Placed place(const Element& root, uikit::CGSize size) const;
+    Placed place(Element&& root, uikit::CGSize size) const = delete;
 
 private:
     Placed placeAt(const Element& element, uikit::CGPoint origin, uikit::CGSize size) const;

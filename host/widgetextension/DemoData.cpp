@@ -3,7 +3,7 @@
 #include "cli/InputFile.h"
 #include "foundation/ISO8601.h"
 #include "foundation/PropertyList.h"
-#include "widget/AppGroup.h"
+#include "widget/common/AppGroup.h"
 
 #include <nlohmann/json.hpp>
 

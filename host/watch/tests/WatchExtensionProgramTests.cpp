@@ -1,7 +1,7 @@
 // Runs the entry program as a user would: the built-in scenario against its golden output, a
 // second run over the same store, and scenarios that must stop with a clear message.
-#include <foundation/UserDefaults.h>
-#include <foundation/testing/ScopedDataDirectory.h>
+#include "foundation/UserDefaults.h"
+#include "foundation/testing/ScopedDataDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +83,65 @@ TEST_F(WatchExtensionProgram, ASecondRunSeesWhatTheFirstStoredUnlessFresh) {
     auto fresh = runProgram(dataDirArgument() + " --fresh " + quoted(second.string()), scratch.path());
     ASSERT_EQ(fresh.status, 0) << fresh.err;
     EXPECT_NE(fresh.out.find("watchHeartRateData: none"), std::string::npos) << fresh.out;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// A sample older than the stored record makes the screen show that record again: the same
+// texts, so no second printing; deactivating changes what it shows.
+TEST_F(WatchExtensionProgram, TheMainScreenIsPrintedOnlyWhenWhatItShowsChanged) {
+    auto path = write("screen.json", R"([
+        {"step": "clock", "date": "2026-12-16T10:00:00Z"},
+        {"step": "manualOxygenSaturation", "value": 97, "id": "kept"},
+        {"step": "mainScreen", "active": true},
+        {"step": "healthSamples", "oxygenSaturation": [{"value": 0.9, "date": "2026-12-16T09:00:00Z"}]},
+        {"step": "mainScreen", "active": false}])");
+    auto run = runProgram(dataDirArgument() + " --fresh " + quoted(path.string()), scratch.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(occurrences(run.out, "main screen (active):\n"), 1u) << run.out;
+    EXPECT_EQ(occurrences(run.out, "main screen (inactive):\n"), 1u) << run.out;
+    EXPECT_EQ(occurrences(run.out, "  oxygenValue       \"97%\"\n"), 2u) << run.out;
+}
+
+// Each activation of the main screen stops the health-store queries of the one before, so the
+// later samples are handled by one query per type: stored rounded, shown and notified as the
+// lists show them.
+TEST_F(WatchExtensionProgram, SeveralActivationsLeaveOneQueryPerTypeAndOneHandlingOfASample) {
+    auto path = write("activations.json", R"([
+        {"step": "clock", "date": "2026-12-16T10:00:00Z"},
+        {"step": "manualOxygenSaturation", "value": 97, "id": "oxygen"},
+        {"step": "manualHeartRate", "value": 70, "id": "pulse"},
+        {"step": "userInfo", "data": {"everyNewValueNotificationSwitcher": true}},
+        {"step": "mainScreen", "active": true},
+        {"step": "mainScreen", "active": false},
+        {"step": "mainScreen", "active": true},
+        {"step": "mainScreen", "active": false},
+        {"step": "mainScreen", "active": true},
+        {"step": "healthSamples",
+         "oxygenSaturation": [{"value": 0.914, "date": "2026-12-16T10:05:00Z"}],
+         "heartRate": [{"value": 72.5, "date": "2026-12-16T10:05:00Z"}]}])");
+    auto run = runProgram(dataDirArgument() + " --fresh " + quoted(path.string()), scratch.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(occurrences(run.out, "health store: executeQuery "), 6u) << run.out;
+    EXPECT_EQ(occurrences(run.out, "health store: stopQuery HKAnchoredObjectQuery "
+                                   "HKQuantityTypeIdentifierOxygenSaturation\n"),
+              2u);
+    EXPECT_EQ(occurrences(run.out, "health store: stopQuery HKAnchoredObjectQuery "
+                                   "HKQuantityTypeIdentifierHeartRate\n"),
+              2u);
+    const auto samples = run.out.find("== step 10: healthSamples ==");
+    ASSERT_NE(samples, std::string::npos) << run.out;
+    const std::string step = run.out.substr(samples, run.out.find("== end ==") - samples);
+    EXPECT_EQ(occurrences(step, "body \"Your blood oxygen level is 91% today\""), 1u) << step;
+    EXPECT_EQ(occurrences(step, "  oxygenValue       \"91%\"\n"), 1u) << step;
+    EXPECT_EQ(occurrences(step, "  pulseValue        \"73 BPM\"\n"), 1u) << step;
+    EXPECT_NE(step.find("   91 %  none  "), std::string::npos) << step;
+    EXPECT_NE(step.find("   73 bpm  "), std::string::npos) << step;
 }
 
 TEST_F(WatchExtensionProgram, InvalidJsonStopsWithStatusTwo) {

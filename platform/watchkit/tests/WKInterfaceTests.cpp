@@ -1,4 +1,4 @@
-#include <watchkit/WKInterfaceController.h>
+#include "watchkit/WKInterfaceController.h"
 
 #include <gtest/gtest.h>
 

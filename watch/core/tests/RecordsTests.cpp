@@ -1,6 +1,6 @@
-#include <watch/HeartRate.h>
-#include <watch/OxygenSaturation.h>
-#include <watch/RecordCoding.h>
+#include "watch/core/HeartRate.h"
+#include "watch/core/OxygenSaturation.h"
+#include "watch/core/RecordCoding.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +223,12 @@ TEST(RecordsFromDictionaries, SkipsBadEntriesButRefusesNonDictionaries) {
     EXPECT_FALSE(recordsFromDictionaries<OxygenSaturation>(valid));
     ASSERT_TRUE(recordsFromDictionaries<OxygenSaturation>(Value(Array{})));
     EXPECT_TRUE(recordsFromDictionaries<OxygenSaturation>(Value(Array{}))->empty());
+}
+
+TEST(OxygenSaturationText, AValueIsShownAsAWholePercentage) {
+    for (const auto& [value, text] : std::vector<std::pair<std::uint16_t, std::string>>{
+             {91, "91%"}, {0, "0%"}, {100, "100%"}, {65535, "65535%"}})
+        EXPECT_EQ((OxygenSaturation{"id", foundation::Date(), value, "none"}.percentText()), text);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "watch/HeartRate.h"
-#include "watch/OxygenSaturation.h"
-#include "watch/WatchConnectivityServiceDelegate.h"
+#include "watch/core/HeartRate.h"
+#include "watch/core/OxygenSaturation.h"
+#include "watch/core/WatchConnectivityServiceDelegate.h"
 
-#include <foundation/Value.h>
-#include <watchconnectivity/WCSession.h>
+#include "foundation/Value.h"
+#include "watchconnectivity/WCSession.h"
 
 #include <memory>
 #include <mutex>
@@ -89,7 +89,7 @@ public:
 private:
     explicit WatchConnectivityService(watchconnectivity::WCSession& session)
         : watchSession_(session) {}
-    void transfer(const char* key, foundation::Dictionary record);
+    template <class Record> void transfer(const Record& record);
 
     watchconnectivity::WCSession& watchSession_;
     mutable std::mutex mutex_;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <foundation/Date.h>
-#include <foundation/Value.h>
+#include "foundation/Date.h"
+#include "foundation/Value.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +43,9 @@ struct OxygenSaturation {
     // of its type.
     foundation::Value encoded() const;
     static std::optional<OxygenSaturation> decoded(const foundation::Value& value);
+
+    // The value as a person is shown it, on screens and in notifications: "91%".
+    std::string percentText() const;
 
     bool operator==(const OxygenSaturation& other) const { return id == other.id; }
 };

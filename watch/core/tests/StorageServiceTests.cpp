@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -327,6 +329,10 @@ struct HealthMergeCase {
     bool merged;
     const char* shown; // "" for nothing
 };
+
+void PrintTo(const HealthMergeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class HealthMergeTest : public StorageServiceTest, public ::testing::WithParamInterface<HealthMergeCase> {};
 

@@ -33,7 +33,7 @@ const KeyText& keyText(LocalizedKey key) { return keyTexts.at(static_cast<std::s
 
 // One system font, made by the first caller (safely against concurrent first use) and then
 // shared.
-template <double size, ui::Font::Weight weight, ui::Font::Design design>
+template <int size, ui::Font::Weight weight, ui::Font::Design design>
 const ui::Font& sharedFont() {
     static const auto font = ui::Font::system(size, weight, design);
     return font;

@@ -95,10 +95,11 @@ TEST(WidgetBundleTest, EntryViewsChooseByFamily) {
         environment.widgetFamily = c.family;
         environment.iOSMajorVersion = c.iOS;
         const auto oxygenNames = customViewNames(ui::View(OxygenWidgetEntryView{oxygen}).resolved(environment));
-        if (c.oxygenView)
+        if (c.oxygenView) {
             EXPECT_EQ(oxygenNames.at(1), c.oxygenView) << widgetkit::name(c.family) << " iOS " << c.iOS;
-        else
+        } else {
             EXPECT_EQ(oxygenNames.size(), 1u) << widgetkit::name(c.family) << " iOS " << c.iOS;
+        }
         // The heart-rate widget shows its small view in any family.
         EXPECT_EQ(customViewNames(ui::View(HeartRateWidgetEntryView{heartRate}).resolved(environment)).at(1),
                   "HeartRateSmallWidgetView");

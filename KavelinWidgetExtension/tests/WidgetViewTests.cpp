@@ -8,12 +8,16 @@
 
 #include "foundation/URLComponents.h"
 #include "ui/Image.h"
+#include "ui/Outline.h"
 #include "ui/Text.h"
 #include "widgetkit/WidgetBundle.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <sstream>
 
 namespace widget {
 namespace {
@@ -115,11 +119,13 @@ TEST(WidgetRootTest, ChoosesByVersionThenStateInEveryRenderingMode) {
                 EXPECT_EQ(has<ui::Unredacted>(shown), c.unredacted);
                 const auto* url = modifier<ui::WidgetURL>(shown);
                 ASSERT_EQ(url != nullptr, c.link);
-                if (url)
+                if (url) {
                     EXPECT_EQ(url->url, "widget-deeplink:" + std::string(widget.action) + "?user=anna-1");
+                }
                 // Before iOS 17 the empty state stays visible over its link: unredacted comes last.
-                if (c.unredacted && c.link)
+                if (c.unredacted && c.link) {
                     EXPECT_TRUE(std::holds_alternative<ui::Unredacted>(shown.modifiers().back()));
+                }
             }
         }
     }
@@ -189,8 +195,7 @@ ValueStyle valueStyle(const ui::View& resolved, const std::string& value) {
         if (plainText(*text) != value)
             continue;
         const auto& run = text->as<ui::TextNode>()->runs.at(0);
-        const auto* color = modifier<ui::ForegroundColor>(*text);
-        return {run.font.value_or(ui::Font::system(0)), color ? color->color.name() : "none"};
+        return {run.font.value_or(ui::Font::system(0)), run.foregroundColor ? run.foregroundColor->name() : "none"};
     }
     ADD_FAILURE() << "no text " << value;
     return {ui::Font::system(0), ""};
@@ -249,7 +254,8 @@ TEST(StateViewTest, PlusSignsFollowTheVariant) {
         {"medium accentable", PulseOxygenMediumWidgetNormalStateAccentable{medium}, "plus.circle.fill", 33, "Red"},
     };
     for (const auto& c : cases) {
-        const auto images = nodes<ui::ImageNode>(c.view.resolved(environment(17)));
+        const auto resolved = c.view.resolved(environment(17));
+        const auto images = nodes<ui::ImageNode>(resolved);
         const auto plus = std::find_if(images.begin(), images.end(), [&](const ui::View* image) {
             return image->as<ui::ImageNode>()->name == c.image && modifier<ui::Frame>(*image) &&
                    modifier<ui::Frame>(*image)->width == c.size;
@@ -258,8 +264,9 @@ TEST(StateViewTest, PlusSignsFollowTheVariant) {
         const auto* tint = modifier<ui::ForegroundColor>(**plus);
         const auto* style = modifier<ui::ForegroundStyle>(**plus);
         EXPECT_EQ(tint ? tint->color.name() : style ? style->style.name() : "", c.color) << c.widget;
-        if (std::string(c.image) == "plus")
+        if (std::string(c.image) == "plus") {
             EXPECT_EQ((*plus)->as<ui::ImageNode>()->renderingMode, ui::TemplateRenderingMode::template_) << c.widget;
+        }
     }
 }
 
@@ -279,7 +286,8 @@ TEST(StateViewTest, PhotoKeepsItsColoursInAccentedRenderingFromIOS18) {
                          : ui::View(PulseOxygenMediumWidgetNormalState{medium}),
         };
         for (const auto& view : views) {
-            const auto images = nodes<ui::ImageNode>(view.resolved(environment(c.iOS, WidgetRenderingMode::accented)));
+            const auto resolved = view.resolved(environment(c.iOS, WidgetRenderingMode::accented));
+            const auto images = nodes<ui::ImageNode>(resolved);
             const auto photoNode = std::find_if(images.begin(), images.end(), [](const ui::View* image) {
                 return image->as<ui::ImageNode>()->source == ui::ImageNode::Source::uiImage;
             });

@@ -1,8 +1,9 @@
 #include "Report.h"
 
+#include "ComplicationSteps.h"
+
 #include "watch/core/WatchValueStore.h"
 
-#include "clockkit/CLKComplicationServer.h"
 #include "foundation/Description.h"
 #include "foundation/UUID.h"
 #include "foundation/UserDefaults.h"
@@ -190,8 +191,7 @@ void Report::afterStep() {
     for (const auto& line : log.take(&EventLog::screenCalls))
         out << line << "\n";
     mainScreenIfChanged();
-    for (const auto& complication : clockkit::CLKComplicationServer::shared().takeReloadedTimelines())
-        out << "complication reload: " << complication.identifier << "\n";
+    printComplicationReloads(out);
 }
 
 void Report::mainScreenIfChanged() {

@@ -1,5 +1,6 @@
 #include "ScenarioRunner.h"
 
+#include "ComplicationSteps.h"
 #include "Report.h"
 #include "Stage.h"
 #include "Steps.h"
@@ -35,6 +36,7 @@ struct ScenarioRunner::State {
 
 ScenarioRunner::ScenarioRunner(std::ostream& out)
     : state_(std::make_unique<State>(out)) {
+    registerComplicationDataSource();
     foundation::setConsoleSink(
         [this](const std::string& line) { state_->stage.log.add(&EventLog::console, line); });
     state_->observer = foundation::NotificationCenter::defaultCenter().addObserver(

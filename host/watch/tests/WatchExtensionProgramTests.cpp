@@ -108,6 +108,22 @@ TEST_F(WatchExtensionProgram, TheMainScreenIsPrintedOnlyWhenWhatItShowsChanged) 
     EXPECT_EQ(occurrences(run.out, "  oxygenValue       \"97%\"\n"), 2u) << run.out;
 }
 
+// The platform may ask for a complication before the extension has launched: the request makes
+// the template factory, and with it the record store and the phone link.
+TEST_F(WatchExtensionProgram, AComplicationRequestBeforeLaunchStartsTheRecordStore) {
+    auto path = write("scenario.json", R"([
+        {"step": "complicationRequest", "family": "graphicCorner", "identifier": "Oxygen_Saturation",
+         "request": "currentEntry"}])");
+    auto run = runProgram(dataDirArgument() + " --fresh " + quoted(path.string()), scratch.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("== launch =="), std::string::npos);
+    const auto answer = run.out.find("outerTextProvider: \"SpO₂\"");
+    const auto activation = run.out.find("console: WC Session activate");
+    EXPECT_NE(answer, std::string::npos) << run.out;
+    EXPECT_NE(activation, std::string::npos) << run.out;
+    EXPECT_LT(answer, activation);
+}
+
 // Each activation of the main screen stops the health-store queries of the one before, so the
 // later samples are handled by one query per type: stored rounded, shown and notified as the
 // lists show them.
@@ -234,8 +250,36 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedStep{"removeWithoutId", R"({"step": "remove"})",
                       "step 4 (remove): field \"oxygenSaturation\""},
         MalformedStep{"clockWithoutDate", R"({"step": "clock"})", "step 4 (clock): field \"date\""},
-        MalformedStep{"complicationsNotTexts", R"({"step": "complications", "active": [1]})",
-                      "field \"active\": expected a list of texts"},
+        MalformedStep{"complicationsNotObjects", R"({"step": "complications", "active": ["Oxygen_Saturation"]})",
+                      "field \"active\": expected a list of {\"family\", \"identifier\"} objects or null"},
+        MalformedStep{"complicationsUnknownFamily",
+                      R"({"step": "complications", "active": [{"family": "corner", "identifier": "x"}]})",
+                      "step 4 (complications): field \"active\""},
+        MalformedStep{"complicationsExtraField",
+                      R"({"step": "complications", "active": [{"family": "graphicCorner", "identifier": "x", "a": 1}]})",
+                      "step 4 (complications): field \"active\""},
+        MalformedStep{"requestUnknownKind",
+                      R"({"step": "complicationRequest", "family": "graphicCorner", "identifier": "x", "request": "past"})",
+                      "field \"request\": expected \"currentEntry\", \"sampleTemplate\" or \"timeline\""},
+        MalformedStep{"requestUnknownFamily",
+                      R"({"step": "complicationRequest", "family": "large", "identifier": "x", "request": "currentEntry"})",
+                      "field \"family\": unknown family \"large\""},
+        MalformedStep{"requestWithoutIdentifier",
+                      R"({"step": "complicationRequest", "family": "graphicCorner", "request": "currentEntry"})",
+                      "step 4 (complicationRequest): field \"identifier\": missing"},
+        MalformedStep{"timelineWithoutAfter",
+                      R"({"step": "complicationRequest", "family": "graphicCorner", "identifier": "x", "request": "timeline"})",
+                      "field \"after\": missing"},
+        MalformedStep{"afterOnCurrentEntry",
+                      R"({"step": "complicationRequest", "family": "graphicCorner", "identifier": "x",
+                          "request": "currentEntry", "after": "2026-12-16T09:00:00Z"})",
+                      "field \"after\": only a timeline request takes it"},
+        MalformedStep{"timelineNegativeLimit",
+                      R"({"step": "complicationRequest", "family": "graphicCorner", "identifier": "x",
+                          "request": "timeline", "after": "2026-12-16T09:00:00Z", "limit": -1})",
+                      "field \"limit\": expected a whole number from 0 to 1000"},
+        MalformedStep{"unknownTimeZone", R"({"step": "clock", "timeZone": "Mars/Olympus"})",
+                      "step 4 (clock): field \"timeZone\": unknown time zone \"Mars/Olympus\""},
         MalformedStep{"replyAndError", R"({"step": "forceLoadRequest", "reply": {}, "error": "x"})",
                       "field \"error\""},
         MalformedStep{"mainScreenWithoutActive", R"({"step": "mainScreen"})",

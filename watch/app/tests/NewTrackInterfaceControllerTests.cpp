@@ -47,7 +47,8 @@ protected:
 };
 
 TEST_F(NewTrackTest, AFirstActivationWithoutRecords) {
-    complications.setActiveComplications(std::vector<clockkit::CLKComplication>{{"Oxygen_Saturation"}});
+    complications.setActiveComplications(std::vector<clockkit::CLKComplication>{
+        {clockkit::CLKComplicationFamily::graphicCorner, "Oxygen_Saturation"}});
     activate();
 
     EXPECT_EQ(text(screen->pulseValue()), "--");

@@ -18,6 +18,7 @@ namespace watch {
 namespace {
 
 using clockkit::CLKComplication;
+using clockkit::CLKComplicationFamily;
 using clockkit::CLKComplicationServer;
 using foundation::Date;
 using foundation::Value;
@@ -73,7 +74,8 @@ protected:
         WCSession::setSupported(true);
         server.reset();
         server.setActiveComplications(
-            std::vector<CLKComplication>{{"Oxygen_Saturation"}, {"Oxygen_Saturation_Wave"}});
+            std::vector<CLKComplication>{{CLKComplicationFamily::graphicCorner, "Oxygen_Saturation"},
+                                         {CLKComplicationFamily::graphicRectangular, "Oxygen_Saturation_Wave"}});
         store = StorageService::make(WatchConnectivityService::make(session));
         store->setOxygenSaturationDataSource(oxygenScreen);
         store->setHeartRateDataSource(heartRateScreen);
@@ -163,7 +165,8 @@ TEST_F(StorageServiceTest, AReceivedListIsMergedAndReloadsOnTheMainQueue) {
     EXPECT_EQ(oxygenScreen->calls(), std::vector<std::string>{"reload"});
     EXPECT_FALSE(oxygenScreen->anyOffMainThread());
     EXPECT_EQ(server.takeReloadedTimelines(),
-              (std::vector<CLKComplication>{{"Oxygen_Saturation"}, {"Oxygen_Saturation_Wave"}}));
+              (std::vector<CLKComplication>{{CLKComplicationFamily::graphicCorner, "Oxygen_Saturation"},
+                                         {CLKComplicationFamily::graphicRectangular, "Oxygen_Saturation_Wave"}}));
 }
 
 TEST_F(StorageServiceTest, AnEmptyListAgainstStoredRecordsRemovesTheLastMeasuredDate) {

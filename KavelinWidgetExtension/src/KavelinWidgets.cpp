@@ -18,8 +18,7 @@ namespace {
 
 // A title or description, looked up the first time a widget needs it and then kept for the
 // life of the process.
-template <LocalizedKey key>
-const std::string& widgetText() {
+template <LocalizedKey key> const std::string& widgetText() {
     static const std::string text = localizedText(key);
     return text;
 }
@@ -28,13 +27,14 @@ const std::string& widgetText() {
 // colour (the container background from iOS 17 on, a plain background before), the title and
 // description, the families, and from iOS 17 on no content margins.
 template <class Provider, LocalizedKey title, LocalizedKey description, class Content>
-widgetkit::WidgetConfiguration memberWidget(std::string kind, Content content, std::vector<WidgetFamily> families,
-                                            int iOSMajorVersion) {
-    auto onBackground = [content = std::move(content), iOSMajorVersion](const typename Provider::Entry& entry) {
+widgetkit::WidgetConfiguration memberWidget(std::string kind, Content content,
+                                            std::vector<WidgetFamily> families, int iOSMajorVersion) {
+    auto onBackground = [content = std::move(content),
+                         iOSMajorVersion](const typename Provider::Entry& entry) {
         const ui::View view = content(entry);
         if (iOSMajorVersion >= 17)
-            return view.containerBackground(widgetkit::ContainerBackgroundPlacement::widget, ui::Alignment::center,
-                                            namedColor(colors::background));
+            return view.containerBackground(widgetkit::ContainerBackgroundPlacement::widget,
+                                            ui::Alignment::center, namedColor(colors::background));
         return view.background(namedColor(colors::background), ui::Alignment::center);
     };
     auto configuration = widgetkit::IntentConfiguration<SelectFamilyMemberIntent>(
@@ -49,7 +49,9 @@ widgetkit::WidgetConfiguration memberWidget(std::string kind, Content content, s
 
 } // namespace
 
-ui::View HeartRateWidgetEntryView::body(const ui::Environment&) const { return HeartRateSmallWidgetView{entry}; }
+ui::View HeartRateWidgetEntryView::body(const ui::Environment&) const {
+    return HeartRateSmallWidgetView{entry};
+}
 
 ui::View OxygenWidgetEntryView::body(const ui::Environment& environment) const {
     const bool lockScreen = environment.iOSMajorVersion >= 16;
@@ -72,14 +74,15 @@ ui::View OxygenWidgetEntryView::body(const ui::Environment& environment) const {
 }
 
 widgetkit::WidgetConfiguration OxygenWidget::body(int iOSMajorVersion) const {
-    auto families = iOSMajorVersion >= 16
-                        ? std::vector<WidgetFamily>{WidgetFamily::systemSmall, WidgetFamily::accessoryInline,
-                                                    WidgetFamily::accessoryRectangular, WidgetFamily::accessoryCircular}
-                        : std::vector<WidgetFamily>{WidgetFamily::systemSmall};
+    auto families =
+        iOSMajorVersion >= 16
+            ? std::vector<WidgetFamily>{WidgetFamily::systemSmall, WidgetFamily::accessoryInline,
+                                        WidgetFamily::accessoryRectangular, WidgetFamily::accessoryCircular}
+            : std::vector<WidgetFamily>{WidgetFamily::systemSmall};
     return memberWidget<OxygenTimelineProvider, LocalizedKey::oxygenWidgetTitle,
                         LocalizedKey::oxygenWidgetDescription>(
-        kind, [](const OxygenEntry& entry) { return ui::View(OxygenWidgetEntryView{entry}); }, std::move(families),
-        iOSMajorVersion);
+        kind, [](const OxygenEntry& entry) { return ui::View(OxygenWidgetEntryView{entry}); },
+        std::move(families), iOSMajorVersion);
 }
 
 widgetkit::WidgetConfiguration HeartRateWidget::body(int iOSMajorVersion) const {

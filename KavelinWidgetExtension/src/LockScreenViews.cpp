@@ -30,11 +30,13 @@ View AccessoryRectangularView::body() const {
     const bool normal = entry.state == WidgetViewState::normal;
     const std::string lastLine =
         normal ? dateFormatter.stringFromDate(entry.date) : localizedText(LocalizedKey::commonNoData);
-    return VStack(HorizontalAlignment::leading,
-                  {symbolAndValueLine(entry.value).fontWeight(semibold),
-                   View(Text(localizedText(LocalizedKey::commonBloodOxygen)).fontWeight(semibold)).opacity(0.5),
-                   View(Text(lastLine).fontWeight(semibold)).opacity(0.5)})
-        .frame(FlexibleFrame{.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading});
+    return VStack(
+               HorizontalAlignment::leading,
+               {symbolAndValueLine(entry.value).fontWeight(semibold),
+                View(Text(localizedText(LocalizedKey::commonBloodOxygen)).fontWeight(semibold)).opacity(0.5),
+                View(Text(lastLine).fontWeight(semibold)).opacity(0.5)})
+        .frame(
+            FlexibleFrame{.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading});
 }
 
 View AccessoryCircularView::body() const {
@@ -47,6 +49,8 @@ View AccessoryCircularView::body() const {
         .gaugeStyle(GaugeStyle::accessoryCircular);
 }
 
-double gaugeValue(std::string_view valueText) { return foundation::doubleValue(valueText); }
+double gaugeValue(std::string_view valueText) {
+    return foundation::doubleValue(valueText);
+}
 
 } // namespace widget

@@ -42,9 +42,9 @@ View valueColumn(LocalizedKey title, const std::string& value, const std::option
                  std::string_view colorName, StateVariant variant) {
     const auto color = namedColor(colorName);
     const auto& valueFont = variant == StateVariant::plain ? heavyRounded24() : heavyRounded26();
-    return VStack(HorizontalAlignment::leading, {Text(localizedText(title)).font(medium18()).foregroundColor(color),
-                                                 Text(value).font(valueFont).foregroundColor(color),
-                                                 ageRow(date, variant)});
+    return VStack(HorizontalAlignment::leading,
+                  {Text(localizedText(title)).font(medium18()).foregroundColor(color),
+                   Text(value).font(valueFont).foregroundColor(color), ageRow(date, variant)});
 }
 
 // The photo, or the member badge as the link that asks for one.
@@ -72,14 +72,16 @@ View cornerPlus(StateVariant variant) {
 
 View normalState(const PulseOxygenEntry& entry, StateVariant variant, int iOSMajorVersion) {
     const bool plain = variant == StateVariant::plain;
-    const View stack = ZStack(
-        Alignment::center,
-        {HStack(VerticalAlignment::center, plain ? 8 : 10,
-                {View(WrapperView{memberPicture(entry, variant, iOSMajorVersion)}).frame(82, 82),
-                 valueColumn(LocalizedKey::commonSPO2, entry.oxygenValue, entry.oxygenDate, colors::blue, variant),
-                 valueColumn(LocalizedKey::commonHR, entry.heartRatevalue, entry.heartRateDate, colors::red,
-                             variant)}),
-         VStack(HorizontalAlignment::center, {Spacer(), HStack(VerticalAlignment::center, {Spacer(), cornerPlus(variant)})})});
+    const View stack =
+        ZStack(Alignment::center,
+               {HStack(VerticalAlignment::center, plain ? 8 : 10,
+                       {View(WrapperView{memberPicture(entry, variant, iOSMajorVersion)}).frame(82, 82),
+                        valueColumn(LocalizedKey::commonSPO2, entry.oxygenValue, entry.oxygenDate,
+                                    colors::blue, variant),
+                        valueColumn(LocalizedKey::commonHR, entry.heartRatevalue, entry.heartRateDate,
+                                    colors::red, variant)}),
+                VStack(HorizontalAlignment::center,
+                       {Spacer(), HStack(VerticalAlignment::center, {Spacer(), cornerPlus(variant)})})});
     if (plain)
         return stack.padding(EdgeSet::horizontal, 12);
     return stack.padding(EdgeSet::all, 12).widgetAccentable(true);

@@ -22,14 +22,13 @@ View background(StateVariant variant, WidgetRenderingMode mode) {
 
 View appPlaceholder(StateVariant variant, WidgetRenderingMode mode) {
     const auto icon = variant == StateVariant::plain ? images::appIcon : images::clearAppIcon;
-    const View stack = ZStack(
-        Alignment::center,
-        {background(variant, mode),
-         VStack(HorizontalAlignment::center, 8,
-                {namedImage(icon).resizable().frame(84, 84, Alignment::center),
-                 Text(localizedText(LocalizedKey::appPlaceholder))
-                     .font(medium18())
-                     .foregroundColor(namedColor(colors::blue))})});
+    const View stack =
+        ZStack(Alignment::center, {background(variant, mode),
+                                   VStack(HorizontalAlignment::center, 8,
+                                          {namedImage(icon).resizable().frame(84, 84, Alignment::center),
+                                           Text(localizedText(LocalizedKey::appPlaceholder))
+                                               .font(medium18())
+                                               .foregroundColor(namedColor(colors::blue))})});
     return variant == StateVariant::plain ? stack : stack.widgetAccentable(true);
 }
 
@@ -37,37 +36,35 @@ View imagePlaceholderBody(StateVariant variant, WidgetRenderingMode mode, const 
                           const Color& accentColor) {
     const StrokeStyle ring{.lineWidth = 4};
     if (variant == StateVariant::plain) {
-        return ZStack(Alignment::center,
-                      {Circle().fill(namedColor(colors::gray8)).frame(82, 82),
-                       VStack(HorizontalAlignment::center, 4,
-                              {Spacer(),
-                               Text(memberName)
-                                   .font(mediumRounded16())
-                                   .aspectRatio(std::nullopt, ContentMode::fit)
-                                   .foregroundColor(accentColor)
-                                   .padding(EdgeSet::horizontal, 4),
-                               namedImage(images::plus)
-                                   .renderingMode(TemplateRenderingMode::template_)
-                                   .foregroundColor(namedColor(colors::gray6))
-                                   .aspectRatio(1, ContentMode::fit)
-                                   .frame(18, 18)
-                                   .padding(Edge::bottom, 8)}),
-                       Circle().stroke(accentColor, ring).frame(82, 82)});
+        return ZStack(Alignment::center, {Circle().fill(namedColor(colors::gray8)).frame(82, 82),
+                                          VStack(HorizontalAlignment::center, 4,
+                                                 {Spacer(),
+                                                  Text(memberName)
+                                                      .font(mediumRounded16())
+                                                      .aspectRatio(std::nullopt, ContentMode::fit)
+                                                      .foregroundColor(accentColor)
+                                                      .padding(EdgeSet::horizontal, 4),
+                                                  namedImage(images::plus)
+                                                      .renderingMode(TemplateRenderingMode::template_)
+                                                      .foregroundColor(namedColor(colors::gray6))
+                                                      .aspectRatio(1, ContentMode::fit)
+                                                      .frame(18, 18)
+                                                      .padding(Edge::bottom, 8)}),
+                                          Circle().stroke(accentColor, ring).frame(82, 82)});
     }
     const auto fill = mode == WidgetRenderingMode::accented ? Color::clear() : namedColor(colors::gray8);
-    return ZStack(Alignment::center,
-                  {Circle().fill(fill).stroke(accentColor, ring).frame(82, 82),
-                   VStack(HorizontalAlignment::center, 4,
-                          {Spacer(),
-                           Text(memberName)
-                               .font(mediumRounded16())
-                               .foregroundColor(accentColor)
-                               .padding(EdgeSet::horizontal, 4),
-                           systemSymbol(symbols::plusCircleFill)
-                               .resizable()
-                               .frame(18, 18)
-                               .foregroundStyle(namedColor(colors::gray6))})
-                       .padding(EdgeSet::vertical, 8)});
+    return ZStack(Alignment::center, {Circle().fill(fill).stroke(accentColor, ring).frame(82, 82),
+                                      VStack(HorizontalAlignment::center, 4,
+                                             {Spacer(),
+                                              Text(memberName)
+                                                  .font(mediumRounded16())
+                                                  .foregroundColor(accentColor)
+                                                  .padding(EdgeSet::horizontal, 4),
+                                              systemSymbol(symbols::plusCircleFill)
+                                                  .resizable()
+                                                  .frame(18, 18)
+                                                  .foregroundStyle(namedColor(colors::gray6))})
+                                          .padding(EdgeSet::vertical, 8)});
 }
 
 } // namespace
@@ -76,7 +73,9 @@ StateVariant stateVariant(int iOSMajorVersion) {
     return iOSMajorVersion >= 17 ? StateVariant::accentable : StateVariant::plain;
 }
 
-View AppPlaceholderView::body() const { return appPlaceholder(StateVariant::plain, WidgetRenderingMode::fullColor); }
+View AppPlaceholderView::body() const {
+    return appPlaceholder(StateVariant::plain, WidgetRenderingMode::fullColor);
+}
 
 View AppPlaceholderViewAccentable::body(const Environment& environment) const {
     return appPlaceholder(StateVariant::accentable, environment.widgetRenderingMode);

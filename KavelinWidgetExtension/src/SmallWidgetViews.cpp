@@ -45,30 +45,31 @@ View footer(const foundation::Date& date, const SmallWidgetStyle& style, StateVa
                                              .foregroundColor(namedColor(style.plainPlusColor))
                                              .frame(24, 24)
                                              .padding(Edge::bottom | Edge::trailing, 8)})});
-    return ZStack(Alignment::center,
-                  {View(age.font(regular16()))
-                       .multilineTextAlignment(TextAlignment::center)
-                       .foregroundColor(secondary)
-                       .padding(Edge::trailing, 8),
-                   HStack(VerticalAlignment::center,
-                          {Spacer(), systemSymbol(symbols::plusCircleFill)
-                                         .resizable()
-                                         .frame(27, 27)
-                                         .foregroundStyle(namedColor(style.color))})
-                       .padding(Edge::bottom | Edge::leading | Edge::trailing, 8)});
+    return ZStack(Alignment::center, {View(age.font(regular16()))
+                                          .multilineTextAlignment(TextAlignment::center)
+                                          .foregroundColor(secondary)
+                                          .padding(Edge::trailing, 8),
+                                      HStack(VerticalAlignment::center,
+                                             {Spacer(), systemSymbol(symbols::plusCircleFill)
+                                                            .resizable()
+                                                            .frame(27, 27)
+                                                            .foregroundStyle(namedColor(style.color))})
+                                          .padding(Edge::bottom | Edge::leading | Edge::trailing, 8)});
 }
 
 template <class Entry>
-View normalState(const Entry& entry, const SmallWidgetStyle& style, StateVariant variant, int iOSMajorVersion) {
+View normalState(const Entry& entry, const SmallWidgetStyle& style, StateVariant variant,
+                 int iOSMajorVersion) {
     const bool plain = variant == StateVariant::plain;
     const auto color = namedColor(style.color);
     const View picture = entry.image ? memberPhoto(*entry.image, color, variant, iOSMajorVersion)
                                      : imagePlaceholder(variant, entry.name, color);
-    const View stack = VStack(
-        HorizontalAlignment::center, 0,
-        {View(WrapperView{picture}).frame(82, 82).padding(Edge::top, plain ? 9 : 8),
-         Text(entry.value).font(plain ? style.plainValueFont() : style.accentableValueFont()).foregroundColor(color),
-         footer(entry.date, style, variant)});
+    const View stack = VStack(HorizontalAlignment::center, 0,
+                              {View(WrapperView{picture}).frame(82, 82).padding(Edge::top, plain ? 9 : 8),
+                               Text(entry.value)
+                                   .font(plain ? style.plainValueFont() : style.accentableValueFont())
+                                   .foregroundColor(color),
+                               footer(entry.date, style, variant)});
     if (plain)
         return stack.padding(Edge::top, 9).padding(Edge::bottom, 12);
     return stack.widgetAccentable(true);
@@ -107,7 +108,8 @@ View HeartRateSmallWidgetNormalStateAccentable::body(const Environment& environm
 }
 
 View HeartRateSmallWidgetEmptyState::body() const {
-    return emptyState(heartRateStyle.emptyState, StateVariant::plain, widgetkit::WidgetRenderingMode::fullColor);
+    return emptyState(heartRateStyle.emptyState, StateVariant::plain,
+                      widgetkit::WidgetRenderingMode::fullColor);
 }
 
 View HeartRateSmallWidgetEmptyStateAccentable::body(const Environment& environment) const {

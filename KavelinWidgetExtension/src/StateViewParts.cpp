@@ -12,17 +12,20 @@ using widgetkit::WidgetRenderingMode;
 
 View emptyState(const EmptyStateStyle& style, StateVariant variant, WidgetRenderingMode renderingMode) {
     const auto color = namedColor(style.color);
-    const auto prompt = Text(localizedText(LocalizedKey::addFirstValue)).font(semibold16()).foregroundColor(color);
+    const auto prompt =
+        Text(localizedText(LocalizedKey::addFirstValue)).font(semibold16()).foregroundColor(color);
     if (variant == StateVariant::plain)
         return ZStack(Alignment::center,
                       {namedColor(colors::background),
                        VStack(HorizontalAlignment::center, 17,
                               {namedImage(style.image).resizable().frame(59, 59), prompt})});
-    return ZStack(Alignment::center,
-                  {If(renderingMode != WidgetRenderingMode::accented, namedColor(colors::background)),
-                   VStack(HorizontalAlignment::center, 17,
-                          {systemSymbol(symbols::plusCircleFill).resizable().frame(59, 59).foregroundStyle(color),
-                           prompt})})
+    return ZStack(
+               Alignment::center,
+               {If(renderingMode != WidgetRenderingMode::accented, namedColor(colors::background)),
+                VStack(
+                    HorizontalAlignment::center, 17,
+                    {systemSymbol(symbols::plusCircleFill).resizable().frame(59, 59).foregroundStyle(color),
+                     prompt})})
         .widgetAccentable(true);
 }
 

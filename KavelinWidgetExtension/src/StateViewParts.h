@@ -39,8 +39,7 @@ ui::View memberPhoto(const ui::Image& photo, const ui::Color& ringColor, StateVa
 // normal states carry the widget's tap link with the entry's member id (none when no URL
 // results), and before iOS 17 the placeholder and the empty state (over its link) stay visible
 // when the system redacts the widget. Views names the widget's state views and its link action.
-template <class Views>
-ui::View widgetRoot(const typename Views::Entry& entry, int iOSMajorVersion) {
+template <class Views> ui::View widgetRoot(const typename Views::Entry& entry, int iOSMajorVersion) {
     const auto variant = stateVariant(iOSMajorVersion);
     const bool plain = variant == StateVariant::plain;
     if (entry.state == WidgetViewState::placeholder)
@@ -48,7 +47,8 @@ ui::View widgetRoot(const typename Views::Entry& entry, int iOSMajorVersion) {
                                  : ui::View(AppPlaceholderViewAccentable{})};
     ui::View content;
     if (entry.state == WidgetViewState::empty)
-        content = plain ? ui::View(typename Views::EmptyState{}) : ui::View(typename Views::EmptyStateAccentable{});
+        content =
+            plain ? ui::View(typename Views::EmptyState{}) : ui::View(typename Views::EmptyStateAccentable{});
     else
         content = plain ? ui::View(typename Views::NormalState{entry})
                         : ui::View(typename Views::NormalStateAccentable{entry});

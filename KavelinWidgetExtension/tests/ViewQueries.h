@@ -39,22 +39,19 @@ inline const ui::View* findCustom(const ui::View& resolved, const std::string& n
     return found;
 }
 
-template <class Modifier>
-const Modifier* modifier(const ui::View& view) {
+template <class Modifier> const Modifier* modifier(const ui::View& view) {
     for (const auto& applied : view.modifiers())
         if (const auto* found = std::get_if<Modifier>(&applied))
             return found;
     return nullptr;
 }
 
-template <class Modifier>
-bool has(const ui::View& view) {
+template <class Modifier> bool has(const ui::View& view) {
     return modifier<Modifier>(view) != nullptr;
 }
 
 // Every node of a kind, in tree order.
-template <class Node>
-std::vector<const ui::View*> nodes(const ui::View& resolved) {
+template <class Node> std::vector<const ui::View*> nodes(const ui::View& resolved) {
     std::vector<const ui::View*> found;
     visit(resolved, [&](const ui::View& view) {
         if (view.as<Node>())

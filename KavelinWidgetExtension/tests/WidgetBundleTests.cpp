@@ -36,10 +36,18 @@ TEST(WidgetBundleTest, OffersTheThreeWidgetsWithTheirSettings) {
         const widgetkit::WidgetSettings expected[] = {
             {"OxygenWidget", "SelectFamilyMemberIntent", "Blood Oxygen level",
              "The widget shows the latest blood oxygen level value", c.oxygenFamilies, c.marginsDisabled},
-            {"HeartRateWidget", "SelectFamilyMemberIntent", "Heart Rate", "The widget shows the latest heart rate value",
-             {WidgetFamily::systemSmall}, c.marginsDisabled},
-            {"PulseOxygenWidget", "SelectFamilyMemberIntent", "Heart Rate and SpO₂",
-             "The widget shows both of the last values", {WidgetFamily::systemMedium}, c.marginsDisabled},
+            {"HeartRateWidget",
+             "SelectFamilyMemberIntent",
+             "Heart Rate",
+             "The widget shows the latest heart rate value",
+             {WidgetFamily::systemSmall},
+             c.marginsDisabled},
+            {"PulseOxygenWidget",
+             "SelectFamilyMemberIntent",
+             "Heart Rate and SpO₂",
+             "The widget shows both of the last values",
+             {WidgetFamily::systemMedium},
+             c.marginsDisabled},
         };
         for (std::size_t i = 0; i < 3; ++i) {
             const auto& settings = widgets[i].settings();
@@ -74,7 +82,8 @@ TEST(WidgetBundleTest, PutsTheContentOnTheBackgroundColour) {
 
 TEST(WidgetBundleTest, EntryViewsChooseByFamily) {
     const OxygenEntry oxygen{WidgetViewState::normal, "ben-2", "Ben", std::nullopt, "97", foundation::Date()};
-    const HeartRateEntry heartRate{WidgetViewState::normal, "ben-2", "Ben", std::nullopt, "64", foundation::Date()};
+    const HeartRateEntry heartRate{WidgetViewState::normal, "ben-2", "Ben", std::nullopt, "64",
+                                   foundation::Date()};
     struct Case {
         WidgetFamily family;
         int iOS;
@@ -94,7 +103,8 @@ TEST(WidgetBundleTest, EntryViewsChooseByFamily) {
         ui::Environment environment;
         environment.widgetFamily = c.family;
         environment.iOSMajorVersion = c.iOS;
-        const auto oxygenNames = customViewNames(ui::View(OxygenWidgetEntryView{oxygen}).resolved(environment));
+        const auto oxygenNames =
+            customViewNames(ui::View(OxygenWidgetEntryView{oxygen}).resolved(environment));
         if (c.oxygenView) {
             EXPECT_EQ(oxygenNames.at(1), c.oxygenView) << widgetkit::name(c.family) << " iOS " << c.iOS;
         } else {

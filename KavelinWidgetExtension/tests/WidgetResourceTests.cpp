@@ -1,6 +1,5 @@
 #include "widget/WidgetResources.h"
 
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,12 +8,18 @@ namespace widget {
 namespace {
 
 constexpr LocalizedKey allKeys[] = {
-    LocalizedKey::commonBloodOxygen,      LocalizedKey::commonNoData,
-    LocalizedKey::commonSPO2,             LocalizedKey::commonHR,
-    LocalizedKey::addFirstValue,          LocalizedKey::appPlaceholder,
-    LocalizedKey::heartRateWidgetTitle,   LocalizedKey::heartRateWidgetDescription,
-    LocalizedKey::oxygenWidgetTitle,      LocalizedKey::oxygenWidgetDescription,
-    LocalizedKey::pulseOxygenWidgetTitle, LocalizedKey::pulseOxygenWidgetDescription,
+    LocalizedKey::commonBloodOxygen,
+    LocalizedKey::commonNoData,
+    LocalizedKey::commonSPO2,
+    LocalizedKey::commonHR,
+    LocalizedKey::addFirstValue,
+    LocalizedKey::appPlaceholder,
+    LocalizedKey::heartRateWidgetTitle,
+    LocalizedKey::heartRateWidgetDescription,
+    LocalizedKey::oxygenWidgetTitle,
+    LocalizedKey::oxygenWidgetDescription,
+    LocalizedKey::pulseOxygenWidgetTitle,
+    LocalizedKey::pulseOxygenWidgetDescription,
 };
 
 TEST(WidgetResourceTest, WithoutATableEveryKeyShowsItsDevelopmentText) {
@@ -39,10 +44,11 @@ TEST(WidgetResourceTest, ResourceFolderHoldsWhatTheViewsName) {
     for (const auto key : allKeys)
         EXPECT_EQ(bundle.localizedString(keyName(key), "(missing)", localizableTable), developmentText(key))
             << keyName(key);
-    for (const auto name : {colors::background, colors::secondary, colors::blue, colors::red, colors::gray8,
-                            colors::gray6})
+    for (const auto name :
+         {colors::background, colors::secondary, colors::blue, colors::red, colors::gray8, colors::gray6})
         EXPECT_TRUE(bundle.colorAsset(name)) << name;
-    for (const auto name : {images::appIcon, images::clearAppIcon, images::plus, images::plusRed, images::plusBlue})
+    for (const auto name :
+         {images::appIcon, images::clearAppIcon, images::plus, images::plusRed, images::plusBlue})
         EXPECT_TRUE(bundle.imageAsset(name)) << name;
 }
 

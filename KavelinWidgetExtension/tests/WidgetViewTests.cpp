@@ -29,10 +29,13 @@ using enum WidgetViewState;
 
 const foundation::Date valueTime = foundation::Date::fromTimeIntervalSince1970(1'797'000'000);
 
-ui::Image photo() { return ui::Image(std::make_shared<const uikit::UIImage>()); }
+ui::Image photo() {
+    return ui::Image(std::make_shared<const uikit::UIImage>());
+}
 
 PulseOxygenEntry mediumEntry(WidgetViewState state, std::string id, bool withPhoto = false) {
-    PulseOxygenEntry entry{state, std::move(id), "Anna", std::nullopt, "72", "97", valueTime, valueTime, valueTime};
+    PulseOxygenEntry entry{state, std::move(id), "Anna",    std::nullopt, "72",
+                           "97",  valueTime,     valueTime, valueTime};
     if (withPhoto)
         entry.image = photo();
     return entry;
@@ -96,10 +99,14 @@ TEST(WidgetRootTest, ChoosesByVersionThenStateInEveryRenderingMode) {
         bool unredacted;
     };
     const Case cases[] = {
-        {16, placeholder, "AppPlaceholderView", false, true}, {16, empty, nullptr, true, true},
-        {16, normal, nullptr, true, false},                    {17, placeholder, "AppPlaceholderView", false, false},
-        {17, empty, nullptr, true, false},                     {17, normal, nullptr, true, false},
-        {18, placeholder, "AppPlaceholderView", false, false}, {18, normal, nullptr, true, false},
+        {16, placeholder, "AppPlaceholderView", false, true},
+        {16, empty, nullptr, true, true},
+        {16, normal, nullptr, true, false},
+        {17, placeholder, "AppPlaceholderView", false, false},
+        {17, empty, nullptr, true, false},
+        {17, normal, nullptr, true, false},
+        {18, placeholder, "AppPlaceholderView", false, false},
+        {18, normal, nullptr, true, false},
     };
     for (const auto& widget : widgets) {
         for (const auto& c : cases) {
@@ -110,7 +117,7 @@ TEST(WidgetRootTest, ChoosesByVersionThenStateInEveryRenderingMode) {
                 const auto env = environment(c.iOS, mode);
                 const auto root = widget.root(c.state, "anna-1").resolved(env);
                 const auto& shown = shownView(root);
-                std::string expected = c.placeholderOr ? c.placeholderOr
+                std::string expected = c.placeholderOr    ? c.placeholderOr
                                        : c.state == empty ? widget.emptyState
                                                           : widget.normalState;
                 if (c.iOS >= 17)
@@ -157,13 +164,13 @@ TEST(WidgetRootTest, LinkHoldsTheEntryIdAsItsOneQueryItem) {
 
 TEST(MediumWidgetTest, BadgeLinksToAddPhotoOnlyWithoutPhoto) {
     for (const int iOS : {16, 17}) {
-        const auto withPhoto =
-            widgetkit::tapTargets(PulseOxygenMediumWidgetView{mediumEntry(normal, "anna-1", true)}, environment(iOS));
+        const auto withPhoto = widgetkit::tapTargets(
+            PulseOxygenMediumWidgetView{mediumEntry(normal, "anna-1", true)}, environment(iOS));
         EXPECT_EQ(withPhoto.widgetURL, "widget-deeplink:addPulseOxygen?user=anna-1");
         EXPECT_TRUE(withPhoto.links.empty());
 
-        const auto resolved =
-            ui::View(PulseOxygenMediumWidgetView{mediumEntry(normal, "anna-1", false)}).resolved(environment(iOS));
+        const auto resolved = ui::View(PulseOxygenMediumWidgetView{mediumEntry(normal, "anna-1", false)})
+                                  .resolved(environment(iOS));
         const auto targets = widgetkit::tapTargets(resolved, environment(iOS));
         EXPECT_EQ(targets.widgetURL, "widget-deeplink:addPulseOxygen?user=anna-1");
         EXPECT_EQ(targets.links, std::vector<std::string>{"widget-deeplink:addPhoto?user=anna-1"});
@@ -175,8 +182,8 @@ TEST(MediumWidgetTest, BadgeLinksToAddPhotoOnlyWithoutPhoto) {
 }
 
 TEST(SmallWidgetTest, BadgeHasNoLinkAndTheValueIsShownAsWritten) {
-    const auto resolved =
-        ui::View(OxygenSmallWidgetView{smallEntry<OxygenEntry>(normal, "ben-2", "97 %")}).resolved(environment(17));
+    const auto resolved = ui::View(OxygenSmallWidgetView{smallEntry<OxygenEntry>(normal, "ben-2", "97 %")})
+                              .resolved(environment(17));
     EXPECT_TRUE(nodes<ui::LinkNode>(resolved).empty());
     EXPECT_TRUE(findCustom(resolved, "ImagePlaceholderViewAccentable"));
     const auto shown = texts(resolved);
@@ -195,7 +202,8 @@ ValueStyle valueStyle(const ui::View& resolved, const std::string& value) {
         if (plainText(*text) != value)
             continue;
         const auto& run = text->as<ui::TextNode>()->runs.at(0);
-        return {run.font.value_or(ui::Font::system(0)), run.foregroundColor ? run.foregroundColor->name() : "none"};
+        return {run.font.value_or(ui::Font::system(0)),
+                run.foregroundColor ? run.foregroundColor->name() : "none"};
     }
     ADD_FAILURE() << "no text " << value;
     return {ui::Font::system(0), ""};
@@ -213,18 +221,20 @@ TEST(StateViewTest, ValueFontsAndColoursDifferByWidgetAndVariant) {
     const auto o2 = smallEntry<OxygenEntry>(normal, "ben-2", "95");
     const auto medium = mediumEntry(normal, "anna-1");
     const Case cases[] = {
-        {"heart rate plain", [&] { return ui::View(HeartRateSmallWidgetNormalState{hr}); }, "64", heavyRounded26, "Red"},
-        {"heart rate accentable", [&] { return ui::View(HeartRateSmallWidgetNormalStateAccentable{hr}); }, "64",
-         heavyRounded24, "Red"},
-        {"oxygen plain", [&] { return ui::View(OxygenSmallWidgetNormalState{o2}); }, "95", heavyRounded28, "Blue"},
+        {"heart rate plain", [&] { return ui::View(HeartRateSmallWidgetNormalState{hr}); }, "64",
+         heavyRounded26, "Red"},
+        {"heart rate accentable", [&] { return ui::View(HeartRateSmallWidgetNormalStateAccentable{hr}); },
+         "64", heavyRounded24, "Red"},
+        {"oxygen plain", [&] { return ui::View(OxygenSmallWidgetNormalState{o2}); }, "95", heavyRounded28,
+         "Blue"},
         {"oxygen accentable", [&] { return ui::View(OxygenSmallWidgetNormalStateAccentable{o2}); }, "95",
          heavyRounded28, "Blue"},
         {"medium plain oxygen", [&] { return ui::View(PulseOxygenMediumWidgetNormalState{medium}); }, "97",
          heavyRounded24, "Blue"},
-        {"medium plain heart rate", [&] { return ui::View(PulseOxygenMediumWidgetNormalState{medium}); }, "72",
-         heavyRounded24, "Red"},
-        {"medium accentable", [&] { return ui::View(PulseOxygenMediumWidgetNormalStateAccentable{medium}); }, "97",
-         heavyRounded26, "Blue"},
+        {"medium plain heart rate", [&] { return ui::View(PulseOxygenMediumWidgetNormalState{medium}); },
+         "72", heavyRounded24, "Red"},
+        {"medium accentable", [&] { return ui::View(PulseOxygenMediumWidgetNormalStateAccentable{medium}); },
+         "97", heavyRounded26, "Blue"},
     };
     for (const auto& c : cases) {
         const auto style = valueStyle(c.view().resolved(environment(17)), c.value);
@@ -247,11 +257,13 @@ TEST(StateViewTest, PlusSignsFollowTheVariant) {
     const auto medium = mediumEntry(normal, "anna-1", true);
     const Case cases[] = {
         {"heart rate plain", HeartRateSmallWidgetNormalState{hr}, "plus", 24, "Red"},
-        {"heart rate accentable", HeartRateSmallWidgetNormalStateAccentable{hr}, "plus.circle.fill", 27, "Red"},
+        {"heart rate accentable", HeartRateSmallWidgetNormalStateAccentable{hr}, "plus.circle.fill", 27,
+         "Red"},
         {"oxygen plain", OxygenSmallWidgetNormalState{o2}, "plus", 24, "Red"},
         {"oxygen accentable", OxygenSmallWidgetNormalStateAccentable{o2}, "plus.circle.fill", 27, "Blue"},
         {"medium plain", PulseOxygenMediumWidgetNormalState{medium}, "plus", 24, "Red"},
-        {"medium accentable", PulseOxygenMediumWidgetNormalStateAccentable{medium}, "plus.circle.fill", 33, "Red"},
+        {"medium accentable", PulseOxygenMediumWidgetNormalStateAccentable{medium}, "plus.circle.fill", 33,
+         "Red"},
     };
     for (const auto& c : cases) {
         const auto resolved = c.view.resolved(environment(17));
@@ -265,7 +277,8 @@ TEST(StateViewTest, PlusSignsFollowTheVariant) {
         const auto* style = modifier<ui::ForegroundStyle>(**plus);
         EXPECT_EQ(tint ? tint->color.name() : style ? style->style.name() : "", c.color) << c.widget;
         if (std::string(c.image) == "plus") {
-            EXPECT_EQ((*plus)->as<ui::ImageNode>()->renderingMode, ui::TemplateRenderingMode::template_) << c.widget;
+            EXPECT_EQ((*plus)->as<ui::ImageNode>()->renderingMode, ui::TemplateRenderingMode::template_)
+                << c.widget;
         }
     }
 }
@@ -281,7 +294,8 @@ TEST(StateViewTest, PhotoKeepsItsColoursInAccentedRenderingFromIOS18) {
     const auto medium = mediumEntry(normal, "anna-1", true);
     for (const auto& c : cases) {
         const ui::View views[] = {
-            c.accentable ? ui::View(OxygenSmallWidgetNormalStateAccentable{o2}) : ui::View(OxygenSmallWidgetNormalState{o2}),
+            c.accentable ? ui::View(OxygenSmallWidgetNormalStateAccentable{o2})
+                         : ui::View(OxygenSmallWidgetNormalState{o2}),
             c.accentable ? ui::View(PulseOxygenMediumWidgetNormalStateAccentable{medium})
                          : ui::View(PulseOxygenMediumWidgetNormalState{medium}),
         };
@@ -318,7 +332,8 @@ TEST(StateViewTest, AccentedRenderingDropsBackgroundsAndTheGreyDisc) {
         }
         return false;
     };
-    for (const auto mode : {WidgetRenderingMode::fullColor, WidgetRenderingMode::accented, WidgetRenderingMode::vibrant}) {
+    for (const auto mode :
+         {WidgetRenderingMode::fullColor, WidgetRenderingMode::accented, WidgetRenderingMode::vibrant}) {
         const bool accented = mode == WidgetRenderingMode::accented;
         SCOPED_TRACE(std::string(widgetkit::name(mode)));
         EXPECT_EQ(backgroundShown(AppPlaceholderViewAccentable{}, mode), !accented);
@@ -334,11 +349,11 @@ TEST(StateViewTest, AccentedRenderingDropsBackgroundsAndTheGreyDisc) {
 }
 
 TEST(StateViewTest, EmptyStatesDifferOnlyInColourAndPicture) {
-    const auto summary = [](const ui::View& view) {
-        return ui::outline(view, environment(16));
-    };
-    EXPECT_EQ(summary(PulseOxygenMediumWidgetEmptyState{}).substr(summary(PulseOxygenMediumWidgetEmptyState{}).find('\n')),
-              summary(HeartRateSmallWidgetEmptyState{}).substr(summary(HeartRateSmallWidgetEmptyState{}).find('\n')));
+    const auto summary = [](const ui::View& view) { return ui::outline(view, environment(16)); };
+    EXPECT_EQ(summary(PulseOxygenMediumWidgetEmptyState{})
+                  .substr(summary(PulseOxygenMediumWidgetEmptyState{}).find('\n')),
+              summary(HeartRateSmallWidgetEmptyState{})
+                  .substr(summary(HeartRateSmallWidgetEmptyState{}).find('\n')));
     const auto oxygen = ui::View(OxygenSmallWidgetEmptyState{}).resolved(environment(16));
     const auto shown = texts(oxygen);
     EXPECT_EQ(shown, std::vector<std::string>{"Add your first value"});
@@ -349,7 +364,8 @@ TEST(StateViewTest, EmptyStatesDifferOnlyInColourAndPicture) {
 
 TEST(PlaceholderViewTest, ShowsTheIconAndTheAppName) {
     for (const bool accentable : {false, true}) {
-        const auto view = accentable ? ui::View(AppPlaceholderViewAccentable{}) : ui::View(AppPlaceholderView{});
+        const auto view =
+            accentable ? ui::View(AppPlaceholderViewAccentable{}) : ui::View(AppPlaceholderView{});
         const auto resolved = view.resolved(environment(17));
         EXPECT_EQ(texts(resolved), std::vector<std::string>{"Sarventa app"});
         const auto images = nodes<ui::ImageNode>(resolved);
@@ -360,7 +376,8 @@ TEST(PlaceholderViewTest, ShowsTheIconAndTheAppName) {
         EXPECT_EQ(frame->width, 84);
         EXPECT_EQ(frame->height, 84);
     }
-    EXPECT_EQ(ui::outline(WrapperView{ui::Text("x")}).substr(ui::outline(WrapperView{ui::Text("x")}).find('\n') + 1),
+    EXPECT_EQ(ui::outline(WrapperView{ui::Text("x")})
+                  .substr(ui::outline(WrapperView{ui::Text("x")}).find('\n') + 1),
               [] {
                   // The wrapper's body is its content, one level deeper.
                   std::string inner;
@@ -379,11 +396,13 @@ TEST(LockScreenTest, GaugeReadsTheLeadingNumberWithin85To100) {
         double reading;
     };
     const Case cases[] = {
-        {"97", normal, 97}, {"97%", normal, 97}, {"80", normal, 80}, {"abc", normal, 0}, {"", empty, 0}, {"", placeholder, 0},
+        {"97", normal, 97}, {"97%", normal, 97}, {"80", normal, 80},
+        {"abc", normal, 0}, {"", empty, 0},      {"", placeholder, 0},
     };
     for (const auto& c : cases) {
-        const auto resolved = ui::View(AccessoryCircularView{smallEntry<OxygenEntry>(c.state, "ben-2", c.value)})
-                                  .resolved(environment(17, WidgetRenderingMode::vibrant, WidgetFamily::accessoryCircular));
+        const auto resolved =
+            ui::View(AccessoryCircularView{smallEntry<OxygenEntry>(c.state, "ben-2", c.value)})
+                .resolved(environment(17, WidgetRenderingMode::vibrant, WidgetFamily::accessoryCircular));
         const auto gauges = nodes<ui::GaugeNode>(resolved);
         ASSERT_EQ(gauges.size(), 1u) << c.value;
         const auto& gauge = *gauges[0]->as<ui::GaugeNode>();
@@ -408,13 +427,15 @@ TEST(LockScreenTest, InlineAndRectangularLines) {
     for (const auto state : {normal, empty, placeholder}) {
         const auto entry = smallEntry<OxygenEntry>(state, "ben-2", state == normal ? "97" : "");
         const auto inlineLine = ui::View(AccessoryInlineView{entry}).resolved(environment(17));
-        EXPECT_EQ(texts(inlineLine), std::vector<std::string>{state == normal ? " 97 Blood Oxygen" : "  Blood Oxygen"});
+        EXPECT_EQ(texts(inlineLine),
+                  std::vector<std::string>{state == normal ? " 97 Blood Oxygen" : "  Blood Oxygen"});
 
         foundation::DateFormatter formatter;
         formatter.setDateStyle(foundation::DateFormatter::Style::shortStyle);
         formatter.setTimeStyle(foundation::DateFormatter::Style::shortStyle);
         const auto when = formatter.stringFromDate(valueTime);
-        const auto rectangular = ui::View(AccessoryRectangularView{entry, formatter}).resolved(environment(17));
+        const auto rectangular =
+            ui::View(AccessoryRectangularView{entry, formatter}).resolved(environment(17));
         const auto lines = texts(rectangular);
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[0], state == normal ? " 97" : " ");

@@ -24,8 +24,7 @@ std::string indented(const std::string& lines, std::string_view indent) {
     return text;
 }
 
-template <class Entry>
-std::optional<EntryFields> fieldsIf(const widgetkit::AnyEntry& entry) {
+template <class Entry> std::optional<EntryFields> fieldsIf(const widgetkit::AnyEntry& entry) {
     if (const auto* typed = std::any_cast<Entry>(&entry.value))
         return entryFields(*typed);
     return std::nullopt;
@@ -36,14 +35,16 @@ std::optional<EntryFields> fieldsIf(const widgetkit::AnyEntry& entry) {
 std::optional<int> iOSMajorVersionNamed(std::string_view text) {
     int version = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), version);
-    if (error != std::errc() || end != text.data() + text.size() || version < oldestIOS || version > newestIOS)
+    if (error != std::errc() || end != text.data() + text.size() || version < oldestIOS ||
+        version > newestIOS)
         return std::nullopt;
     return version;
 }
 
 std::optional<widgetkit::WidgetRenderingMode> renderingModeNamed(std::string_view text) {
     using widgetkit::WidgetRenderingMode;
-    for (const auto mode : {WidgetRenderingMode::fullColor, WidgetRenderingMode::accented, WidgetRenderingMode::vibrant})
+    for (const auto mode :
+         {WidgetRenderingMode::fullColor, WidgetRenderingMode::accented, WidgetRenderingMode::vibrant})
         if (widgetkit::name(mode) == text)
             return mode;
     return std::nullopt;

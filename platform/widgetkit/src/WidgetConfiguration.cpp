@@ -30,16 +30,20 @@ AnyEntry WidgetConfiguration::placeholder(const TimelineProviderContext& context
     return provider_->placeholder(context);
 }
 
-void WidgetConfiguration::getSnapshot(const intents::INIntent& configuration, const TimelineProviderContext& context,
+void WidgetConfiguration::getSnapshot(const intents::INIntent& configuration,
+                                      const TimelineProviderContext& context,
                                       SnapshotCompletion completion) const {
     provider_->getSnapshot(configuration, context, std::move(completion));
 }
 
-void WidgetConfiguration::getTimeline(const intents::INIntent& configuration, const TimelineProviderContext& context,
+void WidgetConfiguration::getTimeline(const intents::INIntent& configuration,
+                                      const TimelineProviderContext& context,
                                       TimelineCompletion completion) const {
     provider_->getTimeline(configuration, context, std::move(completion));
 }
 
-ui::View WidgetConfiguration::content(const AnyEntry& entry) const { return provider_->content(entry); }
+ui::View WidgetConfiguration::content(const AnyEntry& entry) const {
+    return provider_->content(entry);
+}
 
 } // namespace widgetkit

@@ -64,9 +64,11 @@ public:
     struct Provider {
         virtual ~Provider() = default;
         virtual AnyEntry placeholder(const TimelineProviderContext& context) const = 0;
-        virtual void getSnapshot(const intents::INIntent& configuration, const TimelineProviderContext& context,
+        virtual void getSnapshot(const intents::INIntent& configuration,
+                                 const TimelineProviderContext& context,
                                  SnapshotCompletion completion) const = 0;
-        virtual void getTimeline(const intents::INIntent& configuration, const TimelineProviderContext& context,
+        virtual void getTimeline(const intents::INIntent& configuration,
+                                 const TimelineProviderContext& context,
                                  TimelineCompletion completion) const = 0;
         virtual ui::View content(const AnyEntry& entry) const = 0;
     };
@@ -96,8 +98,9 @@ public:
     }
     void getSnapshot(const intents::INIntent& configuration, const TimelineProviderContext& context,
                      WidgetConfiguration::SnapshotCompletion completion) const override {
-        provider_->getSnapshot(intent(configuration), context,
-                               [completion = std::move(completion)](Entry entry) { completion(erased(entry)); });
+        provider_->getSnapshot(
+            intent(configuration), context,
+            [completion = std::move(completion)](Entry entry) { completion(erased(entry)); });
     }
     void getTimeline(const intents::INIntent& configuration, const TimelineProviderContext& context,
                      WidgetConfiguration::TimelineCompletion completion) const override {
@@ -132,10 +135,11 @@ private:
 // IntentConfiguration(kind:intent:provider:content:): a widget of that kind, configured by an
 // Intent, whose entries come from the provider and are shown by content(entry).
 template <class Intent, class TimelineProvider, class Content>
-    requires std::derived_from<Intent, intents::INIntent> &&
-             std::derived_from<TimelineProvider, IntentTimelineProvider<Intent, typename TimelineProvider::Entry>>
-WidgetConfiguration IntentConfiguration(std::string kind, std::shared_ptr<const TimelineProvider> provider,
-                                        Content content) {
+requires std::derived_from<Intent, intents::INIntent> &&
+    std::derived_from<TimelineProvider, IntentTimelineProvider<Intent, typename TimelineProvider::Entry>>
+        WidgetConfiguration IntentConfiguration(std::string kind,
+                                                std::shared_ptr<const TimelineProvider> provider,
+                                                Content content) {
     WidgetSettings settings;
     settings.kind = std::move(kind);
     settings.intentClassName = Intent().className();

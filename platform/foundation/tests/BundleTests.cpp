@@ -1,6 +1,6 @@
-#include <foundation/Bundle.h>
-#include <foundation/PreferredLanguages.h>
-#include <foundation/StringFormat.h>
+#include "foundation/Bundle.h"
+#include "foundation/PreferredLanguages.h"
+#include "foundation/StringFormat.h"
 
 #include <gtest/gtest.h>
 

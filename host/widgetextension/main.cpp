@@ -7,6 +7,8 @@
 #include "WidgetRequest.h"
 #include "WidgetViewText.h"
 
+#include "cli/CommandLine.h"
+
 #include "dispatch/Dispatch.h"
 #include "foundation/UserDefaults.h"
 #include "intents/Archiver.h"
@@ -22,6 +24,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,7 +33,8 @@ namespace {
 using namespace widgetextension;
 using widgetkit::WidgetFamily;
 
-constexpr const char* usage =
+constexpr cli::Program program{
+    "KavelinWidgetExtension",
     "usage: KavelinWidgetExtension [--data-dir DIR] [--ios VERSION] [--rendering-mode MODE] [COMMAND]\n"
     "  views\n"
     "      show every widget in each state and family it offers, from the built-in demo stored in\n"
@@ -44,10 +48,12 @@ constexpr const char* usage =
     "      (systemSmall, ...); without --member the configuration names no member\n"
     "  write-demo [FILE]\n"
     "      store the demo data of FILE (JSON), or the built-in demo, in the app-group suite\n"
+    "  --data-dir DIR\n"
+    "      where the app-group suite lives (default: the data directory)\n"
     "  --ios VERSION\n"
     "      the system's major version the views are shown on, 15 to 26 (default 18)\n"
     "  --rendering-mode MODE\n"
-    "      how the system draws the widgets: fullColor (default), accented or vibrant\n";
+    "      how the system draws the widgets: fullColor (default), accented or vibrant\n"};
 
 // Whom a configuration names when no member is given.
 enum class WithoutMember { intentsDefault, none };
@@ -122,7 +128,24 @@ void showConfiguration(const widget::SelectFamilyMemberIntent& intent) {
     }
 }
 
+// A member the configuration names that is not stored is not an error: the widgets show the
+// first stored member instead. Say so, since the entries alone would not tell.
+void noteMissingMember(const std::string& memberId) {
+    const auto members = widget::loadFamilyMemberModels();
+    for (const auto& member : members)
+        if (member.id == memberId)
+            return;
+    std::cerr << program.name << ": member \"" << memberId << "\" is not stored; ";
+    if (members.empty())
+        std::cerr << "no member is stored either\n";
+    else
+        std::cerr << "the widgets show the first stored member, " << members.front().id << " \""
+                  << members.front().name << "\", instead\n";
+}
+
 int showTimelines(const std::optional<std::string>& memberId, const Display& display) {
+    if (memberId)
+        noteMissingMember(*memberId);
     const auto intent = configuration(memberId, WithoutMember::intentsDefault);
     showConfiguration(*intent);
     const widgetkit::WidgetExtension extension(widget::KavelinWidgets{}, display.iOSMajorVersion);
@@ -138,9 +161,8 @@ int showViews(const Display& display) {
     auto pattern = (std::filesystem::temp_directory_path() / "kavelin-widget-views-XXXXXX").string();
     char* folder = mkdtemp(pattern.data());
     if (!folder) {
-        std::cerr << "KavelinWidgetExtension: cannot make a data folder for the demo: "
-                  << std::strerror(errno) << '\n';
-        return 1;
+        return program.fail(std::string("cannot make a data folder for the demo: ") + std::strerror(errno),
+                            1);
     }
     foundation::UserDefaults::setDataDirectory(folder);
     const auto demo = builtInDemoData();
@@ -180,30 +202,26 @@ int showViews(const Display& display) {
     return 0;
 }
 
-int answerRequest(const std::vector<std::string>& args, const Display& display) {
-    const auto parsed = parseWidgetRequest(args);
-    if (const auto* error = std::get_if<WidgetRequestError>(&parsed)) {
-        std::cerr << "KavelinWidgetExtension: " << error->message << '\n';
-        return 2;
-    }
+int answerRequest(std::span<const std::string> operands, const std::optional<std::string>& memberId,
+                  const Display& display) {
+    const auto parsed = parseWidgetRequest(operands, memberId);
+    if (const auto* error = std::get_if<WidgetRequestError>(&parsed))
+        return program.usageError(error->message);
     const auto& request = std::get<WidgetRequest>(parsed);
     // The lock-screen families exist from iOS 16 on: the widget offers them only there.
     const widgetkit::WidgetExtension extension(widget::KavelinWidgets{}, display.iOSMajorVersion);
-    const auto* widget = extension.widget(request.kind);
-    const auto& offered = widget->settings().supportedFamilies;
-    if (std::find(offered.begin(), offered.end(), request.family) == offered.end()) {
-        std::cerr << "KavelinWidgetExtension: " << request.kind << " does not offer the family "
-                  << widgetkit::name(request.family) << " on iOS " << display.iOSMajorVersion << '\n';
-        return 2;
-    }
+    const auto& offered = extension.widget(request.kind)->settings().supportedFamilies;
+    if (std::find(offered.begin(), offered.end(), request.family) == offered.end())
+        return program.usageError(request.kind + " does not offer the family " +
+                                  std::string(widgetkit::name(request.family)) + " on iOS " +
+                                  std::to_string(display.iOSMajorVersion));
     const auto intent = configuration(request.memberId, WithoutMember::none);
     std::cout << "request: " << request.kind << ' ' << widgetkit::name(request.family) << ' '
               << (request.type == RequestType::snapshot ? "snapshot" : "timeline") << '\n';
     showConfiguration(*intent);
     const auto answer = answerWidgetRequest(request, *intent, extension, display);
     if (!answer) {
-        std::cerr << "KavelinWidgetExtension: the provider gave no answer\n";
-        return 1;
+        return program.fail("the provider gave no answer", 1);
     }
     std::cout << *answer;
     return 0;
@@ -211,10 +229,8 @@ int answerRequest(const std::vector<std::string>& args, const Display& display) 
 
 int writeDemo(const std::optional<std::string>& file) {
     DemoDataResult result = file ? readDemoData(*file) : DemoDataResult(builtInDemoData());
-    if (const auto* error = std::get_if<DemoDataError>(&result)) {
-        std::cerr << "KavelinWidgetExtension: " << error->message << '\n';
-        return 1;
-    }
+    if (const auto* error = std::get_if<DemoDataError>(&result))
+        return program.fail(error->message, cli::badInputStatus);
     const auto& demo = std::get<DemoData>(result);
     writeDemoData(demo);
     dispatch::drain();
@@ -228,76 +244,55 @@ int writeDemo(const std::optional<std::string>& file) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::size_t i = 0;
-    Display display;
-    // The options come before the command.
-    while (i < args.size() && args[i].starts_with("--") && args[i] != "--help") {
-        const auto& option = args[i];
-        if (option != "--data-dir" && option != "--ios" && option != "--rendering-mode") {
-            std::cerr << "KavelinWidgetExtension: unknown option " << option << '\n' << usage;
-            return 2;
+    return program.run([&] {
+        constexpr cli::Option options[] = {
+            {"--data-dir", true}, {"--member", true}, {"--ios", true}, {"--rendering-mode", true}};
+        auto parsed = program.arguments(argc, argv, options);
+        if (const auto* status = std::get_if<int>(&parsed))
+            return *status;
+        const auto& arguments = std::get<cli::Arguments>(parsed);
+        if (const auto directory = arguments.value("--data-dir"))
+            foundation::UserDefaults::setDataDirectory(*directory);
+        Display display;
+        if (const auto version = arguments.value("--ios")) {
+            const auto major = iOSMajorVersionNamed(*version);
+            if (!major)
+                return program.usageError("--ios takes a major version from 15 to 26, not \"" + *version +
+                                          "\"");
+            display.iOSMajorVersion = *major;
         }
-        if (i + 1 >= args.size()) {
-            std::cerr << "KavelinWidgetExtension: " << option << " needs a value\n" << usage;
-            return 2;
+        if (const auto mode = arguments.value("--rendering-mode")) {
+            const auto renderingMode = renderingModeNamed(*mode);
+            if (!renderingMode)
+                return program.usageError("--rendering-mode takes fullColor, accented or vibrant, not \"" +
+                                          *mode + "\"");
+            display.renderingMode = *renderingMode;
         }
-        const auto& value = args[i + 1];
-        if (option == "--data-dir") {
-            foundation::UserDefaults::setDataDirectory(value);
-        } else if (option == "--ios") {
-            const auto version = iOSMajorVersionNamed(value);
-            if (!version) {
-                std::cerr << "KavelinWidgetExtension: --ios takes a major version from 15 to 26, not \""
-                          << value << "\"\n";
-                return 2;
-            }
-            display.iOSMajorVersion = *version;
-        } else {
-            const auto mode = renderingModeNamed(value);
-            if (!mode) {
-                std::cerr
-                    << "KavelinWidgetExtension: --rendering-mode takes fullColor, accented or vibrant, not \""
-                    << value << "\"\n";
-                return 2;
-            }
-            display.renderingMode = *mode;
+        const auto member = arguments.value("--member");
+        const auto& operands = arguments.operands;
+        const std::string command = operands.empty() ? "views" : operands.front();
+        const auto rest = std::span<const std::string>(operands).subspan(operands.empty() ? 0 : 1);
+        if (command == "views") {
+            if (member)
+                return program.usageError("views takes no --member");
+            if (!rest.empty())
+                return program.usageError("views takes no argument \"" + rest.front() + "\"");
+            return showViews(display);
         }
-        i += 2;
-    }
-    const std::string command = i < args.size() ? args[i++] : "views";
-    if (command == "views") {
-        if (i != args.size()) {
-            std::cerr << usage;
-            return 2;
+        if (command == "timelines") {
+            if (!rest.empty())
+                return program.usageError("timelines takes no argument \"" + rest.front() + "\"");
+            return showTimelines(member, display);
         }
-        return showViews(display);
-    }
-    if (command == "timelines") {
-        std::optional<std::string> member;
-        if (i + 1 < args.size() && args[i] == "--member") {
-            member = args[i + 1];
-            i += 2;
+        if (command == "request")
+            return answerRequest(rest, member, display);
+        if (command == "write-demo") {
+            if (member)
+                return program.usageError("write-demo takes no --member");
+            if (rest.size() > 1)
+                return program.usageError("write-demo takes one file, not \"" + rest[1] + "\" as well");
+            return writeDemo(rest.empty() ? std::nullopt : std::optional<std::string>(rest.front()));
         }
-        if (i != args.size()) {
-            std::cerr << usage;
-            return 2;
-        }
-        return showTimelines(member, display);
-    }
-    if (command == "request")
-        return answerRequest(
-            std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i), args.end()), display);
-    if (command == "write-demo") {
-        std::optional<std::string> file;
-        if (i < args.size())
-            file = args[i++];
-        if (i != args.size()) {
-            std::cerr << usage;
-            return 2;
-        }
-        return writeDemo(file);
-    }
-    std::cerr << usage;
-    return command == "--help" || command == "-h" ? 0 : 2;
+        return program.usageError("unknown command \"" + command + "\"");
+    });
 }

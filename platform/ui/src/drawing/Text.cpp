@@ -93,7 +93,7 @@ void renderInline(cairo_t* cr, PangoAttrShape* attribute, gboolean doPath, gpoin
     const auto decoded = decodedFor(*inlineImage->image, pixelWidth, pixelHeight);
     if (!decoded)
         return;
-    cairo_surface_t* surface = surfaceFrom(*decoded->bitmap(), false);
+    cairo_surface_t* surface = surfaceFrom(*decoded->bitmap(), PixelTurn::asIs);
     if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
         cairo_save(cr);
         cairo_translate(cr, left, top);

@@ -1,6 +1,6 @@
 #include "widget/PulseOxygenWidgetModel.h"
 
-#include "widget/AppGroup.h"
+#include "widget/common/AppGroup.h"
 
 namespace widget {
 

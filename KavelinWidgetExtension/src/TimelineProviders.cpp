@@ -1,7 +1,7 @@
 #include "widget/TimelineProviders.h"
 
-#include "widget/AppGroup.h"
 #include "widget/DownscaledImage.h"
+#include "widget/common/AppGroup.h"
 
 namespace widget {
 

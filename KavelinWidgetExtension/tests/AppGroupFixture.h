@@ -4,9 +4,9 @@
 #include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/testing/ScopedDataDirectory.h"
-#include "widget/AppGroup.h"
-#include "widget/FamilyMemberIntentModel.h"
 #include "widget/PulseOxygenWidgetModel.h"
+#include "widget/common/AppGroup.h"
+#include "widget/common/FamilyMemberIntentModel.h"
 
 #include <gtest/gtest.h>
 

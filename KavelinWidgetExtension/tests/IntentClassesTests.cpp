@@ -1,6 +1,6 @@
 #include "intents/Archiver.h"
 #include "intents/ObjectRuntime.h"
-#include "widget/SelectFamilyMemberIntent.h"
+#include "widget/common/SelectFamilyMemberIntent.h"
 
 #include <gtest/gtest.h>
 

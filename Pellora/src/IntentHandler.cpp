@@ -1,6 +1,6 @@
 #include "pellora/IntentHandler.h"
 
-#include "widget/FamilyMemberIntentModel.h"
+#include "widget/common/FamilyMemberIntentModel.h"
 
 namespace pellora {
 

@@ -3,7 +3,7 @@
 #include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/testing/ScopedDataDirectory.h"
-#include "widget/AppGroup.h"
+#include "widget/common/AppGroup.h"
 
 #include <gtest/gtest.h>
 

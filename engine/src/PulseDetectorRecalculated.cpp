@@ -11,8 +11,9 @@ namespace {
 constexpr float armingLevel = -0.2f;
 constexpr float valleyLevel = -0.4f;
 constexpr float sameValleyTolerance = 0.001f;
-constexpr float shortestInterval = 0.4f;
-constexpr float longestInterval = 1.2f;
+// Fixed, whatever the configuration says.
+constexpr float shortestInterval = static_cast<float>(detector::shortestPeriod);
+constexpr float longestInterval = static_cast<float>(detector::longestPeriod);
 
 std::size_t capacityOf(std::int64_t configured) {
     return configured > 0 ? static_cast<std::size_t>(configured) : 0;

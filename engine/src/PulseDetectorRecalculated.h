@@ -7,14 +7,27 @@
 
 namespace engine {
 
+// The detector's settings as the facade builds it. Only the valley capacity, the window length
+// and the invalid answer are read from a configuration; the interval bounds are fixed and equal
+// to the facade's periods, and the last two settings are carried but never read.
+namespace detector {
+inline constexpr double longestPeriod = 1.2;
+inline constexpr double shortestPeriod = 0.4;
+inline constexpr std::int64_t periodsToStore = 20;
+inline constexpr std::int64_t windowSize = 15;
+inline constexpr double invalidPulsePeriod = -1.0;
+inline constexpr double invalidEntry = -100.0;
+inline constexpr std::int64_t periodForAveragePulse = 10;
+} // namespace detector
+
 struct PulseDetectorConfig {
-    double maxPeriod = 1.2;
-    double minPeriod = 0.4;
-    std::int64_t maxPeriodsToStore = 20; // capacity of the valley list
-    std::int64_t averageSize = 15;       // length of the sample and time windows
-    double invalidPulsePeriod = -1.0;    // the answer when no interval qualifies
-    double invalidEntry = -100.0;
-    std::int64_t periodForAveragePulse = 10;
+    double maxPeriod = detector::longestPeriod;
+    double minPeriod = detector::shortestPeriod;
+    std::int64_t maxPeriodsToStore = detector::periodsToStore; // capacity of the valley list
+    std::int64_t averageSize = detector::windowSize;           // length of the sample and time windows
+    double invalidPulsePeriod = detector::invalidPulsePeriod;  // the answer when no interval qualifies
+    double invalidEntry = detector::invalidEntry;
+    std::int64_t periodForAveragePulse = detector::periodForAveragePulse;
 };
 
 // Finds pulse valleys in a sliding window of the latest samples, each window scaled to -1...1,

@@ -18,15 +18,8 @@ struct ServiceFactory {
                                       std::make_shared<RecalculatedSignalValidator>());
     }
     static OxygenSaturationService makeOxygenSaturationService() { return OxygenSaturationService(); }
-    static PulseDetectorConfig makePulseDetectorConfig() {
-        return PulseDetectorConfig{.maxPeriod = 1.2,
-                                   .minPeriod = 0.4,
-                                   .maxPeriodsToStore = 20,
-                                   .averageSize = 15,
-                                   .invalidPulsePeriod = -1.0,
-                                   .invalidEntry = -100.0,
-                                   .periodForAveragePulse = 10};
-    }
+    // Every setting at its value in detector::.
+    static PulseDetectorConfig makePulseDetectorConfig() { return PulseDetectorConfig{}; }
 };
 
 } // namespace engine

@@ -165,3 +165,25 @@ TEST_F(PulseDetectorRecalculatedTest, ASineGivesItsPeriodAtTheWidthOfItsTimes) {
 }
 
 } // namespace
+
+// The facade's settings, and interval bounds that stay fixed whatever periods a configuration
+// names: only the capacity, the window and the invalid answer are read from it.
+TEST_F(PulseDetectorRecalculatedTest, TheFacadesSettingsAndBoundsThatNoConfigurationMoves) {
+    const engine::PulseDetectorConfig facade = engine::ServiceFactory::makePulseDetectorConfig();
+    EXPECT_EQ(facade.maxPeriod, 1.2);
+    EXPECT_EQ(facade.minPeriod, 0.4);
+    EXPECT_EQ(facade.maxPeriodsToStore, 20);
+    EXPECT_EQ(facade.averageSize, 15);
+    EXPECT_EQ(facade.invalidPulsePeriod, -1.0);
+    EXPECT_EQ(facade.invalidEntry, -100.0);
+    EXPECT_EQ(facade.periodForAveragePulse, 10);
+
+    engine::PulseDetectorConfig wide = facade;
+    wide.maxPeriod = 5.0;
+    wide.minPeriod = 0.0;
+    wide.invalidPulsePeriod = -7.0;
+    detector = engine::PulseDetectorRecalculated(wide);
+    feedValleysAt({10.0, 12.0, 12.3});
+    ASSERT_EQ(detector.periodTimes().size(), 3u);
+    EXPECT_EQ(detector.getAveragePulseInterval(), -7.0f) << "2 s and 0.3 s stay outside 0.4 to 1.2 s";
+}

@@ -2,7 +2,7 @@
 
 #include "foundation/ISO8601.h"
 #include "foundation/PropertyList.h"
-#include "widget/AppGroup.h"
+#include "widget/common/AppGroup.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/Value.h"
-#include "widget/FamilyMemberIntentModel.h"
 #include "widget/PulseOxygenWidgetModel.h"
+#include "widget/common/FamilyMemberIntentModel.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widget/SelectFamilyMemberIntent.h"
+#include "widget/common/SelectFamilyMemberIntent.h"
 #include "widgetkit/WidgetFamily.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "widget/AppGroup.h"
+#include "widget/common/AppGroup.h"
 
 #include "dispatch/Dispatch.h"
 #include "foundation/NotificationCenter.h"

@@ -1,6 +1,6 @@
-#include "widget/FamilyMemberIntentModel.h"
+#include "widget/common/FamilyMemberIntentModel.h"
 
-#include "widget/AppGroup.h"
+#include "widget/common/AppGroup.h"
 
 namespace widget {
 

@@ -1,4 +1,4 @@
-#include "widget/SelectFamilyMemberIntent.h"
+#include "widget/common/SelectFamilyMemberIntent.h"
 
 #include "intents/ObjectRuntime.h"
 

@@ -2,7 +2,7 @@
 
 #include "foundation/Date.h"
 #include "foundation/Value.h"
-#include "widget/Box.h"
+#include "widget/common/Box.h"
 
 #include <map>
 #include <optional>

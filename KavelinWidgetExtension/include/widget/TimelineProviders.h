@@ -1,9 +1,9 @@
 #pragma once
 
 #include "widget/Entries.h"
-#include "widget/FamilyMemberIntentModel.h"
 #include "widget/PulseOxygenWidgetModel.h"
-#include "widget/SelectFamilyMemberIntent.h"
+#include "widget/common/FamilyMemberIntentModel.h"
+#include "widget/common/SelectFamilyMemberIntent.h"
 #include "widgetkit/IntentTimelineProvider.h"
 
 #include <functional>

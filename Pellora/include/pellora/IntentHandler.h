@@ -1,7 +1,7 @@
 #pragma once
 
 #include "intents/INExtension.h"
-#include "widget/SelectFamilyMemberIntent.h"
+#include "widget/common/SelectFamilyMemberIntent.h"
 
 #include <memory>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <foundation/ISO8601.h>
-#include <foundation/Value.h>
+#include "foundation/ISO8601.h"
+#include "foundation/Value.h"
 
 #include <nlohmann/json.hpp>
 

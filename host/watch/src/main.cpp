@@ -2,8 +2,8 @@
 // the extension and feeds it the events of a scenario.
 #include "ScenarioRunner.h"
 
-#include <dispatch/Dispatch.h>
-#include <foundation/UserDefaults.h>
+#include "dispatch/Dispatch.h"
+#include "foundation/UserDefaults.h"
 
 #include <nlohmann/json.hpp>
 

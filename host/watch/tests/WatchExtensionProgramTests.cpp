@@ -1,7 +1,7 @@
 // Runs the entry program as a user would: the built-in scenario against its golden output, a
 // second run over the same store, and scenarios that must stop with a clear message.
-#include <foundation/UserDefaults.h>
-#include <foundation/testing/ScopedDataDirectory.h>
+#include "foundation/UserDefaults.h"
+#include "foundation/testing/ScopedDataDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +83,29 @@ TEST_F(WatchExtensionProgram, ASecondRunSeesWhatTheFirstStoredUnlessFresh) {
     auto fresh = runProgram(dataDirArgument() + " --fresh " + quoted(second.string()), scratch.path());
     ASSERT_EQ(fresh.status, 0) << fresh.err;
     EXPECT_NE(fresh.out.find("watchHeartRateData: none"), std::string::npos) << fresh.out;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// A sample older than the stored record makes the screen show that record again: the same
+// texts, so no second printing; deactivating changes what it shows.
+TEST_F(WatchExtensionProgram, TheMainScreenIsPrintedOnlyWhenWhatItShowsChanged) {
+    auto path = write("screen.json", R"([
+        {"step": "clock", "date": "2026-12-16T10:00:00Z"},
+        {"step": "manualOxygenSaturation", "value": 97, "id": "kept"},
+        {"step": "mainScreen", "active": true},
+        {"step": "healthSamples", "oxygenSaturation": [{"value": 0.9, "date": "2026-12-16T09:00:00Z"}]},
+        {"step": "mainScreen", "active": false}])");
+    auto run = runProgram(dataDirArgument() + " --fresh " + quoted(path.string()), scratch.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(occurrences(run.out, "main screen (active):\n"), 1u) << run.out;
+    EXPECT_EQ(occurrences(run.out, "main screen (inactive):\n"), 1u) << run.out;
+    EXPECT_EQ(occurrences(run.out, "  oxygenValue       \"97%\"\n"), 2u) << run.out;
 }
 
 TEST_F(WatchExtensionProgram, InvalidJsonStopsWithStatusTwo) {

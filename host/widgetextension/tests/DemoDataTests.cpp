@@ -3,7 +3,7 @@
 #include "dispatch/Dispatch.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/testing/ScopedDataDirectory.h"
-#include "widget/AppGroup.h"
+#include "widget/common/AppGroup.h"
 #include "widget/testing/TestPhotos.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include <clockkit/CLKComplicationServer.h>
+#include "clockkit/CLKComplicationServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include <clockkit/CLKWatchFaceLibrary.h>
+#include "clockkit/CLKWatchFaceLibrary.h"
 
-#include <dispatch/Dispatch.h>
-#include <foundation/testing/ScopedDataDirectory.h>
+#include "dispatch/Dispatch.h"
+#include "foundation/testing/ScopedDataDirectory.h"
 
 #include <gtest/gtest.h>
 

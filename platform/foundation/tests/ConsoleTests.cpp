@@ -1,4 +1,4 @@
-#include <foundation/Console.h>
+#include "foundation/Console.h"
 
 #include <gtest/gtest.h>
 

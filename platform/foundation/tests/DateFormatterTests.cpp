@@ -1,4 +1,4 @@
-#include <foundation/DateFormatter.h>
+#include "foundation/DateFormatter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <foundation/Description.h>
+#include "foundation/Description.h"
 
 #include <gtest/gtest.h>
 

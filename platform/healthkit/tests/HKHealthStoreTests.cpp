@@ -1,6 +1,6 @@
-#include <healthkit/HKHealthStore.h>
+#include "healthkit/HKHealthStore.h"
 
-#include <dispatch/Dispatch.h>
+#include "dispatch/Dispatch.h"
 
 #include <gtest/gtest.h>
 

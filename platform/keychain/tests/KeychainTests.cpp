@@ -1,7 +1,7 @@
-#include <keychain/Keychain.h>
+#include "keychain/Keychain.h"
 
-#include <foundation/PropertyList.h>
-#include <foundation/testing/ScopedDataDirectory.h>
+#include "foundation/PropertyList.h"
+#include "foundation/testing/ScopedDataDirectory.h"
 
 #include <gtest/gtest.h>
 

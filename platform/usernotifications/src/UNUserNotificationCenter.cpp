@@ -1,6 +1,6 @@
 #include "usernotifications/UNUserNotificationCenter.h"
 
-#include <dispatch/Dispatch.h>
+#include "dispatch/Dispatch.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,6 @@
-#include <usernotifications/UNUserNotificationCenter.h>
+#include "usernotifications/UNUserNotificationCenter.h"
 
-#include <dispatch/Dispatch.h>
+#include "dispatch/Dispatch.h"
 
 #include <gtest/gtest.h>
 

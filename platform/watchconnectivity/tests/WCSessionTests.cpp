@@ -1,6 +1,6 @@
-#include <watchconnectivity/WCSession.h>
+#include "watchconnectivity/WCSession.h"
 
-#include <dispatch/Dispatch.h>
+#include "dispatch/Dispatch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include <watchkit/WKExtension.h>
-#include <watchkit/WKInterfaceNavigation.h>
-#include <watchkit/WKStoryboard.h>
+#include "watchkit/WKExtension.h"
+#include "watchkit/WKInterfaceNavigation.h"
+#include "watchkit/WKStoryboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include <watchkit/WKInterfaceNavigation.h>
-#include <watchkit/WKStoryboard.h>
+#include "watchkit/WKInterfaceNavigation.h"
+#include "watchkit/WKStoryboard.h"
 
 #include <gtest/gtest.h>
 

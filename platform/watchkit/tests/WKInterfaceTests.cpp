@@ -1,7 +1,7 @@
-#include <watchkit/WKInterfaceController.h>
-#include <watchkit/WKInterfacePicker.h>
-#include <watchkit/WKInterfaceTable.h>
-#include <watchkit/WKStoryboard.h>
+#include "watchkit/WKInterfaceController.h"
+#include "watchkit/WKInterfacePicker.h"
+#include "watchkit/WKInterfaceTable.h"
+#include "watchkit/WKStoryboard.h"
 
 #include <gtest/gtest.h>
 

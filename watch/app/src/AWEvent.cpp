@@ -1,6 +1,6 @@
 #include "watch/app/AWEvent.h"
 
-#include "watch/WatchValueStore.h"
+#include "watch/core/WatchValueStore.h"
 
 #include "foundation/UserDefaults.h"
 

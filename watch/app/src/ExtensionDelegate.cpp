@@ -5,9 +5,9 @@
 #include "watch/app/ModelAppleWatchService.h"
 #include "watch/app/RootScreens.h"
 
-#include "watch/StorageService.h"
-#include "watch/WatchConnectivityService.h"
-#include "watch/WatchValueStore.h"
+#include "watch/core/StorageService.h"
+#include "watch/core/WatchConnectivityService.h"
+#include "watch/core/WatchValueStore.h"
 
 #include "QuillonAnalytics/AnalyticsManager.h"
 #include "SarventaPrivateFramework/SarventaPrivateFramework.h"

@@ -3,7 +3,7 @@
 #include "watch/app/AWEvent.h"
 #include "watch/app/Constants.h"
 
-#include "watch/WatchValueStore.h"
+#include "watch/core/WatchValueStore.h"
 
 #include <array>
 

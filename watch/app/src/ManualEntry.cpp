@@ -6,7 +6,7 @@
 #include "watch/app/RootScreens.h"
 #include "watch/app/TrackInterfaceController.h"
 
-#include "watch/WatchValueStore.h"
+#include "watch/core/WatchValueStore.h"
 
 #include "dispatch/Dispatch.h"
 #include "foundation/Date.h"

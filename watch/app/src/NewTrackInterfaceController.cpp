@@ -1,11 +1,11 @@
-#include "watch/NewTrackInterfaceController.h"
+#include "watch/app/NewTrackInterfaceController.h"
 
-#include "watch/WatchValueStore.h"
+#include "watch/core/WatchValueStore.h"
 
-#include <foundation/Console.h>
-#include <foundation/Description.h>
-#include <foundation/RelativeDateTimeFormatter.h>
-#include <foundation/UserDefaults.h>
+#include "foundation/Console.h"
+#include "foundation/Description.h"
+#include "foundation/RelativeDateTimeFormatter.h"
+#include "foundation/UserDefaults.h"
 
 #include <algorithm>
 #include <cctype>

@@ -7,7 +7,7 @@
 #include "watch/app/TrackInterfaceController.h"
 #include "watch/app/WatchFaceController.h"
 
-#include "watch/NewTrackInterfaceController.h"
+#include "watch/app/NewTrackInterfaceController.h"
 
 #include "watchkit/WKStoryboard.h"
 

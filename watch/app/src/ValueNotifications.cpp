@@ -1,12 +1,12 @@
-#include "watch/ValueNotifications.h"
+#include "watch/app/ValueNotifications.h"
 
-#include "watch/StorageService.h"
-#include "watch/WatchValueStore.h"
+#include "watch/core/StorageService.h"
+#include "watch/core/WatchValueStore.h"
 
-#include <foundation/Console.h>
-#include <foundation/UUID.h>
-#include <foundation/UserDefaults.h>
-#include <usernotifications/UNUserNotificationCenter.h>
+#include "foundation/Console.h"
+#include "foundation/UUID.h"
+#include "foundation/UserDefaults.h"
+#include "usernotifications/UNUserNotificationCenter.h"
 
 namespace watch {
 

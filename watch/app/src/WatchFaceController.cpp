@@ -4,8 +4,8 @@
 #include "watch/app/Constants.h"
 #include "watch/app/Resources.h"
 
-#include "watch/StorageService.h"
-#include "watch/WatchValueStore.h"
+#include "watch/core/StorageService.h"
+#include "watch/core/WatchValueStore.h"
 
 #include "clockkit/CLKWatchFaceLibrary.h"
 #include "foundation/Console.h"

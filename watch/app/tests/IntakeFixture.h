@@ -1,21 +1,21 @@
 #pragma once
 
-#include <watch/NewTrackInterfaceController.h>
-#include <watch/StorageService.h>
-#include <watch/ValueNotifications.h>
-#include <watch/WatchConnectivityService.h>
-#include <watch/WatchValueStore.h>
+#include "watch/app/NewTrackInterfaceController.h"
+#include "watch/app/ValueNotifications.h"
+#include "watch/core/StorageService.h"
+#include "watch/core/WatchConnectivityService.h"
+#include "watch/core/WatchValueStore.h"
 
-#include <clockkit/CLKComplicationServer.h>
-#include <dispatch/Dispatch.h>
-#include <foundation/Clock.h>
-#include <foundation/Console.h>
-#include <foundation/UserDefaults.h>
-#include <foundation/testing/ScopedDataDirectory.h>
-#include <healthkit/HKHealthStore.h>
-#include <usernotifications/UNUserNotificationCenter.h>
-#include <watchconnectivity/WCSession.h>
-#include <watchkit/WKInterfaceObject.h>
+#include "clockkit/CLKComplicationServer.h"
+#include "dispatch/Dispatch.h"
+#include "foundation/Clock.h"
+#include "foundation/Console.h"
+#include "foundation/UserDefaults.h"
+#include "foundation/testing/ScopedDataDirectory.h"
+#include "healthkit/HKHealthStore.h"
+#include "usernotifications/UNUserNotificationCenter.h"
+#include "watchconnectivity/WCSession.h"
+#include "watchkit/WKInterfaceObject.h"
 
 #include <gtest/gtest.h>
 

@@ -60,7 +60,7 @@ TEST_F(ManualEntryTest, ThePickerOffersTheKindsRangeAndPreselectsTheNewestOrTheD
 }
 
 TEST_F(ManualEntryTest, AStoredValueOutsideTheRangeSelectsNothingAndASaveTakesTheFirstValue) {
-    saveWatchHeartRates(std::vector<HeartRate>{{"old", testing::morning, 250}});
+    saveWatchHeartRates(std::vector<HeartRate>{{"old", testing::morning.addingTimeInterval(-60), 250}});
     auto picker = openPicker(TrackState::heartRate);
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->picker()->selectedItemIndex(), std::nullopt);

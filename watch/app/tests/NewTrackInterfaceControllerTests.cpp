@@ -1,6 +1,6 @@
 #include "IntakeFixture.h"
 
-#include <healthkit/HKHealthStore.h>
+#include "healthkit/HKHealthStore.h"
 
 namespace watch {
 namespace {

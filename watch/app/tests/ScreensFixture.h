@@ -4,8 +4,8 @@
 
 #include "watch/app/Storyboard.h"
 
-#include "watch/StorageService.h"
-#include "watch/WatchValueStore.h"
+#include "watch/core/StorageService.h"
+#include "watch/core/WatchValueStore.h"
 
 #include "clockkit/CLKComplicationServer.h"
 #include "foundation/Clock.h"
@@ -13,6 +13,7 @@
 #include "foundation/UserDefaults.h"
 #include "watchkit/WKInterfaceNavigation.h"
 #include "watchkit/WKInterfaceObject.h"
+#include "watchkit/WKInterfaceTable.h"
 
 #include <memory>
 #include <string>

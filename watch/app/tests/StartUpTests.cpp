@@ -3,7 +3,7 @@
 #include "watch/app/ExtensionDelegate.h"
 #include "watch/app/ModelAppleWatchService.h"
 
-#include "watch/WatchConnectivityService.h"
+#include "watch/core/WatchConnectivityService.h"
 
 #include "clockkit/CLKWatchFaceLibrary.h"
 #include "devicemodel/DeviceModel.h"
@@ -117,7 +117,10 @@ TEST_F(StartUpTest, TheRootDependsOnTheModelAndThePhonesFlag) {
 TEST_F(StartUpTest, LaunchSetsUpAnalyticsWithTheKeychainUserIdAndActivationCountsTheOpening) {
     launch("Watch6,10");
     const auto record = analyticsclient::takeClientRecord();
-    EXPECT_EQ(record, (std::vector<std::string>{"user id not set", "track aw app opened {}"}));
+    // The page in front appears before the delegate hears of the activation, and again after
+    // the root reload that the activation asks for.
+    EXPECT_EQ(record, (std::vector<std::string>{"user id not set", "track aw app track tap {}", "track aw app opened {}",
+                                                "track aw app track tap {}"}));
     // Launch and activation both choose the root.
     EXPECT_EQ(roots(), (std::vector<std::string>{pages, pages}));
     EXPECT_EQ(navigation().front()->identifier(), "TrackController");

@@ -1,6 +1,6 @@
 #include "AnalyticsFixture.h"
 
-#include "watch/WatchValueStore.h"
+#include "watch/core/WatchValueStore.h"
 #include "watch/app/AWEvent.h"
 
 #include "foundation/UserDefaults.h"

@@ -1,6 +1,6 @@
 #include "IntakeFixture.h"
 
-#include <foundation/UUID.h>
+#include "foundation/UUID.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "watch/HeartRate.h"
+#include "watch/core/HeartRate.h"
 
 #include "ReadingFields.h"
 

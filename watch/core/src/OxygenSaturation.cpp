@@ -1,4 +1,4 @@
-#include "watch/OxygenSaturation.h"
+#include "watch/core/OxygenSaturation.h"
 
 #include "ReadingFields.h"
 

@@ -1,9 +1,9 @@
-#include "watch/StorageService.h"
+#include "watch/core/StorageService.h"
 
-#include "watch/WatchValueStore.h"
+#include "watch/core/WatchValueStore.h"
 
-#include <clockkit/CLKComplicationServer.h>
-#include <dispatch/Dispatch.h>
+#include "clockkit/CLKComplicationServer.h"
+#include "dispatch/Dispatch.h"
 
 #include <algorithm>
 #include <optional>

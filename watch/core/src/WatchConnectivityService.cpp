@@ -1,13 +1,13 @@
-#include "watch/WatchConnectivityService.h"
+#include "watch/core/WatchConnectivityService.h"
 
-#include "watch/RecordCoding.h"
-#include "watch/WatchValueStore.h"
+#include "watch/core/RecordCoding.h"
+#include "watch/core/WatchValueStore.h"
 
-#include <dispatch/Dispatch.h>
-#include <foundation/Console.h>
-#include <foundation/Description.h>
-#include <foundation/NotificationCenter.h>
-#include <foundation/UserDefaults.h>
+#include "dispatch/Dispatch.h"
+#include "foundation/Console.h"
+#include "foundation/Description.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
 
 namespace watch {
 

@@ -1,8 +1,8 @@
-#include "watch/WatchValueStore.h"
+#include "watch/core/WatchValueStore.h"
 
-#include "watch/RecordCoding.h"
+#include "watch/core/RecordCoding.h"
 
-#include <foundation/UserDefaults.h>
+#include "foundation/UserDefaults.h"
 
 namespace watch {
 

@@ -1,11 +1,11 @@
 // Stored lists must read the same here and in another property-list implementation: the
 // fixtures were written by Python's plistlib (make_fixtures.py beside them), and lists written
 // here are read back by that script.
-#include <watch/HeartRate.h>
-#include <watch/OxygenSaturation.h>
-#include <watch/RecordCoding.h>
+#include "watch/core/HeartRate.h"
+#include "watch/core/OxygenSaturation.h"
+#include "watch/core/RecordCoding.h"
 
-#include <foundation/testing/ScopedDataDirectory.h>
+#include "foundation/testing/ScopedDataDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include <watch/HeartRate.h>
-#include <watch/OxygenSaturation.h>
-#include <watch/RecordCoding.h>
+#include "watch/core/HeartRate.h"
+#include "watch/core/OxygenSaturation.h"
+#include "watch/core/RecordCoding.h"
 
 #include <gtest/gtest.h>
 

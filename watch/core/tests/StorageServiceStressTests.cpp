@@ -2,13 +2,13 @@
 // the main thread (manual entry) and a third thread standing in for the health store's queue.
 // Every record has its own id and date, so with every load-merge-save serialised the stored
 // list must end as exactly the 20 newest records ever added; a lost update would drop one.
-#include <watch/StorageService.h>
-#include <watch/WatchValueStore.h>
+#include "watch/core/StorageService.h"
+#include "watch/core/WatchValueStore.h"
 
-#include <clockkit/CLKComplicationServer.h>
-#include <dispatch/Dispatch.h>
-#include <foundation/Console.h>
-#include <foundation/testing/ScopedDataDirectory.h>
+#include "clockkit/CLKComplicationServer.h"
+#include "dispatch/Dispatch.h"
+#include "foundation/Console.h"
+#include "foundation/testing/ScopedDataDirectory.h"
 
 #include <gtest/gtest.h>
 

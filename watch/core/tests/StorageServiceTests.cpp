@@ -1,11 +1,11 @@
-#include <watch/StorageService.h>
-#include <watch/WatchValueStore.h>
+#include "watch/core/StorageService.h"
+#include "watch/core/WatchValueStore.h"
 
-#include <clockkit/CLKComplicationServer.h>
-#include <dispatch/Dispatch.h>
-#include <foundation/Console.h>
-#include <foundation/UserDefaults.h>
-#include <foundation/testing/ScopedDataDirectory.h>
+#include "clockkit/CLKComplicationServer.h"
+#include "dispatch/Dispatch.h"
+#include "foundation/Console.h"
+#include "foundation/UserDefaults.h"
+#include "foundation/testing/ScopedDataDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include <watch/WatchConnectivityService.h>
-#include <watch/WatchValueStore.h>
+#include "watch/core/WatchConnectivityService.h"
+#include "watch/core/WatchValueStore.h"
 
-#include <dispatch/Dispatch.h>
-#include <foundation/Console.h>
-#include <foundation/NotificationCenter.h>
-#include <foundation/UserDefaults.h>
-#include <foundation/testing/ScopedDataDirectory.h>
+#include "dispatch/Dispatch.h"
+#include "foundation/Console.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
+#include "foundation/testing/ScopedDataDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include <watch/RecordCoding.h>
-#include <watch/WatchValueStore.h>
+#include "watch/core/RecordCoding.h"
+#include "watch/core/WatchValueStore.h"
 
-#include <foundation/UserDefaults.h>
-#include <foundation/testing/ScopedDataDirectory.h>
+#include "foundation/UserDefaults.h"
+#include "foundation/testing/ScopedDataDirectory.h"
 
 #include <gtest/gtest.h>
 

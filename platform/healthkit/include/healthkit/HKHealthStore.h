@@ -4,7 +4,7 @@
 #include "healthkit/HKQuery.h"
 #include "healthkit/HKSample.h"
 
-#include <dispatch/Dispatch.h>
+#include "dispatch/Dispatch.h"
 
 #include <functional>
 #include <memory>

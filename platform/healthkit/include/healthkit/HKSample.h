@@ -4,8 +4,8 @@
 #include "healthkit/HKQuantity.h"
 #include "healthkit/HKQuantityType.h"
 
-#include <foundation/Date.h>
-#include <foundation/UUID.h>
+#include "foundation/Date.h"
+#include "foundation/UUID.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 #include "watchconnectivity/WCError.h"
 #include "watchconnectivity/WCSessionDelegate.h"
 
-#include <foundation/Value.h>
+#include "foundation/Value.h"
 
 #include <functional>
 #include <mutex>

@@ -4,8 +4,8 @@
 #include "watchconnectivity/WCError.h"
 #include "watchconnectivity/WCSessionDelegate.h"
 
-#include <dispatch/Dispatch.h>
-#include <foundation/Value.h>
+#include "dispatch/Dispatch.h"
+#include "foundation/Value.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "watchconnectivity/WCError.h"
 
-#include <foundation/Value.h>
+#include "foundation/Value.h"
 
 #include <optional>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "watch/HeartRate.h"
-#include "watch/HeartRateDataSource.h"
-#include "watch/OxygenSaturation.h"
-#include "watch/OxygenSaturationDataSource.h"
-#include "watch/StorageService.h"
+#include "watch/core/HeartRate.h"
+#include "watch/core/HeartRateDataSource.h"
+#include "watch/core/OxygenSaturation.h"
+#include "watch/core/OxygenSaturationDataSource.h"
+#include "watch/core/StorageService.h"
 
 #include "foundation/DateFormatter.h"
 #include "uikit/UIColor.h"

@@ -2,7 +2,7 @@
 
 #include "watch/app/TrackState.h"
 
-#include "watch/StorageService.h"
+#include "watch/core/StorageService.h"
 
 #include "watchkit/WKInterfaceController.h"
 #include "watchkit/WKInterfaceObject.h"

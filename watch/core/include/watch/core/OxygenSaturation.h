@@ -1,7 +1,7 @@
 #pragma once
 
-#include <foundation/Date.h>
-#include <foundation/Value.h>
+#include "foundation/Date.h"
+#include "foundation/Value.h"
 
 #include <cstddef>
 #include <cstdint>

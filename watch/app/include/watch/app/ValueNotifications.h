@@ -1,7 +1,7 @@
 #pragma once
 
-#include <healthkit/HKSample.h>
-#include <usernotifications/UNNotificationRequest.h>
+#include "healthkit/HKSample.h"
+#include "usernotifications/UNNotificationRequest.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "watch/HeartRate.h"
-#include "watch/OxygenSaturation.h"
+#include "watch/core/HeartRate.h"
+#include "watch/core/OxygenSaturation.h"
 
-#include <foundation/Date.h>
+#include "foundation/Date.h"
 
 #include <optional>
 #include <set>

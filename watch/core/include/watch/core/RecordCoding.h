@@ -1,7 +1,7 @@
 #pragma once
 
-#include <foundation/PropertyList.h>
-#include <foundation/Value.h>
+#include "foundation/PropertyList.h"
+#include "foundation/Value.h"
 
 #include <optional>
 #include <vector>

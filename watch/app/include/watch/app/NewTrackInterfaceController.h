@@ -1,16 +1,16 @@
 #pragma once
 
-#include "watch/HeartRate.h"
-#include "watch/HeartRateDataSource.h"
-#include "watch/OxygenSaturation.h"
-#include "watch/OxygenSaturationDataSource.h"
-#include "watch/StorageService.h"
-#include "watch/ValueNotifications.h"
-#include "watch/WatchConnectivityService.h"
+#include "watch/app/ValueNotifications.h"
+#include "watch/core/HeartRate.h"
+#include "watch/core/HeartRateDataSource.h"
+#include "watch/core/OxygenSaturation.h"
+#include "watch/core/OxygenSaturationDataSource.h"
+#include "watch/core/StorageService.h"
+#include "watch/core/WatchConnectivityService.h"
 
-#include <foundation/Date.h>
-#include <healthkit/HKHealthStore.h>
-#include <watchkit/WKInterfaceController.h>
+#include "foundation/Date.h"
+#include "healthkit/HKHealthStore.h"
+#include "watchkit/WKInterfaceController.h"
 
 #include <memory>
 #include <optional>

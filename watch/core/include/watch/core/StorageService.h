@@ -1,11 +1,11 @@
 #pragma once
 
-#include "watch/HeartRate.h"
-#include "watch/HeartRateDataSource.h"
-#include "watch/OxygenSaturation.h"
-#include "watch/OxygenSaturationDataSource.h"
-#include "watch/WatchConnectivityService.h"
-#include "watch/WatchConnectivityServiceDelegate.h"
+#include "watch/core/HeartRate.h"
+#include "watch/core/HeartRateDataSource.h"
+#include "watch/core/OxygenSaturation.h"
+#include "watch/core/OxygenSaturationDataSource.h"
+#include "watch/core/WatchConnectivityService.h"
+#include "watch/core/WatchConnectivityServiceDelegate.h"
 
 #include <atomic>
 #include <cstddef>

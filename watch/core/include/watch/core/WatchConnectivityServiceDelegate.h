@@ -1,7 +1,7 @@
 #pragma once
 
-#include "watch/HeartRate.h"
-#include "watch/OxygenSaturation.h"
+#include "watch/core/HeartRate.h"
+#include "watch/core/OxygenSaturation.h"
 
 #include <string>
 #include <vector>

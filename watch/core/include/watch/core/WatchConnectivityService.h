@@ -1,11 +1,11 @@
 #pragma once
 
-#include "watch/HeartRate.h"
-#include "watch/OxygenSaturation.h"
-#include "watch/WatchConnectivityServiceDelegate.h"
+#include "watch/core/HeartRate.h"
+#include "watch/core/OxygenSaturation.h"
+#include "watch/core/WatchConnectivityServiceDelegate.h"
 
-#include <foundation/Value.h>
-#include <watchconnectivity/WCSession.h>
+#include "foundation/Value.h"
+#include "watchconnectivity/WCSession.h"
 
 #include <memory>
 #include <mutex>

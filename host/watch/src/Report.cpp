@@ -1,0 +1,224 @@
+#include "Report.h"
+
+#include "watch/core/WatchValueStore.h"
+
+#include "clockkit/CLKComplicationServer.h"
+#include "foundation/Description.h"
+#include "foundation/UUID.h"
+#include "foundation/UserDefaults.h"
+#include "healthkit/HKHealthStore.h"
+#include "usernotifications/UNUserNotificationCenter.h"
+#include "watchkit/WKInterfaceObject.h"
+
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <sstream>
+
+namespace watchhost {
+
+using foundation::Dictionary;
+using foundation::UserDefaults;
+using foundation::Value;
+
+std::string dateText(foundation::Date date) {
+    return foundation::description(Value(date));
+}
+
+namespace {
+
+std::string padded(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string paddedRight(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+std::string quotedText(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::string seconds(double interval) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", interval);
+    return text;
+}
+
+// The columns between a record's date and its id.
+std::string valueColumns(const watch::OxygenSaturation& record) {
+    return padded(std::to_string(record.value), 3) + " %  " + paddedRight(record.calculatedValue, 7) + "  ";
+}
+
+std::string valueColumns(const watch::HeartRate& record) {
+    return padded(std::to_string(record.value), 3) + " bpm  ";
+}
+
+template <class Record>
+void printList(std::ostream& out, const std::string& heading,
+               const std::optional<std::vector<Record>>& list) {
+    if (!list) {
+        out << heading << ": none\n";
+        return;
+    }
+    const std::size_t count = list->size();
+    out << heading << ": " << count << (count == 1 ? " record" : " records")
+        << (count > 1 ? ", newest first" : "") << "\n";
+    for (const auto& record : *list)
+        out << "  " << dateText(record.date) << "  " << valueColumns(record) << record.id << "\n";
+}
+
+// The stored lists, printed as lists rather than as coded data.
+struct StoredList {
+    const char* key;
+    void (*print)(std::ostream& out, const std::string& heading);
+};
+
+const StoredList storedLists[] = {
+    {watch::keys::watchOxygenSaturationsData,
+     [](std::ostream& out, const std::string& heading) {
+         printList(out, heading, watch::loadWatchOxygenSaturations());
+     }},
+    {watch::keys::watchHeartRateData,
+     [](std::ostream& out, const std::string& heading) {
+         printList(out, heading, watch::loadWatchHeartRates());
+     }},
+};
+
+const StoredList* storedList(const std::string& key) {
+    for (const auto& list : storedLists)
+        if (key == list.key)
+            return &list;
+    return nullptr;
+}
+
+std::string authorizationOptionsText(std::uint32_t options) {
+    std::string names;
+    auto add = [&](std::uint32_t bit, const char* name) {
+        if (options & bit)
+            names += (names.empty() ? "" : ", ") + std::string(name);
+    };
+    add(usernotifications::UNAuthorizationOptionAlert, "alert");
+    add(usernotifications::UNAuthorizationOptionSound, "sound");
+    add(usernotifications::UNAuthorizationOptionBadge, "badge");
+    return std::to_string(options) + " (" + (names.empty() ? "none" : names) + ")";
+}
+
+// A request as the notification centre was given it. A UUID identifier is new on every run,
+// so it is named rather than printed.
+std::string notificationRequestText(const usernotifications::UNNotificationRequest& request) {
+    std::string text =
+        foundation::UUID::fromString(request.identifier) ? "<new UUID>" : quotedText(request.identifier);
+    if (request.trigger)
+        text += request.trigger->repeats ? " every " + seconds(request.trigger->timeInterval)
+                                         : " once after " + seconds(request.trigger->timeInterval);
+    text += ": title " + quotedText(request.content.title) + ", subtitle " +
+            quotedText(request.content.subtitle) + ", body " + quotedText(request.content.body) + ", " +
+            (request.content.sound ? "sound " + request.content.sound->name : std::string("no sound"));
+    return text;
+}
+
+std::string mainScreenText(const watch::NewTrackInterfaceController& screen) {
+    std::ostringstream text;
+    text << "main screen (" << (screen.isActive() ? "active" : "inactive") << "):\n";
+    for (const auto& object : screen.interfaceObjects()) {
+        text << "  " << paddedRight(object->name(), 18);
+        if (auto label = std::dynamic_pointer_cast<watchkit::WKInterfaceLabel>(object))
+            text << quotedText(label->text()) << (label->isHidden() ? " (hidden)" : "");
+        else
+            text << (object->isHidden() ? "hidden" : "shown");
+        text << "\n";
+    }
+    return text.str();
+}
+
+} // namespace
+
+Report::Report(Stage& stage)
+    : stage_(stage)
+    , settings_(UserDefaults::standard().dictionaryRepresentation()) {}
+
+void Report::afterStep() {
+    std::ostream& out = stage_.out;
+    EventLog& log = stage_.log;
+    for (const auto& line : log.take(&EventLog::console))
+        out << "console: " << line << "\n";
+
+    const Dictionary now = UserDefaults::standard().dictionaryRepresentation();
+    std::set<std::string> keys;
+    for (const auto& [key, value] : settings_)
+        keys.insert(key);
+    for (const auto& [key, value] : now)
+        keys.insert(key);
+    std::optional<std::string> lastMeasured;
+    for (const auto& key : keys) {
+        auto before = settings_.find(key);
+        auto after = now.find(key);
+        if (before != settings_.end() && after != now.end() && before->second == after->second)
+            continue;
+        if (key == watch::keys::lastMeasuredOxygenDate) {
+            lastMeasured = after == now.end() ? "none" : foundation::description(after->second);
+            continue;
+        }
+        if (after == now.end())
+            out << "removed " << key << "\n";
+        else if (const StoredList* list = storedList(key))
+            list->print(out, "stored " + key);
+        else
+            out << "stored " << key << " = " << foundation::description(after->second) << "\n";
+    }
+    if (lastMeasured)
+        out << "last measured: " << *lastMeasured << "\n";
+    settings_ = now;
+
+    for (const auto& sent : stage_.session().companion().takeReceived())
+        out << "sent to phone ("
+            << (sent.kind == watchconnectivity::WCCompanion::Kind::userInfo ? "user info" : "message")
+            << "): " << foundation::description(sent.dictionary) << "\n";
+    for (const auto& line : log.take(&EventLog::notifications))
+        out << "notification: " << line << "\n";
+    for (const auto& line : healthkit::HKHealthStore::takeRecord())
+        out << "health store: " << line << "\n";
+    for (const auto& event :
+         usernotifications::UNUserNotificationCenter::currentNotificationCenter().takeRecord()) {
+        if (event.request)
+            out << "local notification requested: " << notificationRequestText(*event.request) << "\n";
+        else
+            out << "local notification authorization asked: " << authorizationOptionsText(event.options)
+                << "\n";
+    }
+    for (const auto& line : log.take(&EventLog::screenCalls))
+        out << line << "\n";
+    mainScreenIfChanged();
+    for (const auto& complication : clockkit::CLKComplicationServer::shared().takeReloadedTimelines())
+        out << "complication reload: " << complication.identifier << "\n";
+}
+
+void Report::mainScreenIfChanged() {
+    // What the screen shows is compared whole; the record of label changes only needs emptying.
+    watchkit::WKInterfaceObject::takeRecord();
+    if (!stage_.mainScreen)
+        return;
+    std::string shown = mainScreenText(*stage_.mainScreen);
+    if (shown == shownMainScreen_)
+        return;
+    stage_.out << shown;
+    shownMainScreen_ = std::move(shown);
+}
+
+void Report::atEnd() {
+    std::ostream& out = stage_.out;
+    out << "== end ==\n";
+    for (const auto& list : storedLists)
+        list.print(out, list.key);
+    auto date = watch::loadLastMeasuredOxygenDate();
+    out << watch::keys::lastMeasuredOxygenDate << ": " << (date ? dateText(*date) : "none") << "\n";
+    out << "settings:\n";
+    for (const auto& [key, value] : UserDefaults::standard().dictionaryRepresentation()) {
+        if (key == watch::keys::lastMeasuredOxygenDate || storedList(key))
+            continue;
+        out << "  " << key << " = " << foundation::description(value) << "\n";
+    }
+}
+
+} // namespace watchhost

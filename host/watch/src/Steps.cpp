@@ -1,0 +1,262 @@
+#include "Steps.h"
+
+#include "Report.h"
+
+#include "watch/core/WatchConnectivityService.h"
+#include "watch/core/WatchValueStore.h"
+
+#include "clockkit/CLKComplicationServer.h"
+#include "foundation/Clock.h"
+#include "foundation/UUID.h"
+#include "healthkit/HKHealthStore.h"
+
+#include <algorithm>
+
+namespace watchhost {
+
+using foundation::Dictionary;
+using foundation::Value;
+using nlohmann::json;
+using watchconnectivity::WCSession;
+using watchconnectivity::WCSessionActivationState;
+
+namespace {
+
+StepAction readClock(Fields& fields, Stage& stage) {
+    auto date = fields.date("date");
+    auto advance = fields.number("advance");
+    if (!date && !advance && !fields.error())
+        fields.fail("date", "give \"date\" or \"advance\"");
+    return [&stage, date, advance] {
+        if (date)
+            foundation::Clock::set(*date);
+        if (advance) {
+            if (!foundation::Clock::isPinned())
+                foundation::Clock::set(foundation::Date::now());
+            foundation::Clock::advance(*advance);
+        }
+        stage.out << "clock: " << dateText(foundation::Date::now()) << "\n";
+    };
+}
+
+std::optional<WCSessionActivationState> activationState(const std::string& name) {
+    if (name == "notActivated")
+        return WCSessionActivationState::notActivated;
+    if (name == "inactive")
+        return WCSessionActivationState::inactive;
+    if (name == "activated")
+        return WCSessionActivationState::activated;
+    return std::nullopt;
+}
+
+StepAction readSession(Fields& fields, Stage& stage) {
+    auto supported = fields.boolean("supported");
+    auto installed = fields.boolean("companionAppInstalled");
+    auto reachable = fields.boolean("reachable");
+    auto activationName = fields.text("activation");
+    auto activationError = fields.text("activationError");
+    std::optional<WCSessionActivationState> activation;
+    if (activationName) {
+        activation = activationState(*activationName);
+        if (!activation)
+            fields.fail("activation", "expected \"notActivated\", \"inactive\" or \"activated\"");
+    }
+    if (activationError && stage.store)
+        fields.fail("activationError", "only before the extension is launched");
+    return [&stage, supported, installed, reachable, activation, activationError] {
+        auto& companion = stage.session().companion();
+        if (supported)
+            WCSession::setSupported(*supported);
+        if (installed)
+            companion.setAppInstalled(*installed);
+        if (reachable)
+            companion.setReachable(*reachable);
+        if (!stage.store) {
+            // Before launch these decide how the activation at launch ends.
+            if (activation || activationError)
+                companion.setActivationOutcome(
+                    activation.value_or(WCSessionActivationState::activated),
+                    activationError ? std::optional(watchconnectivity::WCError{*activationError})
+                                    : std::nullopt);
+        } else if (activation) {
+            stage.session().setActivationState(*activation);
+        }
+        auto flag = [](bool on) { return on ? "yes" : "no"; };
+        stage.out << "session: supported " << flag(WCSession::isSupported()) << ", companion app installed "
+                  << flag(companion.isAppInstalled()) << ", reachable " << flag(companion.isReachable())
+                  << ", activation state " << static_cast<int>(stage.session().activationState()) << "\n";
+    };
+}
+
+StepAction readComplications(Fields& fields, Stage& stage) {
+    const json* active = fields.find("active");
+    std::optional<std::vector<clockkit::CLKComplication>> complications;
+    if (!active) {
+        fields.fail("active", "missing");
+    } else if (!active->is_null()) {
+        if (!active->is_array()) {
+            fields.fail("active", "expected a list of texts or null");
+        } else {
+            complications.emplace();
+            for (const auto& identifier : *active) {
+                if (!identifier.is_string()) {
+                    fields.fail("active", "expected a list of texts or null");
+                    break;
+                }
+                complications->push_back({identifier.get<std::string>()});
+            }
+        }
+    }
+    return [&stage, complications] {
+        clockkit::CLKComplicationServer::shared().setActiveComplications(complications);
+        stage.out << "active complications:";
+        for (const auto& complication : complications.value_or(std::vector<clockkit::CLKComplication>{}))
+            stage.out << " " << complication.identifier;
+        stage.out << (complications ? "\n" : " none\n");
+    };
+}
+
+StepAction readLaunch(Fields& fields, Stage& stage) {
+    if (stage.store)
+        fields.fail("step", "the extension is already running");
+    return {};
+}
+
+StepAction readScreens(Fields& fields, Stage& stage) {
+    auto oxygen = fields.boolean("oxygenSaturation");
+    auto heartRate = fields.boolean("heartRate");
+    return [&stage, oxygen, heartRate] {
+        if (oxygen)
+            stage.store->setOxygenSaturationDataSource(
+                *oxygen ? std::weak_ptr<watch::OxygenSaturationDataSource>(stage.oxygenScreen)
+                        : std::weak_ptr<watch::OxygenSaturationDataSource>());
+        if (heartRate)
+            stage.store->setHeartRateDataSource(
+                *heartRate ? std::weak_ptr<watch::HeartRateDataSource>(stage.heartRateScreen)
+                           : std::weak_ptr<watch::HeartRateDataSource>());
+    };
+}
+
+StepAction readMainScreen(Fields& fields, Stage& stage) {
+    auto active = fields.boolean("active");
+    if (!active && !fields.error())
+        fields.fail("active", "missing");
+    if (active && stage.mainScreen && stage.mainScreen->isActive() == *active)
+        fields.fail("active",
+                    *active ? "the main screen is already active" : "the main screen is not active");
+    if (active && !*active && !stage.mainScreen)
+        fields.fail("active", "the main screen is not active");
+    return [&stage, active] {
+        if (!stage.mainScreen)
+            stage.mainScreen = watch::NewTrackInterfaceController::instantiate();
+        if (*active)
+            stage.mainScreen->activate();
+        else
+            stage.mainScreen->deactivate();
+    };
+}
+
+StepAction readHealthSamples(Fields& fields, Stage&) {
+    auto oxygen = fields.samples("oxygenSaturation");
+    auto heartRate = fields.samples("heartRate");
+    if (!oxygen && !heartRate && !fields.error())
+        fields.fail("oxygenSaturation", "give samples under \"oxygenSaturation\" or \"heartRate\"");
+    return [oxygen, heartRate] {
+        healthkit::HKSamples samples;
+        auto add = [&](const std::optional<std::vector<SampleField>>& given, const char* type,
+                       const healthkit::HKUnit& unit) {
+            for (const auto& sample : given.value_or(std::vector<SampleField>{}))
+                samples.push_back(std::make_shared<healthkit::HKQuantitySample>(
+                    *healthkit::HKQuantityType::quantityTypeForIdentifier(type),
+                    healthkit::HKQuantity(unit, sample.value), sample.uuid,
+                    sample.date.value_or(foundation::Date::now()), healthkit::HKDevice{sample.device}));
+        };
+        add(oxygen, healthkit::HKQuantityTypeIdentifierOxygenSaturation, healthkit::HKUnit::percentUnit());
+        add(heartRate, healthkit::HKQuantityTypeIdentifierHeartRate,
+            *healthkit::HKUnit::unitFromString("count/min"));
+        healthkit::HKHealthStore::add(samples);
+    };
+}
+
+// The phone sending a dictionary one way or the other.
+template <void (watchconnectivity::WCCompanion::*send)(Dictionary)>
+StepAction readPhoneDictionary(Fields& fields, Stage& stage) {
+    auto data = fields.dictionary("data", true);
+    return [&stage, data] { (stage.session().companion().*send)(*data); };
+}
+
+StepAction readForceLoadRequest(Fields& fields, Stage& stage) {
+    auto reply = fields.dictionary("reply", false);
+    auto error = fields.text("error");
+    if (reply && error)
+        fields.fail("error", "give \"reply\" or \"error\", not both");
+    return [&stage, reply, error] {
+        auto& companion = stage.session().companion();
+        if (reply || error) {
+            companion.setMessageHandler([reply, error](const Dictionary&) {
+                return watchconnectivity::WCCompanion::Answer{
+                    reply, error ? std::optional(watchconnectivity::WCError{*error}) : std::nullopt};
+            });
+        } else {
+            companion.setMessageHandler(nullptr);
+        }
+        stage.store->watchConnectivityService().requestForceLoadData();
+    };
+}
+
+// A reading entered on the watch: the value, an optional id and date.
+template <class Record> StepAction readManualReading(Fields& fields, Stage& stage) {
+    auto value = fields.reading("value");
+    auto id = fields.text("id");
+    auto date = fields.date("date");
+    return [&stage, value, id, date] {
+        const std::string recordId = id.value_or(foundation::UUID().uuidString());
+        const foundation::Date when = date.value_or(foundation::Date::now());
+        if constexpr (std::is_same_v<Record, watch::OxygenSaturation>)
+            stage.store->addOxygenSaturation(
+                {recordId, when, *value, watch::OxygenSaturation::noCalculatedValue});
+        else
+            stage.store->addHeartRate({recordId, when, *value});
+    };
+}
+
+StepAction readRemove(Fields& fields, Stage& stage) {
+    auto oxygen = fields.text("oxygenSaturation");
+    auto heartRate = fields.text("heartRate");
+    if (!oxygen && !heartRate && !fields.error())
+        fields.fail("oxygenSaturation", "give the id under \"oxygenSaturation\" or \"heartRate\"");
+    return [&stage, oxygen, heartRate] {
+        Dictionary removal;
+        if (oxygen)
+            removal[watch::WatchConnectivityService::Keys::removeOxygenKey] = Value(*oxygen);
+        if (heartRate)
+            removal[watch::WatchConnectivityService::Keys::removeHeartRateKey] = Value(*heartRate);
+        stage.session().companion().transferUserInfo(std::move(removal));
+    };
+}
+
+const StepKind kinds[] = {
+    {"clock", readClock, false},
+    {"session", readSession, false},
+    {"complications", readComplications, false},
+    {"launch", readLaunch, true},
+    {"screens", readScreens, true},
+    {"mainScreen", readMainScreen, true},
+    {"healthSamples", readHealthSamples, true},
+    {"userInfo", readPhoneDictionary<&watchconnectivity::WCCompanion::transferUserInfo>, true},
+    {"applicationContext", readPhoneDictionary<&watchconnectivity::WCCompanion::updateApplicationContext>,
+     true},
+    {"forceLoadRequest", readForceLoadRequest, true},
+    {"manualOxygenSaturation", readManualReading<watch::OxygenSaturation>, true},
+    {"manualHeartRate", readManualReading<watch::HeartRate>, true},
+    {"remove", readRemove, true},
+};
+
+} // namespace
+
+const StepKind* stepKind(std::string_view name) {
+    auto found = std::ranges::find(kinds, name, &StepKind::name);
+    return found == std::end(kinds) ? nullptr : &*found;
+}
+
+} // namespace watchhost

@@ -93,19 +93,40 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 }
 
 // A sample older than the stored record makes the screen show that record again: the same
-// texts, so no second printing; deactivating changes what it shows.
-TEST_F(WatchExtensionProgram, TheMainScreenIsPrintedOnlyWhenWhatItShowsChanged) {
+// texts, so no second printing; the extension going inactive changes what it shows.
+TEST_F(WatchExtensionProgram, TheScreenInFrontIsPrintedOnlyWhenWhatItShowsChanged) {
     auto path = write("screen.json", R"([
         {"step": "clock", "date": "2026-12-16T10:00:00Z"},
         {"step": "manualOxygenSaturation", "value": 97, "id": "kept"},
-        {"step": "mainScreen", "active": true},
         {"step": "healthSamples", "oxygenSaturation": [{"value": 0.9, "date": "2026-12-16T09:00:00Z"}]},
-        {"step": "mainScreen", "active": false}])");
+        {"step": "application", "state": "inactive"}])");
     auto run = runProgram(dataDirArgument() + " --fresh " + quoted(path.string()), scratch.path());
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(occurrences(run.out, "main screen (active):\n"), 1u) << run.out;
-    EXPECT_EQ(occurrences(run.out, "main screen (inactive):\n"), 1u) << run.out;
-    EXPECT_EQ(occurrences(run.out, "  oxygenValue       \"97%\"\n"), 2u) << run.out;
+    // At launch with no reading, then with the entered one.
+    EXPECT_EQ(occurrences(run.out, "screen: NewTrackController\n"), 2u) << run.out;
+    EXPECT_EQ(occurrences(run.out, "screen: NewTrackController, not active\n"), 1u) << run.out;
+    EXPECT_EQ(occurrences(run.out, "  oxygenValue \"97%\"\n"), 2u) << run.out;
+}
+
+// The user offers a face from its screen and refuses it: the tap is counted, the refusal
+// printed, and nothing stored.
+TEST_F(WatchExtensionProgram, AFaceTheUserRefusesLeavesTheSettingsAlone) {
+    auto path = write("face.json", R"([
+        {"step": "model", "identifier": "Watch6,10"},
+        {"step": "open", "screen": "WaveWatchFaceController"},
+        {"step": "tap", "button": "addButton"},
+        {"step": "watchFaceAnswer", "error": "The user declined."}])");
+    auto run = runProgram(dataDirArgument() + " --fresh " + quoted(path.string()), scratch.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("analytics: user id not set\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("analytics: track aw app add watch face add tap {\"watch_face\":\"blueWaves\"}\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("console: The user declined.\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("watch-face library: refused WaveWatchFace.watchface: The user declined.\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("isWatchFaceSet"), std::string::npos) << run.out;
 }
 
 TEST_F(WatchExtensionProgram, InvalidJsonStopsWithStatusTwo) {
@@ -202,10 +223,24 @@ INSTANTIATE_TEST_SUITE_P(
                       "field \"active\": expected a list of texts"},
         MalformedStep{"replyAndError", R"({"step": "forceLoadRequest", "reply": {}, "error": "x"})",
                       "field \"error\""},
-        MalformedStep{"mainScreenWithoutActive", R"({"step": "mainScreen"})",
-                      "step 4 (mainScreen): field \"active\": missing"},
-        MalformedStep{"mainScreenNotActive", R"({"step": "mainScreen", "active": false})",
-                      "field \"active\": the main screen is not active"},
+        MalformedStep{"tapMissingButton", R"({"step": "tap", "button": "saveButton"})",
+                      "step 4 (tap): field \"button\": no button \"saveButton\" on \"NewTrackController\""},
+        MalformedStep{"pickerWithoutPicker", R"({"step": "picker", "item": "96 %"})",
+                      "field \"item\": no picker on \"NewTrackController\""},
+        MalformedStep{"swipeWithoutPages", R"({"step": "swipe", "page": 2})", "field \"page\": no pages in front"},
+        MalformedStep{"backFromNothing", R"({"step": "back"})", "there is no screen to go back from"},
+        MalformedStep{"unknownState", R"({"step": "application", "state": "asleep"})",
+                      "field \"state\": expected \"active\", \"inactive\" or \"background\""},
+        MalformedStep{"openUnknownScreen", R"({"step": "open", "screen": "Nowhere"})",
+                      "no screen \"Nowhere\" in the storyboard"},
+        MalformedStep{"answerWithoutOffer", R"({"step": "watchFaceAnswer", "added": true})",
+                      "no watch face waits for an answer"},
+        MalformedStep{"answerTwice", R"({"step": "watchFaceAnswer", "added": true, "error": "x"})",
+                      "field \"added\": give"},
+        MalformedStep{"modelWithoutIdentifier", R"({"step": "model"})", "field \"identifier\": missing"},
+        MalformedStep{"localeWithoutFields", R"({"step": "locale"})", "field \"identifier\": give"},
+        MalformedStep{"userInfoNotObject", R"({"step": "complicationLaunch", "userInfo": [1]})",
+                      "field \"userInfo\": expected an object"},
         MalformedStep{"samplesMissing", R"({"step": "healthSamples"})",
                       "step 4 (healthSamples): field \"oxygenSaturation\": give samples"},
         MalformedStep{"samplesNotAList", R"({"step": "healthSamples", "heartRate": {"value": 70}})",

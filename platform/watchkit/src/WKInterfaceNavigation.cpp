@@ -130,6 +130,8 @@ std::vector<std::string> WKInterfaceNavigation::describeFront() const {
     std::string heading = "screen: " + screen->identifier();
     if (pushed_.empty() && orientation_)
         heading += " (page " + std::to_string(currentPage_ + 1) + " of " + std::to_string(pages_.size()) + ")";
+    if (!screen->isActive())
+        heading += ", not active";
     std::vector<std::string> lines{heading};
     auto describeObjects = [&](const std::vector<std::shared_ptr<WKInterfaceObject>>& objects, const std::string& indent) {
         for (const auto& object : objects)

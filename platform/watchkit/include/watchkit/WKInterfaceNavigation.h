@@ -42,8 +42,9 @@ public:
     std::size_t currentPage() const { return currentPage_; }
     const std::vector<std::shared_ptr<WKInterfaceController>>& pushed() const { return pushed_; }
 
-    // The screen in front as a person reads it: a heading with its identifier (and page), then
-    // one line per element, indented, hidden ones marked.
+    // The screen in front as a person reads it: a heading with its identifier (and page, and
+    // whether it is not active), then one line per element, indented, hidden ones marked, and
+    // the elements of each shown table's rows below it.
     std::vector<std::string> describeFront() const;
 
     // The navigation so far ("root pages: A | B | C, page 1", "push PickerController"), leaving

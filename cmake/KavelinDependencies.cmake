@@ -20,6 +20,8 @@ kavelin_require_pkg(ICU_I18N icu-i18n libicu-dev)
 kavelin_require_pkg(PNG libpng16 libpng-dev)
 kavelin_require_pkg(JPEG libjpeg libjpeg62-turbo-dev)
 kavelin_require_pkg(TURBOJPEG libturbojpeg libturbojpeg0-dev)
+kavelin_require_pkg(CAIRO cairo libcairo2-dev)
+kavelin_require_pkg(PANGOCAIRO pangocairo libpango1.0-dev)
 
 find_package(GTest QUIET)
 if(NOT GTest_FOUND OR NOT TARGET GTest::gmock)

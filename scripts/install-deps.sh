@@ -10,6 +10,7 @@ packages=(
   googletest libgmock-dev libgtest-dev libbenchmark-dev
   nlohmann-json3-dev
   libpng-dev libjpeg62-turbo-dev libturbojpeg0-dev
+  libcairo2-dev libpango1.0-dev fonts-inter fonts-comfortaa
   python3
 )
 

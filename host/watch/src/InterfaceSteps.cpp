@@ -87,17 +87,10 @@ StepAction readKeychain(Fields& fields, Stage& stage) {
 }
 
 StepAction readLocale(Fields& fields, Stage& stage) {
-    auto identifier = fields.text("identifier");
-    auto timeZone = fields.text("timeZone");
-    if (!identifier && !timeZone && !fields.error())
-        fields.fail("identifier", "give \"identifier\" or \"timeZone\"");
-    return [&stage, identifier, timeZone] {
-        if (identifier)
-            foundation::setCurrentLocaleIdentifier(*identifier);
-        if (timeZone)
-            foundation::setCurrentTimeZoneIdentifier(*timeZone);
-        stage.out << "locale: " << foundation::currentLocaleIdentifier() << ", time zone "
-                  << foundation::currentTimeZoneIdentifier() << "\n";
+    auto identifier = fields.text("identifier", true);
+    return [&stage, identifier] {
+        foundation::setCurrentLocaleIdentifier(*identifier);
+        stage.out << "locale: " << foundation::currentLocaleIdentifier() << "\n";
     };
 }
 

@@ -1,9 +1,10 @@
 #include "Report.h"
 
+#include "ComplicationSteps.h"
+
 #include "watch/core/WatchValueStore.h"
 
 #include "analyticsclient/ClientRecord.h"
-#include "clockkit/CLKComplicationServer.h"
 #include "clockkit/CLKWatchFaceLibrary.h"
 #include "foundation/Description.h"
 #include "foundation/UUID.h"
@@ -203,8 +204,7 @@ void Report::afterStep() {
     for (const auto& line : log.take(&EventLog::screenCalls))
         out << line << "\n";
     interface();
-    for (const auto& complication : clockkit::CLKComplicationServer::shared().takeReloadedTimelines())
-        out << "complication reload: " << complication.identifier << "\n";
+    printComplicationReloads(out);
 }
 
 void Report::interface() {

@@ -1,5 +1,6 @@
 #include "ScenarioRunner.h"
 
+#include "ComplicationSteps.h"
 #include "Report.h"
 #include "Stage.h"
 #include "Steps.h"
@@ -76,6 +77,7 @@ ScenarioRunner::ScenarioRunner(std::ostream& out)
     // The interface exists before the extension runs, as the platform's storyboard does.
     watch::registerStoryboard();
     analyticsclient::setClientRecording(true);
+    registerComplicationDataSource();
     foundation::setConsoleSink(
         [this](const std::string& line) { state_->stage.log.add(&EventLog::console, line); });
     state_->observer = foundation::NotificationCenter::defaultCenter().addObserver(

@@ -1,12 +1,13 @@
 #include "Steps.h"
 
+#include "ComplicationSteps.h"
 #include "InterfaceSteps.h"
 #include "Report.h"
 
 #include "watch/core/WatchConnectivityService.h"
 #include "watch/core/WatchValueStore.h"
 
-#include "clockkit/CLKComplicationServer.h"
+#include "foundation/Calendar.h"
 #include "foundation/Clock.h"
 #include "foundation/UUID.h"
 #include "healthkit/HKHealthStore.h"
@@ -26,9 +27,16 @@ namespace {
 StepAction readClock(Fields& fields, Stage& stage) {
     auto date = fields.date("date");
     auto advance = fields.number("advance");
-    if (!date && !advance && !fields.error())
-        fields.fail("date", "give \"date\" or \"advance\"");
-    return [&stage, date, advance] {
+    auto timeZone = fields.text("timeZone");
+    if (!date && !advance && !timeZone && !fields.error())
+        fields.fail("date", "give \"date\", \"advance\" or \"timeZone\"");
+    if (timeZone && !foundation::Calendar::knowsTimeZone(*timeZone))
+        fields.fail("timeZone", "unknown time zone \"" + *timeZone + "\"");
+    return [&stage, date, advance, timeZone] {
+        if (timeZone) {
+            foundation::Calendar::setCurrentTimeZone(*timeZone);
+            stage.out << "time zone: " << *timeZone << "\n";
+        }
         if (date)
             foundation::Clock::set(*date);
         if (advance) {
@@ -86,34 +94,6 @@ StepAction readSession(Fields& fields, Stage& stage) {
         stage.out << "session: supported " << flag(WCSession::isSupported()) << ", companion app installed "
                   << flag(companion.isAppInstalled()) << ", reachable " << flag(companion.isReachable())
                   << ", activation state " << static_cast<int>(stage.session().activationState()) << "\n";
-    };
-}
-
-StepAction readComplications(Fields& fields, Stage& stage) {
-    const json* active = fields.find("active");
-    std::optional<std::vector<clockkit::CLKComplication>> complications;
-    if (!active) {
-        fields.fail("active", "missing");
-    } else if (!active->is_null()) {
-        if (!active->is_array()) {
-            fields.fail("active", "expected a list of texts or null");
-        } else {
-            complications.emplace();
-            for (const auto& identifier : *active) {
-                if (!identifier.is_string()) {
-                    fields.fail("active", "expected a list of texts or null");
-                    break;
-                }
-                complications->push_back({identifier.get<std::string>()});
-            }
-        }
-    }
-    return [&stage, complications] {
-        clockkit::CLKComplicationServer::shared().setActiveComplications(complications);
-        stage.out << "active complications:";
-        for (const auto& complication : complications.value_or(std::vector<clockkit::CLKComplication>{}))
-            stage.out << " " << complication.identifier;
-        stage.out << (complications ? "\n" : " none\n");
     };
 }
 
@@ -221,6 +201,7 @@ const StepKind kinds[] = {
     {"clock", readClock, false},
     {"session", readSession, false},
     {"complications", readComplications, false},
+    {"complicationRequest", readComplicationRequest, false},
     {"launch", readLaunch, true},
     {"screens", readScreens, true},
     {"healthSamples", readHealthSamples, true},

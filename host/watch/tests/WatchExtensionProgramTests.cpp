@@ -129,6 +129,57 @@ TEST_F(WatchExtensionProgram, AFaceTheUserRefusesLeavesTheSettingsAlone) {
     EXPECT_EQ(run.out.find("isWatchFaceSet"), std::string::npos) << run.out;
 }
 
+// The platform may ask for a complication before the extension has launched: the request makes
+// the template factory, and with it the record store and the phone link.
+TEST_F(WatchExtensionProgram, AComplicationRequestBeforeLaunchStartsTheRecordStore) {
+    auto path = write("scenario.json", R"([
+        {"step": "complicationRequest", "family": "graphicCorner", "identifier": "Oxygen_Saturation",
+         "request": "currentEntry"}])");
+    auto run = runProgram(dataDirArgument() + " --fresh " + quoted(path.string()), scratch.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("== launch =="), std::string::npos);
+    const auto answer = run.out.find("outerTextProvider: \"SpO₂\"");
+    const auto activation = run.out.find("console: WC Session activate");
+    EXPECT_NE(answer, std::string::npos) << run.out;
+    EXPECT_NE(activation, std::string::npos) << run.out;
+    EXPECT_LT(answer, activation);
+}
+
+// Each activation of the main screen stops the health-store queries of the one before, so the
+// later samples are handled by one query per type: stored rounded, shown and notified as the
+// lists show them.
+TEST_F(WatchExtensionProgram, SeveralActivationsLeaveOneQueryPerTypeAndOneHandlingOfASample) {
+    auto path = write("activations.json", R"([
+        {"step": "clock", "date": "2026-12-16T10:00:00Z"},
+        {"step": "manualOxygenSaturation", "value": 97, "id": "oxygen"},
+        {"step": "manualHeartRate", "value": 70, "id": "pulse"},
+        {"step": "userInfo", "data": {"everyNewValueNotificationSwitcher": true}},
+        {"step": "application", "state": "inactive"},
+        {"step": "application", "state": "active"},
+        {"step": "application", "state": "inactive"},
+        {"step": "application", "state": "active"},
+        {"step": "healthSamples",
+         "oxygenSaturation": [{"value": 0.914, "date": "2026-12-16T10:05:00Z"}],
+         "heartRate": [{"value": 72.5, "date": "2026-12-16T10:05:00Z"}]}])");
+    auto run = runProgram(dataDirArgument() + " --fresh " + quoted(path.string()), scratch.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(occurrences(run.out, "health store: executeQuery "), 6u) << run.out;
+    EXPECT_EQ(occurrences(run.out, "health store: stopQuery HKAnchoredObjectQuery "
+                                   "HKQuantityTypeIdentifierOxygenSaturation\n"),
+              2u);
+    EXPECT_EQ(occurrences(run.out, "health store: stopQuery HKAnchoredObjectQuery "
+                                   "HKQuantityTypeIdentifierHeartRate\n"),
+              2u);
+    const auto samples = run.out.find("== step 10: healthSamples ==");
+    ASSERT_NE(samples, std::string::npos) << run.out;
+    const std::string step = run.out.substr(samples, run.out.find("== end ==") - samples);
+    EXPECT_EQ(occurrences(step, "body \"Your blood oxygen level is 91% today\""), 1u) << step;
+    EXPECT_EQ(occurrences(step, "  oxygenValue       \"91%\"\n"), 1u) << step;
+    EXPECT_EQ(occurrences(step, "  pulseValue        \"73 BPM\"\n"), 1u) << step;
+    EXPECT_NE(step.find("   91 %  none  "), std::string::npos) << step;
+    EXPECT_NE(step.find("   73 bpm  "), std::string::npos) << step;
+}
+
 TEST_F(WatchExtensionProgram, InvalidJsonStopsWithStatusTwo) {
     auto path = write("broken.json", R"([{"step": "launch"},)");
     auto run = runProgram(dataDirArgument() + " " + quoted(path.string()), scratch.path());
@@ -219,8 +270,36 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedStep{"removeWithoutId", R"({"step": "remove"})",
                       "step 4 (remove): field \"oxygenSaturation\""},
         MalformedStep{"clockWithoutDate", R"({"step": "clock"})", "step 4 (clock): field \"date\""},
-        MalformedStep{"complicationsNotTexts", R"({"step": "complications", "active": [1]})",
-                      "field \"active\": expected a list of texts"},
+        MalformedStep{"complicationsNotObjects", R"({"step": "complications", "active": ["Oxygen_Saturation"]})",
+                      "field \"active\": expected a list of {\"family\", \"identifier\"} objects or null"},
+        MalformedStep{"complicationsUnknownFamily",
+                      R"({"step": "complications", "active": [{"family": "corner", "identifier": "x"}]})",
+                      "step 4 (complications): field \"active\""},
+        MalformedStep{"complicationsExtraField",
+                      R"({"step": "complications", "active": [{"family": "graphicCorner", "identifier": "x", "a": 1}]})",
+                      "step 4 (complications): field \"active\""},
+        MalformedStep{"requestUnknownKind",
+                      R"({"step": "complicationRequest", "family": "graphicCorner", "identifier": "x", "request": "past"})",
+                      "field \"request\": expected \"currentEntry\", \"sampleTemplate\" or \"timeline\""},
+        MalformedStep{"requestUnknownFamily",
+                      R"({"step": "complicationRequest", "family": "large", "identifier": "x", "request": "currentEntry"})",
+                      "field \"family\": unknown family \"large\""},
+        MalformedStep{"requestWithoutIdentifier",
+                      R"({"step": "complicationRequest", "family": "graphicCorner", "request": "currentEntry"})",
+                      "step 4 (complicationRequest): field \"identifier\": missing"},
+        MalformedStep{"timelineWithoutAfter",
+                      R"({"step": "complicationRequest", "family": "graphicCorner", "identifier": "x", "request": "timeline"})",
+                      "field \"after\": missing"},
+        MalformedStep{"afterOnCurrentEntry",
+                      R"({"step": "complicationRequest", "family": "graphicCorner", "identifier": "x",
+                          "request": "currentEntry", "after": "2026-12-16T09:00:00Z"})",
+                      "field \"after\": only a timeline request takes it"},
+        MalformedStep{"timelineNegativeLimit",
+                      R"({"step": "complicationRequest", "family": "graphicCorner", "identifier": "x",
+                          "request": "timeline", "after": "2026-12-16T09:00:00Z", "limit": -1})",
+                      "field \"limit\": expected a whole number from 0 to 1000"},
+        MalformedStep{"unknownTimeZone", R"({"step": "clock", "timeZone": "Mars/Olympus"})",
+                      "step 4 (clock): field \"timeZone\": unknown time zone \"Mars/Olympus\""},
         MalformedStep{"replyAndError", R"({"step": "forceLoadRequest", "reply": {}, "error": "x"})",
                       "field \"error\""},
         MalformedStep{"tapMissingButton", R"({"step": "tap", "button": "saveButton"})",
@@ -238,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedStep{"answerTwice", R"({"step": "watchFaceAnswer", "added": true, "error": "x"})",
                       "field \"added\": give"},
         MalformedStep{"modelWithoutIdentifier", R"({"step": "model"})", "field \"identifier\": missing"},
-        MalformedStep{"localeWithoutFields", R"({"step": "locale"})", "field \"identifier\": give"},
+        MalformedStep{"localeWithoutIdentifier", R"({"step": "locale"})", "field \"identifier\": missing"},
         MalformedStep{"userInfoNotObject", R"({"step": "complicationLaunch", "userInfo": [1]})",
                       "field \"userInfo\": expected an object"},
         MalformedStep{"samplesMissing", R"({"step": "healthSamples"})",

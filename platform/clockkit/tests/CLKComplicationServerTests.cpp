@@ -2,10 +2,57 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace clockkit {
 namespace {
+
+using Family = CLKComplicationFamily;
+
+const CLKComplication corner{Family::graphicCorner, "Oxygen_Saturation"};
+const CLKComplication wave{Family::graphicRectangular, "Oxygen_Saturation_Wave"};
+
+std::shared_ptr<const CLKComplicationTemplate> textTemplate(std::string text) {
+    return std::make_shared<CLKComplicationTemplateUtilitarianLargeFlat>(
+        std::make_shared<CLKSimpleTextProvider>(std::move(text)));
+}
+
+std::string textOf(const std::shared_ptr<const CLKComplicationTemplate>& complicationTemplate) {
+    auto flat = std::dynamic_pointer_cast<const CLKComplicationTemplateUtilitarianLargeFlat>(complicationTemplate);
+    return flat ? flat->textProvider()->text() : "";
+}
+
+// Answers the corner with the number of requests so far, and nothing for anything else;
+// `answers` says how often each handler is called.
+class CountingDataSource : public CLKComplicationDataSource {
+public:
+    explicit CountingDataSource(int answers = 1)
+        : answers_(answers) {}
+
+    void getCurrentTimelineEntry(const CLKComplication& complication,
+                                 CLKComplicationTimelineEntryHandler withHandler) override {
+        const int request = ++requests;
+        for (int i = 0; i < answers_; ++i) {
+            if (complication == corner)
+                withHandler(std::make_shared<CLKComplicationTimelineEntry>(CLKComplicationTimelineEntry{
+                    foundation::Date::fromTimeIntervalSinceReferenceDate(request),
+                    textTemplate(std::to_string(request) + "/" + std::to_string(i))}));
+            else
+                withHandler(nullptr);
+        }
+    }
+    void getPrivacyBehavior(const CLKComplication&,
+                            std::function<void(CLKComplicationPrivacyBehavior)> withHandler) override {
+        for (int i = 0; i < answers_; ++i)
+            withHandler(CLKComplicationPrivacyBehavior::hideOnLockScreen);
+    }
+
+    std::atomic<int> requests{0};
+
+private:
+    int answers_;
+};
 
 class CLKComplicationServerTest : public ::testing::Test {
 protected:
@@ -16,30 +63,80 @@ protected:
 
 TEST_F(CLKComplicationServerTest, ActiveComplicationsAreAbsentUntilSet) {
     EXPECT_FALSE(server.activeComplications().has_value());
-    server.setActiveComplications(
-        std::vector<CLKComplication>{{"Oxygen_Saturation"}, {"Oxygen_Saturation_Wave"}});
-    ASSERT_TRUE(server.activeComplications().has_value());
-    EXPECT_EQ(server.activeComplications()->size(), 2u);
+    server.setActiveComplications(std::vector<CLKComplication>{corner, wave});
+    EXPECT_EQ(server.activeComplications(), (std::vector<CLKComplication>{corner, wave}));
 }
 
 TEST_F(CLKComplicationServerTest, ReloadsAreRecordedInOrderAndTakenOnce) {
-    server.reloadTimeline({"b"});
-    server.reloadTimeline({"a"});
-    server.reloadTimeline({"b"});
-    EXPECT_EQ(server.takeReloadedTimelines(), (std::vector<CLKComplication>{{"b"}, {"a"}, {"b"}}));
+    server.reloadTimeline(wave);
+    server.reloadTimeline(corner);
+    server.reloadTimeline(wave);
+    EXPECT_EQ(server.takeReloadedTimelines(), (std::vector<CLKComplication>{wave, corner, wave}));
     EXPECT_TRUE(server.reloadedTimelines().empty());
+    // Without a data source nobody is asked, so no entry is recorded.
+    EXPECT_TRUE(server.takeReloadedEntries().empty());
 }
 
-TEST_F(CLKComplicationServerTest, ReloadsFromSeveralThreadsAreAllRecorded) {
+TEST_F(CLKComplicationServerTest, ReloadAsksTheDataSourceForTheNewCurrentEntry) {
+    server.registerDataSource([] { return std::make_shared<CountingDataSource>(); });
+    server.reloadTimeline(corner);
+    server.reloadTimeline(wave);
+    const auto entries = server.takeReloadedEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].complication, corner);
+    ASSERT_TRUE(entries[0].entry);
+    EXPECT_EQ(textOf(entries[0].entry->complicationTemplate), "1/0");
+    EXPECT_EQ(entries[1].complication, wave);
+    EXPECT_FALSE(entries[1].entry);
+    EXPECT_TRUE(server.takeReloadedEntries().empty());
+}
+
+TEST_F(CLKComplicationServerTest, RequestsKeepTheFirstAnswerOfAHandlerCalledTwice) {
+    server.registerDataSource([] { return std::make_shared<CountingDataSource>(2); });
+    const auto entry = server.currentTimelineEntry(corner);
+    ASSERT_TRUE(entry.has_value() && *entry);
+    EXPECT_EQ(textOf((*entry)->complicationTemplate), "1/0");
+    EXPECT_EQ(server.privacyBehavior(corner), CLKComplicationPrivacyBehavior::hideOnLockScreen);
+}
+
+TEST_F(CLKComplicationServerTest, RequestsThatTheDataSourceLeavesGetThePlatformDefaults) {
+    EXPECT_FALSE(server.currentTimelineEntry(corner).has_value()) << "no data source, no answer";
+    server.registerDataSource([] { return std::make_shared<CountingDataSource>(); });
+    const auto descriptors = server.complicationDescriptors();
+    ASSERT_TRUE(descriptors.has_value());
+    EXPECT_TRUE(descriptors->empty());
+    const auto end = server.timelineEndDate(corner);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_FALSE(end->has_value());
+    const auto entries = server.timelineEntries(corner, foundation::Date(), 10);
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_FALSE(entries->has_value());
+    const auto sample = server.localizableSampleTemplate(corner);
+    ASSERT_TRUE(sample.has_value());
+    EXPECT_FALSE(*sample);
+}
+
+TEST_F(CLKComplicationServerTest, DataSourceIsMadeOnceWhenFirstNeeded) {
+    std::atomic<int> made{0};
+    server.registerDataSource([&made] {
+        ++made;
+        return std::make_shared<CountingDataSource>();
+    });
+    EXPECT_EQ(made, 0);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([this] {
-            for (int i = 0; i < 250; ++i)
-                server.reloadTimeline({"x"});
+            for (int i = 0; i < 50; ++i)
+                server.reloadTimeline(corner);
         });
     for (auto& thread : threads)
         thread.join();
-    EXPECT_EQ(server.reloadedTimelines().size(), 1000u);
+    EXPECT_EQ(made, 1);
+    auto source = std::dynamic_pointer_cast<CountingDataSource>(server.dataSource());
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->requests, 200);
+    EXPECT_EQ(server.reloadedTimelines().size(), 200u);
+    EXPECT_EQ(server.takeReloadedEntries().size(), 200u);
 }
 
 } // namespace

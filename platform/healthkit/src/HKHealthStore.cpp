@@ -1,5 +1,6 @@
 #include "healthkit/HKHealthStore.h"
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -106,10 +107,35 @@ void HKHealthStore::executeQuery(std::shared_ptr<HKAnchoredObjectQuery> query) {
         database.queries.push_back({query, queue_});
         const HKQueryAnchor anchor = database.samples.size();
         queue_->async([query, matching = std::move(matching), anchor] {
-            if (query->resultsHandler())
+            if (query->resultsHandler() && !query->isStopped())
                 query->resultsHandler()(*query, matching, HKSamples{}, anchor, std::nullopt);
         });
     }
+}
+
+void HKHealthStore::stopQuery(const std::shared_ptr<HKAnchoredObjectQuery>& query) {
+    if (!query)
+        return;
+    auto& database = Database::shared();
+    std::vector<RunningQuery> stopped;
+    {
+        std::lock_guard lock(database.mutex);
+        auto running = std::find_if(database.queries.begin(), database.queries.end(),
+                                    [&](const RunningQuery& entry) { return entry.query == query; });
+        if (running == database.queries.end())
+            return;
+        // Under the lock, so no delivery queued after this one can slip past the flag.
+        query->stopped_ = true;
+        database.record.push_back("stopQuery HKAnchoredObjectQuery " + query->objectType().identifier());
+        stopped.push_back(std::move(*running));
+        database.queries.erase(running);
+    }
+    // The query's queue may end here, which waits for its handlers: not under the lock, and
+    // not on that queue itself.
+    for (auto& entry : stopped)
+        if (entry.queue && entry.queue->isCurrent())
+            dispatch::globalQueue().async([queue = std::move(entry.queue)] {});
+    stopped.clear();
 }
 
 std::size_t HKHealthStore::add(const HKSamples& samples) {
@@ -130,7 +156,8 @@ std::size_t HKHealthStore::add(const HKSamples& samples) {
             continue;
         ++handed;
         running.queue->async([query = running.query, matching = std::move(matching), anchor] {
-            query->updateHandler()(*query, matching, HKSamples{}, anchor, std::nullopt);
+            if (!query->isStopped())
+                query->updateHandler()(*query, matching, HKSamples{}, anchor, std::nullopt);
         });
     }
     return handed;

@@ -114,6 +114,35 @@ TEST_F(HealthStoreTest, QueriesOutliveTheStoreObjectThatRanThem) {
     EXPECT_EQ(deliveries.values[1], std::vector<double>{80});
 }
 
+TEST_F(HealthStoreTest, AStoppedQueryGetsNothingMoreNotEvenWhatWasAlreadyQueued) {
+    HKHealthStore store;
+    Deliveries deliveries;
+    auto stopped = query(HKQuantityTypeIdentifierOxygenSaturation, deliveries, std::nullopt);
+    store.executeQuery(stopped);
+    dispatch::drain();
+    HKHealthStore::takeRecord();
+
+    // Hold the store's queue, queue a delivery behind the held handler, then stop the query.
+    std::mutex held;
+    std::unique_lock hold(held);
+    store.requestAuthorization({}, {}, [&held](bool, std::optional<HKError>) { std::lock_guard wait(held); });
+    EXPECT_EQ(HKHealthStore::add({oxygen(0.93, 1)}), 1u);
+    HKHealthStore stopper; // any store object stops it
+    stopper.stopQuery(stopped);
+    hold.unlock();
+    dispatch::drain();
+    EXPECT_EQ(HKHealthStore::add({oxygen(0.92, 2)}), 0u);
+    stopper.stopQuery(stopped); // not running any more: nothing
+    dispatch::drain();
+
+    EXPECT_TRUE(stopped->isStopped());
+    ASSERT_EQ(deliveries.values.size(), 1u) << "only the first results, before the stop";
+    EXPECT_TRUE(deliveries.values[0].empty());
+    const auto record = HKHealthStore::takeRecord();
+    ASSERT_EQ(record.size(), 2u);
+    EXPECT_EQ(record[1], "stopQuery HKAnchoredObjectQuery HKQuantityTypeIdentifierOxygenSaturation");
+}
+
 TEST_F(HealthStoreTest, AuthorisationIsRecordedAndAnsweredOnTheStoresQueue) {
     HKHealthStore::setAuthorizationAnswer(false, HKError{"refused"});
     HKHealthStore store;

@@ -18,7 +18,7 @@ struct Record {
 };
 
 std::string colorText(const std::optional<uikit::UIColor>& color) {
-    return color ? color->hexDescription() : "default";
+    return color ? color->description() : "default";
 }
 
 } // namespace
@@ -72,7 +72,7 @@ std::string WKInterfaceLabel::describe() const {
     std::lock_guard lock(mutex_);
     std::string line = name() + " " + quoted(text_);
     if (textColor_)
-        line += " " + textColor_->hexDescription();
+        line += " " + textColor_->description();
     return line;
 }
 

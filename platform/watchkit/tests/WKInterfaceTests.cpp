@@ -142,7 +142,7 @@ TEST(WKInterface, AButtonTapReachesItsActionOnlyWhenShown) {
 
 TEST(WKInterface, ALabelColourCanBeClearedBackToItsOwn) {
     WKInterfaceLabel label("value", "");
-    const auto red = uikit::UIColor::fromRGB255(255, 98, 112);
+    const auto red = uikit::UIColor(255 / 255.0, 98 / 255.0, 112 / 255.0);
     label.setText("91%");
     label.setTextColor(red);
     EXPECT_EQ(label.textColor(), red);

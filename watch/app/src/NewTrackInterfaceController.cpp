@@ -1,20 +1,16 @@
 #include "watch/app/NewTrackInterfaceController.h"
 
+#include "watch/app/ValueNotifications.h"
 #include "watch/core/WatchValueStore.h"
 
-#include "foundation/Console.h"
-#include "foundation/Description.h"
 #include "foundation/RelativeDateTimeFormatter.h"
 #include "foundation/UserDefaults.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <limits>
 
 namespace watch {
 
-using healthkit::HKQuantityType;
 using watchkit::WKInterfaceButton;
 using watchkit::WKInterfaceLabel;
 
@@ -23,24 +19,6 @@ namespace {
 // The texts the storyboard gives the elements before the screen sets them.
 constexpr const char* storyboardValueText = "--";
 constexpr const char* storyboardDescriptionText = "";
-
-QuantitySamples newestFirst(QuantitySamples samples) {
-    std::stable_sort(samples.begin(), samples.end(),
-                     [](const auto& a, const auto& b) { return a->startDate() > b->startDate(); });
-    return samples;
-}
-
-// A quantity in a unit, truncated toward zero; nothing for an amount that no record can hold.
-std::optional<std::uint16_t> recordValue(const healthkit::HKQuantity& quantity, const healthkit::HKUnit& unit,
-                                         double scale) {
-    const auto amount = quantity.doubleValueForUnit(unit);
-    if (!amount)
-        return std::nullopt;
-    const double value = std::trunc(*amount * scale);
-    if (!std::isfinite(value) || value < 0 || value > std::numeric_limits<std::uint16_t>::max())
-        return std::nullopt;
-    return static_cast<std::uint16_t>(value);
-}
 
 std::string lowercased(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -54,8 +32,7 @@ NewTrackInterfaceController::NewTrackInterfaceController(StorageService& storage
                                                          WatchConnectivityService& link)
     : WKInterfaceController(identifier)
     , storageService_(storageService)
-    , watchConnectivityService_(link)
-    , healthStore_(std::make_shared<healthkit::HKHealthStore>()) {}
+    , watchConnectivityService_(link) {}
 
 std::shared_ptr<NewTrackInterfaceController> NewTrackInterfaceController::instantiate() {
     auto& store = StorageService::shared();
@@ -83,6 +60,8 @@ NewTrackInterfaceController::instantiate(StorageService& storageService, WatchCo
     controller->pulseButton_ = button("pulseButton");
     controller->pulseValue_ = label("pulseValue", storyboardValueText);
     controller->pulseDescription_ = label("pulseDescription", storyboardDescriptionText);
+    controller->healthIntake_ =
+        HealthIntake::make(storageService, std::weak_ptr<HealthIntakeDisplay>(controller));
     return controller;
 }
 
@@ -130,7 +109,7 @@ void NewTrackInterfaceController::refreshValues() {
 
 void NewTrackInterfaceController::showOxygenSaturation(const std::optional<OxygenSaturation>& record) {
     if (auto label = oxygenValue())
-        label->setText(record ? std::to_string(record->value) + "%" : noValueText);
+        label->setText(record ? record->percentText() : noValueText);
     if (auto label = oxygenDescription())
         label->setText(record ? relativeDateText(record->date) : noRecordDescription);
 }
@@ -153,117 +132,23 @@ std::string NewTrackInterfaceController::relativeDateText(foundation::Date date)
 }
 
 void NewTrackInterfaceController::startHealthIntake() {
-    requestHealthAuthorization();
-    startAnchoredQuery(healthkit::HKQuantityTypeIdentifierOxygenSaturation);
-    startAnchoredQuery(healthkit::HKQuantityTypeIdentifierHeartRate);
-
-    auto& defaults = foundation::UserDefaults::standard();
-    const auto limit = defaults.object(keys::iswatchDangerousValueOxygen);
-    foundation::print((limit ? foundation::description(*limit) : std::string("0")) +
-                      " isDangerousValueOxygen");
-    foundation::print(
-        std::string(defaults.boolValue(keys::isWatchDangerousValueSwitcher) ? "true" : "false") +
-        " isWatchDangerousValueSwitcher");
-    foundation::print(std::string(defaults.boolValue(keys::isWatchEveryNewValue) ? "true" : "false") +
-                      " isWatchEveryNewValue");
+    healthIntake_->start();
 }
 
 void NewTrackInterfaceController::requestHealthAuthorization() {
-    std::set<HKQuantityType> types{
-        *HKQuantityType::quantityTypeForIdentifier(healthkit::HKQuantityTypeIdentifierOxygenSaturation),
-        *HKQuantityType::quantityTypeForIdentifier(healthkit::HKQuantityTypeIdentifierHeartRate)};
-    // The answer changes nothing: a refused store simply delivers nothing.
-    healthStore_->requestAuthorization(types, types, [](bool, std::optional<healthkit::HKError>) {});
+    healthIntake_->requestHealthAuthorization();
 }
 
 void NewTrackInterfaceController::startAnchoredQuery(const std::string& quantityTypeIdentifier) {
-    auto type = HKQuantityType::quantityTypeForIdentifier(quantityTypeIdentifier);
-    if (!type)
-        return;
-    const bool isOxygen = quantityTypeIdentifier == healthkit::HKQuantityTypeIdentifierOxygenSaturation;
-    std::weak_ptr<NewTrackInterfaceController> weakSelf = shared_from_this();
-    auto handler = [weakSelf,
-                    isOxygen](healthkit::HKAnchoredObjectQuery&, std::optional<healthkit::HKSamples> added,
-                              std::optional<healthkit::HKSamples>, std::optional<healthkit::HKQueryAnchor>,
-                              std::optional<healthkit::HKError>) {
-        if (!added)
-            return;
-        QuantitySamples samples;
-        for (const auto& sample : *added) {
-            auto quantitySample = std::dynamic_pointer_cast<const healthkit::HKQuantitySample>(sample);
-            if (!quantitySample)
-                return; // one sample of another kind drops the whole delivery
-            samples.push_back(std::move(quantitySample));
-        }
-        auto self = weakSelf.lock();
-        if (!self)
-            return;
-        if (isOxygen)
-            self->handleOxygenSaturationSamples(samples);
-        else
-            self->handleHeartRateSamples(samples);
-    };
-    auto query = std::make_shared<healthkit::HKAnchoredObjectQuery>(
-        *type, healthkit::HKQuery::predicateForObjectsFromDevices({healthkit::HKDevice::localDevice()}),
-        std::nullopt, healthkit::HKAnchoredObjectQuery::HKObjectQueryNoLimit, handler);
-    query->setUpdateHandler(handler);
-    healthStore_->executeQuery(query);
+    healthIntake_->startAnchoredQuery(quantityTypeIdentifier);
 }
 
 void NewTrackInterfaceController::handleOxygenSaturationSamples(const QuantitySamples& samples) {
-    const QuantitySamples sorted = newestFirst(samples);
-    StorageService::withOxygenSaturationsLocked([&] {
-        if (!loadLastMeasuredOxygenDate())
-            saveLastMeasuredOxygenDate(sorted.empty() ? foundation::Date::now()
-                                                      : sorted.front()->startDate());
-    });
-
-    const auto stored = loadWatchOxygenSaturations().value_or(std::vector<OxygenSaturation>{});
-    // Samples are never stored into an empty list.
-    if (!stored.empty() && !sorted.empty()) {
-        const auto& newest = *sorted.front();
-        if (stored.front().date >= newest.startDate()) {
-            showOxygenSaturation(stored.front());
-        } else {
-            if (auto label = oxygenValue())
-                label->setText(newest.quantity().description());
-            if (auto label = oxygenDescription())
-                label->setText(relativeDateText(newest.startDate()));
-            std::vector<OxygenSaturation> records;
-            for (const auto& sample : sorted)
-                if (auto value = recordValue(sample->quantity(), healthkit::HKUnit::percentUnit(), 100))
-                    records.push_back({sample->UUID().uuidString(), sample->startDate(), *value,
-                                       OxygenSaturation::noCalculatedValue});
-            storageService_.updateOxygenSaturations([&records](std::vector<OxygenSaturation> current) {
-                return StorageService::mergeOxygenSaturations(current, records);
-            });
-            storageService_.setChangedOxygenSaturationsData(true);
-        }
-    }
-    alertOnOxygenSaturationSamples(sorted);
+    healthIntake_->handleOxygenSaturationSamples(samples);
 }
 
 void NewTrackInterfaceController::handleHeartRateSamples(const QuantitySamples& samples) {
-    const QuantitySamples sorted = newestFirst(samples);
-    const auto stored = loadWatchHeartRates().value_or(std::vector<HeartRate>{});
-    if (stored.empty() || sorted.empty())
-        return;
-    if (stored.front().date >= sorted.front()->startDate()) {
-        showHeartRate(stored.front());
-        return;
-    }
-    const auto unit = healthkit::HKUnit::unitFromString("count/min");
-    std::vector<HeartRate> records;
-    for (const auto& sample : sorted)
-        if (auto value = recordValue(sample->quantity(), *unit, 1))
-            records.push_back({sample->UUID().uuidString(), sample->startDate(), *value});
-    if (records.empty())
-        return;
-    showHeartRate(records.front());
-    storageService_.updateHeartRates([&records](std::vector<HeartRate> current) {
-        return StorageService::mergeHeartRates(current, records);
-    });
-    storageService_.setChangedHeartRateData(true);
+    healthIntake_->handleHeartRateSamples(samples);
 }
 
 } // namespace watch

@@ -16,41 +16,38 @@ using usernotifications::UNNotificationRequest;
 using usernotifications::UNTimeIntervalNotificationTrigger;
 using usernotifications::UNUserNotificationCenter;
 
-void alertOnOxygenSaturationSamples(const QuantitySamples& newestFirst) {
+void alertOnOxygenSaturationSamples(StorageService& storageService, const QuantitySamples& newestFirst) {
     if (newestFirst.empty())
         return;
     auto& defaults = foundation::UserDefaults::standard();
     const auto& newest = *newestFirst.front();
-    // Under the record store's blood-oxygen lock: deliveries of earlier activations' queries run
-    // at the same time on other health-store queues, and manual entries move the date too; without
-    // it two of them could both find one sample newer than the stored date.
-    StorageService::withOxygenSaturationsLocked([&] {
-        for (const auto& sample : newestFirst) {
-            const auto lastMeasured = loadLastMeasuredOxygenDate().value_or(foundation::Date::now());
-            if (sample->startDate() <= lastMeasured)
-                continue;
-            saveLastMeasuredOxygenDate(sample->startDate());
+    for (const auto& sample : newestFirst) {
+        // Deliveries of one sample can run on several health-store queues, and manual entries
+        // move the date too: the store reads and moves it in one locked step.
+        if (!storageService.moveLastMeasuredOxygenDateForward(sample->startDate()))
+            continue;
 
-            // A fraction: 0.97 for 97 %. A quantity in another kind of unit gives no alert.
-            const auto fraction = newest.quantity().doubleValueForUnit(healthkit::HKUnit::countUnit());
-            const std::string valueText = newest.quantity().description();
-            if (defaults.boolValue(keys::isWatchEveryNewValue)) {
-                if (fraction && *fraction < 1.0)
-                    scheduleValueNotification(usernotifications::UNNotificationSound::defaultSound(),
-                                              foundation::UUID().uuidString(),
-                                              notifications::everyNewValueBodyStart + valueText +
-                                                  notifications::everyNewValueBodyEnd);
-            } else if (defaults.boolValue(keys::isWatchDangerousValueSwitcher)) {
-                const double setting = defaults.doubleValue(keys::iswatchDangerousValueOxygen);
-                const double limit = setting == 0 ? notifications::defaultDangerousValueLimit : setting / 100;
-                if (fraction && *fraction < limit)
-                    scheduleValueNotification(usernotifications::UNNotificationSound::defaultSound(),
-                                              foundation::UUID().uuidString(),
-                                              notifications::dangerousValueBodyStart + valueText +
-                                                  notifications::dangerousValueBodyEnd);
-            }
+        // A fraction: 0.97 for 97 %. A quantity in another kind of unit gives no alert.
+        const auto fraction = newest.quantity().doubleValueForUnit(healthkit::HKUnit::countUnit());
+        const auto record = recordFromSample<OxygenSaturation>(newest);
+        if (!fraction || !record)
+            continue;
+        const std::string valueText = record->percentText();
+        if (defaults.boolValue(keys::isWatchEveryNewValue)) {
+            if (*fraction < 1.0)
+                scheduleValueNotification(
+                    usernotifications::UNNotificationSound::defaultSound(), foundation::UUID().uuidString(),
+                    notifications::everyNewValueBodyStart + valueText + notifications::everyNewValueBodyEnd);
+        } else if (defaults.boolValue(keys::isWatchDangerousValueSwitcher)) {
+            const double setting = defaults.doubleValue(keys::iswatchDangerousValueOxygen);
+            const double limit = setting == 0 ? notifications::defaultDangerousValueLimit : setting / 100;
+            if (*fraction < limit)
+                scheduleValueNotification(usernotifications::UNNotificationSound::defaultSound(),
+                                          foundation::UUID().uuidString(),
+                                          notifications::dangerousValueBodyStart + valueText +
+                                              notifications::dangerousValueBodyEnd);
         }
-    });
+    }
 }
 
 void scheduleValueNotification(const usernotifications::UNNotificationSound& sound,

@@ -82,8 +82,7 @@ void addWatchFace(const std::string& name) {
             foundation::print(error->localizedDescription);
             return;
         }
-        // Under the blood-oxygen list's lock, which also covers the date, as every writer of it.
-        StorageService::withOxygenSaturationsLocked([] { saveLastMeasuredOxygenDate(std::nullopt); });
+        StorageService::shared().removeLastMeasuredOxygenDate();
         foundation::UserDefaults::standard().set(foundation::Value(true), keys::isWatchFaceSet);
     });
 }

@@ -31,8 +31,8 @@ TEST(OxygenRowValue, TheLevelDecidesAndWithoutOneTheValue) {
         EXPECT_EQ(shown.text, each.text) << each.calculatedValue << " " << each.value;
         EXPECT_EQ(shown.color, each.color) << each.calculatedValue << " " << each.value;
     }
-    EXPECT_EQ(lowOxygenColor.hexDescription(), "#FF6270");
-    EXPECT_EQ(extremeOxygenColor.hexDescription(), "#EF3949");
+    EXPECT_EQ(lowOxygenColor.description(), "#FF6270");
+    EXPECT_EQ(extremeOxygenColor.description(), "#EF3949");
 }
 
 class HistoryTablesTest : public ScreensTest {

@@ -112,7 +112,7 @@ TEST_F(ManualEntryTest, EveryAppearanceOfTheStartPageIsCountedAlsoComingBack) {
 
 TEST_F(ManualEntryTest, TheStartPageAsksThePhoneForDataAndReloadsComplications) {
     clockkit::CLKComplicationServer::shared().setActiveComplications(
-        std::vector<clockkit::CLKComplication>{{"Oxygen_Saturation"}});
+        std::vector<clockkit::CLKComplication>{{clockkit::CLKComplicationFamily::graphicCorner, "Oxygen_Saturation"}});
     watchkit::WKInterfaceController::reloadRootControllers({{"TrackController", {}}});
     dispatch::drain();
     EXPECT_EQ(clockkit::CLKComplicationServer::shared().takeReloadedTimelines().size(), 1u);

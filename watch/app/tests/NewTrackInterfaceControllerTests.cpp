@@ -47,7 +47,8 @@ protected:
 };
 
 TEST_F(NewTrackTest, AFirstActivationWithoutRecords) {
-    complications.setActiveComplications(std::vector<clockkit::CLKComplication>{{"Oxygen_Saturation"}});
+    complications.setActiveComplications(std::vector<clockkit::CLKComplication>{
+        {clockkit::CLKComplicationFamily::graphicCorner, "Oxygen_Saturation"}});
     activate();
 
     EXPECT_EQ(text(screen->pulseValue()), "--");
@@ -172,10 +173,10 @@ TEST_F(NewTrackTest, WithoutStoredBloodOxygenSamplesAreNotStoredButStillAlert) {
     EXPECT_EQ(loadWatchOxygenSaturations(), std::nullopt);
     EXPECT_FALSE(store->isChangedOxygenSaturationsData());
     EXPECT_TRUE(watchkit::WKInterfaceObject::takeRecord().empty());
-    EXPECT_EQ(valueNotificationBodies(), std::vector<std::string>{"Your blood oxygen level is 0.96 % today"});
+    EXPECT_EQ(valueNotificationBodies(), std::vector<std::string>{"Your blood oxygen level is 96% today"});
 }
 
-TEST_F(NewTrackTest, ANewerDeliveryIsMergedWholeAndShownAsTheQuantityText) {
+TEST_F(NewTrackTest, ANewerDeliveryIsMergedWholeAndShownAsTheListsShowIt) {
     std::vector<OxygenSaturation> stored;
     for (int i = 0; i < 19; ++i)
         stored.push_back(oxygen("stored-" + std::to_string(i), -i));
@@ -185,10 +186,10 @@ TEST_F(NewTrackTest, ANewerDeliveryIsMergedWholeAndShownAsTheQuantityText) {
     complications.takeReloadedTimelines();
 
     auto newest = oxygenSample(0.97, 5);
-    auto older = oxygenSample(0.57, -30); // 0.57 * 100 falls just under 57
+    auto older = oxygenSample(0.57, -30);
     deliver({older, newest});
 
-    EXPECT_EQ(text(screen->oxygenValue()), "0.97 %");
+    EXPECT_EQ(text(screen->oxygenValue()), "97%") << "never the health store's \"0.97 %\"";
     EXPECT_EQ(text(screen->oxygenDescription()), "25 minutes ago");
     auto list = *loadWatchOxygenSaturations();
     ASSERT_EQ(list.size(), 20u);
@@ -201,14 +202,15 @@ TEST_F(NewTrackTest, ANewerDeliveryIsMergedWholeAndShownAsTheQuantityText) {
     EXPECT_TRUE(session.companion().takeReceived().empty()) << "samples are not sent to the phone";
     EXPECT_TRUE(complications.takeReloadedTimelines().empty());
 
-    // With room in the list the older sample stays, truncated.
+    // With room in the list the older sample stays, rounded: 0.57 * 100 falls just under 57.
     saveWatchOxygenSaturations(std::vector{oxygen("stored", 0)});
     auto newer = oxygenSample(0.98, 10);
     auto old = oxygenSample(0.57, -30);
     deliver({newer, old});
     EXPECT_EQ(storedOxygenIds(),
               (std::vector<std::string>{newer->UUID().uuidString(), "stored", old->UUID().uuidString()}));
-    EXPECT_EQ(loadWatchOxygenSaturations()->back().value, 56);
+    EXPECT_EQ(loadWatchOxygenSaturations()->back().value, 57);
+    EXPECT_EQ(text(screen->oxygenValue()), "98%");
 }
 
 TEST_F(NewTrackTest, ADeliveryNotNewerThanTheStoredRecordShowsTheStoredRecord) {
@@ -239,9 +241,9 @@ TEST_F(NewTrackTest, AHeartRateDeliveryIsStoredOnlyBesideStoredRecords) {
     auto list = *loadWatchHeartRates();
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].id, newest->UUID().uuidString());
-    EXPECT_EQ(list[0].value, 88) << "truncated toward zero";
+    EXPECT_EQ(list[0].value, 89) << "rounded to the nearest";
     EXPECT_EQ(list[1].id, older->UUID().uuidString());
-    EXPECT_EQ(text(screen->pulseValue()), "88 BPM");
+    EXPECT_EQ(text(screen->pulseValue()), "89 BPM");
     EXPECT_EQ(text(screen->pulseDescription()), "10 minutes ago");
     EXPECT_TRUE(store->isChangedHeartRateData());
 }
@@ -266,19 +268,43 @@ TEST_F(NewTrackTest, SamplesOfOtherDevicesAreNotSeen) {
     EXPECT_EQ(storedOxygenIds(), std::vector<std::string>{"stored"});
 }
 
-TEST_F(NewTrackTest, QueriesOfEveryActivationKeepDeliveringButOneSampleNotifiesOnce) {
+// Each activation stops the queries of the one before, so a later sample reaches one query
+// per type, and the queries go on after the screen leaves.
+TEST_F(NewTrackTest, EveryActivationReplacesTheQueriesSoALaterSampleIsHandledOnce) {
     saveWatchOxygenSaturations(std::vector{oxygen("stored", 0)});
+    saveWatchHeartRates(std::vector{heartRate("stored", 0)});
     defaults().set(Value(true), keys::isWatchDangerousValueSwitcher);
-    activate();
-    screen->deactivate();
-    activate();
+    for (int activation = 0; activation < 3; ++activation) {
+        activate();
+        screen->deactivate();
+    }
+    dispatch::drain();
+    std::size_t started = 0;
+    std::size_t stopped = 0;
+    for (const auto& line : HKHealthStore::takeRecord()) {
+        started += line.starts_with("executeQuery ");
+        stopped += line.starts_with("stopQuery ");
+    }
+    EXPECT_EQ(started, 6u);
+    EXPECT_EQ(stopped, 4u) << "the first two activations' queries";
     center.takeRecord();
+
     auto sample = oxygenSample(0.90, 45);
-    EXPECT_EQ(HKHealthStore::add({sample}), 2u) << "one oxygen query per activation";
+    auto pulse = heartRateSample(72.5, 45);
+    EXPECT_EQ(HKHealthStore::add({sample, pulse}), 2u) << "one running query per type";
     dispatch::drain();
     EXPECT_EQ(storedOxygenIds(), (std::vector<std::string>{sample->UUID().uuidString(), "stored"}));
+    EXPECT_EQ(loadWatchHeartRates()->front().value, 73);
     EXPECT_EQ(valueNotificationBodies(),
-              std::vector<std::string>{"Your blood oxygen level has dropped to 0.9 % or lower"});
+              std::vector<std::string>{"Your blood oxygen level has dropped to 90% or lower"});
+}
+
+TEST_F(NewTrackTest, ReleasingTheScreenEndsItsQueries) {
+    activate();
+    screen->deactivate();
+    screen.reset();
+    dispatch::drain();
+    EXPECT_EQ(HKHealthStore::add({oxygenSample(0.90, 45), heartRateSample(70, 45)}), 0u);
 }
 
 TEST_F(NewTrackTest, StoredSamplesAreDeliveredToANewQuery) {
@@ -286,7 +312,7 @@ TEST_F(NewTrackTest, StoredSamplesAreDeliveredToANewQuery) {
     saveWatchOxygenSaturations(std::vector{oxygen("stored", 0)});
     activate();
     EXPECT_EQ(storedOxygenIds().size(), 2u);
-    EXPECT_EQ(text(screen->oxygenValue()), "0.95 %");
+    EXPECT_EQ(text(screen->oxygenValue()), "95%");
 }
 
 } // namespace

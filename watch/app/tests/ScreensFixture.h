@@ -8,6 +8,7 @@
 #include "watch/core/WatchValueStore.h"
 
 #include "clockkit/CLKComplicationServer.h"
+#include "foundation/Calendar.h"
 #include "foundation/Clock.h"
 #include "foundation/DateFormatter.h"
 #include "foundation/UserDefaults.h"
@@ -31,7 +32,7 @@ protected:
     void SetUp() override {
         AnalyticsTest::SetUp();
         foundation::setCurrentLocaleIdentifier("en_US");
-        foundation::setCurrentTimeZoneIdentifier("UTC");
+        foundation::Calendar::setCurrentTimeZone("UTC");
         registerStoryboard();
         store().setOxygenSaturationDataSource({});
         store().setHeartRateDataSource({});
@@ -48,7 +49,7 @@ protected:
         store().setOxygenSaturationDataSource({});
         store().setHeartRateDataSource({});
         foundation::setCurrentLocaleIdentifier(std::nullopt);
-        foundation::setCurrentTimeZoneIdentifier(std::nullopt);
+        foundation::Calendar::setCurrentTimeZone(std::nullopt);
         AnalyticsTest::TearDown();
     }
 

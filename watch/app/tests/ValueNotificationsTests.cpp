@@ -3,7 +3,6 @@
 #include "foundation/UUID.h"
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 namespace watch {
@@ -39,7 +38,7 @@ TEST_P(AlertChoice, NotifiesTheNewestSampleAsTheSettingsSay) {
     if (c.limitSetting)
         defaults().set(Value(*c.limitSetting), keys::iswatchDangerousValueOxygen);
 
-    alertOnOxygenSaturationSamples({oxygenSample(c.fraction, 5)});
+    alertOnOxygenSaturationSamples(*store, {oxygenSample(c.fraction, 5)});
     dispatch::drain();
 
     auto bodies = valueNotificationBodies();
@@ -57,22 +56,25 @@ const std::string isToday = "Your blood oxygen level is ";
 INSTANTIATE_TEST_SUITE_P(
     Settings, AlertChoice,
     ::testing::Values(
-        AlertCase{"DefaultLimitAbsentBelow", false, true, std::nullopt, 0.93, dropped + "0.93 % or lower"},
+        AlertCase{"DefaultLimitAbsentBelow", false, true, std::nullopt, 0.93, dropped + "93% or lower"},
         AlertCase{"DefaultLimitAbsentAtLimit", false, true, std::nullopt, 0.94, std::nullopt},
-        AlertCase{"DefaultLimitZeroBelow", false, true, 0.0, 0.93, dropped + "0.93 % or lower"},
+        AlertCase{"DefaultLimitZeroBelow", false, true, 0.0, 0.93, dropped + "93% or lower"},
         AlertCase{"DefaultLimitZeroAtLimit", false, true, 0.0, 0.94, std::nullopt},
-        AlertCase{"Limit90Below", false, true, 90.0, 0.89, dropped + "0.89 % or lower"},
+        AlertCase{"Limit90Below", false, true, 90.0, 0.89, dropped + "89% or lower"},
         AlertCase{"Limit90AtLimitIsStrict", false, true, 90.0, 0.90, std::nullopt},
         AlertCase{"Limit90Above", false, true, 90.0, 0.95, std::nullopt},
-        AlertCase{"EveryValueWinsOverTheLimit", true, true, 90.0, 0.85, isToday + "0.85 % today"},
-        AlertCase{"EveryValueWithoutLimitTest", true, false, std::nullopt, 0.99, isToday + "0.99 % today"},
+        AlertCase{"EveryValueWinsOverTheLimit", true, true, 90.0, 0.85, isToday + "85% today"},
+        AlertCase{"EveryValueWithoutLimitTest", true, false, std::nullopt, 0.99, isToday + "99% today"},
         AlertCase{"EveryValueHundredPercentIsSilent", true, true, std::nullopt, 1.0, std::nullopt},
-        AlertCase{"BothOff", false, false, std::nullopt, 0.50, std::nullopt}),
+        AlertCase{"BothOff", false, false, std::nullopt, 0.50, std::nullopt},
+        AlertCase{"TheValueReadsAsTheRoundedRecord", false, true, std::nullopt, 0.57,
+                  dropped + "57% or lower"},
+        AlertCase{"AValueNoRecordCanHoldIsSilent", false, true, std::nullopt, -0.5, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ValueNotificationsTest, AValueNotificationFiresOnceFiveSecondsLaterWithTheDefaultSound) {
     defaults().set(Value(true), keys::isWatchDangerousValueSwitcher);
-    alertOnOxygenSaturationSamples({oxygenSample(0.90, 5)});
+    alertOnOxygenSaturationSamples(*store, {oxygenSample(0.90, 5)});
     dispatch::drain();
 
     auto record = center.takeRecord();
@@ -91,17 +93,18 @@ TEST_F(ValueNotificationsTest, AValueNotificationFiresOnceFiveSecondsLaterWithTh
 
 TEST_F(ValueNotificationsTest, ADeliveryNotifiesAtMostOnceAboutItsNewestSample) {
     defaults().set(Value(true), keys::isWatchEveryNewValue);
-    alertOnOxygenSaturationSamples({oxygenSample(0.91, 9), oxygenSample(0.92, 8), oxygenSample(0.93, 7),
+    alertOnOxygenSaturationSamples(*store,
+                                   {oxygenSample(0.91, 9), oxygenSample(0.92, 8), oxygenSample(0.93, 7),
                                     oxygenSample(0.94, 6), oxygenSample(0.95, 5)});
     dispatch::drain();
-    EXPECT_EQ(valueNotificationBodies(), std::vector<std::string>{isToday + "0.91 % today"});
+    EXPECT_EQ(valueNotificationBodies(), std::vector<std::string>{isToday + "91% today"});
     EXPECT_EQ(loadLastMeasuredOxygenDate(), at(9));
 }
 
 TEST_F(ValueNotificationsTest, NothingHappensForASampleNotLaterThanTheLastMeasuredDate) {
     defaults().set(Value(true), keys::isWatchEveryNewValue);
     for (double minutes : {0.0, -5.0}) {
-        alertOnOxygenSaturationSamples({oxygenSample(0.80, minutes)});
+        alertOnOxygenSaturationSamples(*store, {oxygenSample(0.80, minutes)});
         dispatch::drain();
         EXPECT_TRUE(valueNotificationBodies().empty());
         EXPECT_EQ(loadLastMeasuredOxygenDate(), at(0));
@@ -111,44 +114,47 @@ TEST_F(ValueNotificationsTest, NothingHappensForASampleNotLaterThanTheLastMeasur
 TEST_F(ValueNotificationsTest, WithoutAStoredDateNowIsTheLastMeasuredDate) {
     saveLastMeasuredOxygenDate(std::nullopt);
     defaults().set(Value(true), keys::isWatchEveryNewValue);
-    alertOnOxygenSaturationSamples({oxygenSample(0.90, 29)}); // the clock stands at 10:30
+    alertOnOxygenSaturationSamples(*store, {oxygenSample(0.90, 29)}); // the clock stands at 10:30
     dispatch::drain();
     EXPECT_TRUE(valueNotificationBodies().empty());
     EXPECT_EQ(loadLastMeasuredOxygenDate(), std::nullopt);
 
     defaults().set(Value("not a date"), keys::lastMeasuredOxygenDate);
-    alertOnOxygenSaturationSamples({oxygenSample(0.90, 31)});
+    alertOnOxygenSaturationSamples(*store, {oxygenSample(0.90, 31)});
     dispatch::drain();
     EXPECT_EQ(valueNotificationBodies().size(), 1u);
     EXPECT_EQ(loadLastMeasuredOxygenDate(), at(31));
 }
 
-TEST_F(ValueNotificationsTest, TheAlertStepWaitsForAChangeOfTheBloodOxygenListAndItsDate) {
+// Two queries delivering one sample on two threads at once (what two running queries of one
+// type did): the date is read and moved in one step of the store, so one notification.
+TEST_F(ValueNotificationsTest, OneSampleDeliveredOnTwoThreadsAtOnceNotifiesOnce) {
     defaults().set(Value(true), keys::isWatchEveryNewValue);
-    std::atomic<bool> alerted{false};
-    std::thread delivery;
-    StorageService::withOxygenSaturationsLocked([&] {
-        delivery = std::thread([&] {
-            alertOnOxygenSaturationSamples({oxygenSample(0.90, 5)});
-            alerted = true;
-        });
-        // What a manual entry at 10:10 does while holding the list: the delivery must not read
-        // the date before this write, nor write its older date after it.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_FALSE(alerted);
-        saveLastMeasuredOxygenDate(at(10));
-    });
-    delivery.join();
-    dispatch::drain();
-    EXPECT_TRUE(valueNotificationBodies().empty());
-    EXPECT_EQ(loadLastMeasuredOxygenDate(), at(10));
+    constexpr int rounds = 20;
+    for (int round = 1; round <= rounds; ++round) {
+        const QuantitySamples delivery{oxygenSample(0.90, round)};
+        std::atomic<bool> go{false};
+        auto deliver = [&] {
+            while (!go)
+                std::this_thread::yield();
+            alertOnOxygenSaturationSamples(*store, delivery);
+        };
+        std::thread first(deliver);
+        std::thread second(deliver);
+        go = true;
+        first.join();
+        second.join();
+        dispatch::drain();
+        EXPECT_EQ(valueNotificationBodies().size(), 1u) << "round " << round;
+        EXPECT_EQ(loadLastMeasuredOxygenDate(), at(round));
+    }
 }
 
 TEST_F(ValueNotificationsTest, AManualValueMovesTheDateSoAnOlderSampleIsSilent) {
     defaults().set(Value(true), keys::isWatchEveryNewValue);
     session.companion().setAppInstalled(false);
     store->addOxygenSaturation({"manual", at(10), 97, OxygenSaturation::noCalculatedValue});
-    alertOnOxygenSaturationSamples({oxygenSample(0.85, 5)});
+    alertOnOxygenSaturationSamples(*store, {oxygenSample(0.85, 5)});
     dispatch::drain();
     EXPECT_TRUE(valueNotificationBodies().empty());
     EXPECT_EQ(loadLastMeasuredOxygenDate(), at(10));
@@ -157,13 +163,13 @@ TEST_F(ValueNotificationsTest, AManualValueMovesTheDateSoAnOlderSampleIsSilent) 
 TEST_F(ValueNotificationsTest, RefusedAuthorisationAddsNothingAndOnlyAnErrorIsPrinted) {
     defaults().set(Value(true), keys::isWatchEveryNewValue);
     center.setAuthorizationAnswer(false);
-    alertOnOxygenSaturationSamples({oxygenSample(0.90, 5)});
+    alertOnOxygenSaturationSamples(*store, {oxygenSample(0.90, 5)});
     dispatch::drain();
     EXPECT_TRUE(valueNotificationBodies().empty());
     EXPECT_TRUE(consoleLines().empty());
 
     center.setAuthorizationAnswer(false, usernotifications::UNError{"Notifications are not allowed"});
-    alertOnOxygenSaturationSamples({oxygenSample(0.90, 6)});
+    alertOnOxygenSaturationSamples(*store, {oxygenSample(0.90, 6)});
     dispatch::drain();
     EXPECT_TRUE(valueNotificationBodies().empty());
     EXPECT_EQ(consoleLines(), std::vector<std::string>{"Notifications are not allowed"});

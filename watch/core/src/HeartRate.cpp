@@ -15,15 +15,11 @@ std::optional<HeartRate> HeartRate::fromDictionary(const Dictionary& dictionary)
 }
 
 Value HeartRate::encoded() const {
-    return Value(Dictionary{
-        {idKey, Value(id)}, {dateKey, Value(date)}, {valueKey, Value(static_cast<std::int64_t>(value))}});
+    return Value(detail::readingDictionary(*this));
 }
 
 std::optional<HeartRate> HeartRate::decoded(const Value& value) {
-    const Dictionary* dictionary = value.dictionary();
-    if (!dictionary)
-        return std::nullopt;
-    return fromDictionary(*dictionary);
+    return detail::decodedRecord<HeartRate>(value);
 }
 
 } // namespace watch

@@ -42,17 +42,17 @@ std::optional<OxygenSaturation> OxygenSaturation::fromDictionary(const Dictionar
 }
 
 Value OxygenSaturation::encoded() const {
-    return Value(Dictionary{{idKey, Value(id)},
-                            {dateKey, Value(date)},
-                            {valueKey, Value(static_cast<std::int64_t>(value))},
-                            {calculatedValueKey, Value(calculatedValue)}});
+    Dictionary dictionary = detail::readingDictionary(*this);
+    dictionary[calculatedValueKey] = Value(calculatedValue);
+    return Value(std::move(dictionary));
 }
 
 std::optional<OxygenSaturation> OxygenSaturation::decoded(const Value& value) {
-    const Dictionary* dictionary = value.dictionary();
-    if (!dictionary)
-        return std::nullopt;
-    return fromDictionary(*dictionary);
+    return detail::decodedRecord<OxygenSaturation>(value);
+}
+
+std::string OxygenSaturation::percentText() const {
+    return std::to_string(value) + "%";
 }
 
 } // namespace watch

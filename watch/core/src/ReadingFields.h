@@ -36,4 +36,19 @@ inline std::optional<ReadingFields> readingFields(const foundation::Dictionary& 
     return ReadingFields{*id->string(), *date->date(), *number};
 }
 
+// The fields both kinds share, as the phone and the stored lists write them.
+template <class Record> foundation::Dictionary readingDictionary(const Record& record) {
+    return {{Record::idKey, foundation::Value(record.id)},
+            {Record::dateKey, foundation::Value(record.date)},
+            {Record::valueKey, foundation::Value(static_cast<std::int64_t>(record.value))}};
+}
+
+// A stored record: a dictionary that reads as one from the phone.
+template <class Record> std::optional<Record> decodedRecord(const foundation::Value& value) {
+    const foundation::Dictionary* dictionary = value.dictionary();
+    if (!dictionary)
+        return std::nullopt;
+    return Record::fromDictionary(*dictionary);
+}
+
 } // namespace watch::detail

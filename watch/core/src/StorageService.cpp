@@ -15,12 +15,7 @@ namespace {
 
 // One lock per stored list. The blood-oxygen lock also covers "lastMeasuredOxygenDate",
 // which follows that list.
-std::mutex& oxygenSaturationsLock() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::mutex& heartRatesLock() {
+template <class Record> std::mutex& listLock() {
     static std::mutex mutex;
     return mutex;
 }
@@ -54,11 +49,28 @@ std::optional<std::size_t> positionOf(const std::vector<Record>& records, const 
     return std::nullopt;
 }
 
-template <class Record> std::vector<Record> storedOrEmpty(std::optional<std::vector<Record>> stored) {
-    return stored ? std::move(*stored) : std::vector<Record>{};
+template <class Record> std::vector<Record> storedOrEmpty() {
+    return loadWatchRecords<Record>().value_or(std::vector<Record>{});
 }
 
 } // namespace
+
+template <> std::atomic<bool>& StorageService::changedFlag<OxygenSaturation>() {
+    return isChangedOxygenSaturationsData_;
+}
+template <> std::atomic<bool>& StorageService::changedFlag<HeartRate>() {
+    return isChangedHeartRateData_;
+}
+template <class Record>
+std::shared_ptr<StorageService::DataSource<Record>> StorageService::dataSource() const {
+    std::lock_guard lock(dataSourceMutex_);
+    return std::get<std::weak_ptr<DataSource<Record>>>(dataSources_).lock();
+}
+
+template <class Record> void StorageService::setDataSource(std::weak_ptr<DataSource<Record>> dataSource) {
+    std::lock_guard lock(dataSourceMutex_);
+    std::get<std::weak_ptr<DataSource<Record>>>(dataSources_) = std::move(dataSource);
+}
 
 StorageService& StorageService::shared() {
     // Never released; the static's initialisation makes concurrent first use safe.
@@ -74,23 +86,19 @@ std::shared_ptr<StorageService> StorageService::make(std::shared_ptr<WatchConnec
 }
 
 std::shared_ptr<OxygenSaturationDataSource> StorageService::oxygenSaturationDataSource() const {
-    std::lock_guard lock(dataSourceMutex_);
-    return oxygenSaturationDataSource_.lock();
+    return dataSource<OxygenSaturation>();
 }
 
 void StorageService::setOxygenSaturationDataSource(std::weak_ptr<OxygenSaturationDataSource> dataSource) {
-    std::lock_guard lock(dataSourceMutex_);
-    oxygenSaturationDataSource_ = std::move(dataSource);
+    setDataSource<OxygenSaturation>(std::move(dataSource));
 }
 
 std::shared_ptr<HeartRateDataSource> StorageService::heartRateDataSource() const {
-    std::lock_guard lock(dataSourceMutex_);
-    return heartRateDataSource_.lock();
+    return dataSource<HeartRate>();
 }
 
 void StorageService::setHeartRateDataSource(std::weak_ptr<HeartRateDataSource> dataSource) {
-    std::lock_guard lock(dataSourceMutex_);
-    heartRateDataSource_ = std::move(dataSource);
+    setDataSource<HeartRate>(std::move(dataSource));
 }
 
 std::vector<HeartRate> StorageService::mergeHeartRates(const std::vector<HeartRate>& stored,
@@ -104,23 +112,6 @@ StorageService::mergeOxygenSaturations(const std::vector<OxygenSaturation>& stor
     return merge(stored, added);
 }
 
-void StorageService::updateHeartRates(
-    const std::function<std::vector<HeartRate>(std::vector<HeartRate>)>& change) {
-    std::lock_guard lock(heartRatesLock());
-    saveWatchHeartRates(change(storedOrEmpty(loadWatchHeartRates())));
-}
-
-void StorageService::withOxygenSaturationsLocked(const std::function<void()>& body) {
-    std::lock_guard lock(oxygenSaturationsLock());
-    body();
-}
-
-void StorageService::updateOxygenSaturations(
-    const std::function<std::vector<OxygenSaturation>(std::vector<OxygenSaturation>)>& change) {
-    std::lock_guard lock(oxygenSaturationsLock());
-    saveWatchOxygenSaturations(change(storedOrEmpty(loadWatchOxygenSaturations())));
-}
-
 void StorageService::reloadActiveComplications() {
     auto& server = clockkit::CLKComplicationServer::shared();
     for (const auto& complication :
@@ -128,134 +119,154 @@ void StorageService::reloadActiveComplications() {
         server.reloadTimeline(complication);
 }
 
-void StorageService::onMainWithOxygenSaturationDataSource(
-    std::function<void(OxygenSaturationDataSource&)> call, bool reloadComplications) {
+template <class Record, class Call> void StorageService::onMainWithDataSource(Call call) {
     std::weak_ptr<StorageService> weakSelf = weak_from_this();
-    dispatch::mainQueue().async([weakSelf, call = std::move(call), reloadComplications] {
+    dispatch::mainQueue().async([weakSelf, call = std::move(call)] {
         if (auto self = weakSelf.lock())
-            if (auto dataSource = self->oxygenSaturationDataSource())
+            if (auto dataSource = self->dataSource<Record>())
                 call(*dataSource);
-        if (reloadComplications)
+        if constexpr (RecordKind<Record>::reloadsComplications)
             reloadActiveComplications();
     });
 }
 
-void StorageService::onMainWithHeartRateDataSource(std::function<void(HeartRateDataSource&)> call) {
-    std::weak_ptr<StorageService> weakSelf = weak_from_this();
-    dispatch::mainQueue().async([weakSelf, call = std::move(call)] {
-        if (auto self = weakSelf.lock())
-            if (auto dataSource = self->heartRateDataSource())
-                call(*dataSource);
-    });
+template <class Record> void StorageService::receiveList(const std::vector<Record>& received) {
+    {
+        std::lock_guard lock(listLock<Record>());
+        auto stored = storedOrEmpty<Record>();
+        // Unchanged means the same ids in the same order; values are not compared.
+        if (received == stored)
+            return;
+        saveWatchRecords<Record>(merge(stored, received));
+        changedFlag<Record>() = true;
+        // The first record as the phone sent it, not the newest after the merge.
+        if constexpr (RecordKind<Record>::tracksLastMeasuredDate)
+            saveLastMeasuredOxygenDate(received.empty() ? std::nullopt
+                                                        : std::optional(received.front().date));
+    }
+    onMainWithDataSource<Record>([](DataSource<Record>& dataSource) { dataSource.reload(); });
+}
+
+template <class Record> void StorageService::receiveRecord(const Record& record) {
+    {
+        std::lock_guard lock(listLock<Record>());
+        // Before the merge, whatever it keeps.
+        if constexpr (RecordKind<Record>::tracksLastMeasuredDate)
+            saveLastMeasuredOxygenDate(record.date);
+        saveWatchRecords<Record>(merge(storedOrEmpty<Record>(), {record}));
+        changedFlag<Record>() = true;
+    }
+    onMainWithDataSource<Record>([](DataSource<Record>& dataSource) { dataSource.insertNewest(); });
+}
+
+template <class Record> void StorageService::removeRecord(const std::string& id) {
+    std::size_t position = 0;
+    {
+        std::lock_guard lock(listLock<Record>());
+        auto stored = storedOrEmpty<Record>();
+        auto found = positionOf(stored, id);
+        if (!found)
+            return;
+        position = *found;
+        stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(position));
+        saveWatchRecords<Record>(stored);
+        if constexpr (RecordKind<Record>::tracksLastMeasuredDate)
+            saveLastMeasuredOxygenDate(stored.empty() ? std::nullopt : std::optional(stored.front().date));
+    }
+    onMainWithDataSource<Record>([position](DataSource<Record>& dataSource) { dataSource.remove(position); });
+}
+
+template <class Record> void StorageService::addRecord(const Record& record) {
+    {
+        std::lock_guard lock(listLock<Record>());
+        if constexpr (RecordKind<Record>::tracksLastMeasuredDate)
+            saveLastMeasuredOxygenDate(record.date);
+        saveWatchRecords<Record>(merge(storedOrEmpty<Record>(), {record}));
+        changedFlag<Record>() = true;
+    }
+    watchConnectivityService_->transferRecord(record);
+    if (auto dataSource = this->dataSource<Record>())
+        dataSource->insertNewest();
+    if constexpr (RecordKind<Record>::reloadsComplications)
+        reloadActiveComplications();
+}
+
+template <class Record>
+HealthMerge<Record> StorageService::mergeHealth(foundation::Date newestSample,
+                                                const std::vector<Record>& records) {
+    std::lock_guard lock(listLock<Record>());
+    const auto stored = storedOrEmpty<Record>();
+    if (stored.empty())
+        return {};
+    if (stored.front().date >= newestSample)
+        return {false, stored.front()};
+    if (records.empty())
+        return {};
+    saveWatchRecords<Record>(merge(stored, records));
+    changedFlag<Record>() = true;
+    return {true, records.front()};
 }
 
 void StorageService::didReceiveHeartRates(const std::vector<HeartRate>& heartRates) {
-    {
-        std::lock_guard lock(heartRatesLock());
-        auto stored = storedOrEmpty(loadWatchHeartRates());
-        if (heartRates == stored)
-            return;
-        saveWatchHeartRates(mergeHeartRates(stored, heartRates));
-        isChangedHeartRateData_ = true;
-    }
-    onMainWithHeartRateDataSource([](HeartRateDataSource& dataSource) { dataSource.reload(); });
+    receiveList(heartRates);
 }
 
 void StorageService::didReceiveOxygenSaturations(const std::vector<OxygenSaturation>& oxygenSaturations) {
-    {
-        std::lock_guard lock(oxygenSaturationsLock());
-        auto stored = storedOrEmpty(loadWatchOxygenSaturations());
-        if (oxygenSaturations == stored)
-            return;
-        saveWatchOxygenSaturations(mergeOxygenSaturations(stored, oxygenSaturations));
-        isChangedOxygenSaturationsData_ = true;
-        // The first record as the phone sent it, not the newest after the merge.
-        saveLastMeasuredOxygenDate(oxygenSaturations.empty() ? std::nullopt
-                                                             : std::optional(oxygenSaturations.front().date));
-    }
-    onMainWithOxygenSaturationDataSource([](OxygenSaturationDataSource& dataSource) { dataSource.reload(); },
-                                         true);
+    receiveList(oxygenSaturations);
 }
 
 void StorageService::didReceiveHeartRate(const HeartRate& heartRate) {
-    {
-        std::lock_guard lock(heartRatesLock());
-        auto stored = storedOrEmpty(loadWatchHeartRates());
-        saveWatchHeartRates(mergeHeartRates(stored, {heartRate}));
-        isChangedHeartRateData_ = true;
-    }
-    onMainWithHeartRateDataSource([](HeartRateDataSource& dataSource) { dataSource.insertNewest(); });
+    receiveRecord(heartRate);
 }
 
 void StorageService::didReceiveOxygenSaturation(const OxygenSaturation& oxygenSaturation) {
-    {
-        std::lock_guard lock(oxygenSaturationsLock());
-        saveLastMeasuredOxygenDate(oxygenSaturation.date);
-        auto stored = storedOrEmpty(loadWatchOxygenSaturations());
-        saveWatchOxygenSaturations(mergeOxygenSaturations(stored, {oxygenSaturation}));
-        isChangedOxygenSaturationsData_ = true;
-    }
-    onMainWithOxygenSaturationDataSource(
-        [](OxygenSaturationDataSource& dataSource) { dataSource.insertNewest(); }, true);
+    receiveRecord(oxygenSaturation);
 }
 
 void StorageService::didRemoveOxygenSaturation(const std::string& id) {
-    std::size_t position = 0;
-    {
-        std::lock_guard lock(oxygenSaturationsLock());
-        auto stored = storedOrEmpty(loadWatchOxygenSaturations());
-        auto found = positionOf(stored, id);
-        if (!found)
-            return;
-        position = *found;
-        stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(position));
-        saveWatchOxygenSaturations(stored);
-        saveLastMeasuredOxygenDate(stored.empty() ? std::nullopt : std::optional(stored.front().date));
-    }
-    onMainWithOxygenSaturationDataSource(
-        [position](OxygenSaturationDataSource& dataSource) { dataSource.remove(position); }, true);
+    removeRecord<OxygenSaturation>(id);
 }
 
 void StorageService::didRemoveHeartRate(const std::string& id) {
-    std::size_t position = 0;
-    {
-        std::lock_guard lock(heartRatesLock());
-        auto stored = storedOrEmpty(loadWatchHeartRates());
-        auto found = positionOf(stored, id);
-        if (!found)
-            return;
-        position = *found;
-        stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(position));
-        saveWatchHeartRates(stored);
-    }
-    onMainWithHeartRateDataSource(
-        [position](HeartRateDataSource& dataSource) { dataSource.remove(position); });
+    removeRecord<HeartRate>(id);
 }
 
 void StorageService::addHeartRate(const HeartRate& heartRate) {
-    {
-        std::lock_guard lock(heartRatesLock());
-        auto stored = storedOrEmpty(loadWatchHeartRates());
-        saveWatchHeartRates(mergeHeartRates(stored, {heartRate}));
-        isChangedHeartRateData_ = true;
-    }
-    watchConnectivityService_->transferRecord(heartRate);
-    if (auto dataSource = heartRateDataSource())
-        dataSource->insertNewest();
+    addRecord(heartRate);
 }
 
 void StorageService::addOxygenSaturation(const OxygenSaturation& oxygenSaturation) {
-    {
-        std::lock_guard lock(oxygenSaturationsLock());
-        saveLastMeasuredOxygenDate(oxygenSaturation.date);
-        auto stored = storedOrEmpty(loadWatchOxygenSaturations());
-        saveWatchOxygenSaturations(mergeOxygenSaturations(stored, {oxygenSaturation}));
-        isChangedOxygenSaturationsData_ = true;
-    }
-    watchConnectivityService_->transferRecord(oxygenSaturation);
-    if (auto dataSource = oxygenSaturationDataSource())
-        dataSource->insertNewest();
-    reloadActiveComplications();
+    addRecord(oxygenSaturation);
+}
+
+HealthMerge<HeartRate> StorageService::mergeHealthHeartRates(foundation::Date newestSample,
+                                                             const std::vector<HeartRate>& records) {
+    return mergeHealth(newestSample, records);
+}
+
+HealthMerge<OxygenSaturation>
+StorageService::mergeHealthOxygenSaturations(foundation::Date newestSample,
+                                             const std::vector<OxygenSaturation>& records) {
+    return mergeHealth(newestSample, records);
+}
+
+void StorageService::setLastMeasuredOxygenDateIfAbsent(foundation::Date date) {
+    std::lock_guard lock(listLock<OxygenSaturation>());
+    if (!loadLastMeasuredOxygenDate())
+        saveLastMeasuredOxygenDate(date);
+}
+
+void StorageService::removeLastMeasuredOxygenDate() {
+    std::lock_guard lock(listLock<OxygenSaturation>());
+    saveLastMeasuredOxygenDate(std::nullopt);
+}
+
+bool StorageService::moveLastMeasuredOxygenDateForward(foundation::Date sampleDate) {
+    std::lock_guard lock(listLock<OxygenSaturation>());
+    if (sampleDate <= loadLastMeasuredOxygenDate().value_or(foundation::Date::now()))
+        return false;
+    saveLastMeasuredOxygenDate(sampleDate);
+    return true;
 }
 
 } // namespace watch

@@ -1,7 +1,10 @@
 #include "watch/core/WatchConnectivityService.h"
 
 #include "watch/core/RecordCoding.h"
+#include "watch/core/RecordKind.h"
 #include "watch/core/WatchValueStore.h"
+
+#include "ReadingFields.h"
 
 #include "dispatch/Dispatch.h"
 #include "foundation/Console.h"
@@ -22,6 +25,36 @@ namespace {
 const Value* entry(const Dictionary& dictionary, const char* key) {
     auto found = dictionary.find(key);
     return found == dictionary.end() ? nullptr : &found->second;
+}
+
+// A list under the kind's key goes to the delegate when it reads as a list of dictionaries;
+// entries that are not records are left out.
+template <class Record>
+void forwardList(const Dictionary& data, const char* key, WatchConnectivityServiceDelegate* target) {
+    if (const Value* value = entry(data, key))
+        if (auto records = recordsFromDictionaries<Record>(*value); records && target)
+            (target->*RecordKind<Record>::didReceiveList)(*records);
+}
+
+// A single record under the kind's key. False when it is there but does not read, which ends
+// the handling of the whole dictionary.
+template <class Record> bool forwardRecord(const Dictionary& data, WatchConnectivityServiceDelegate* target) {
+    const Value* value = entry(data, RecordKind<Record>::phoneRecordKey);
+    if (!value || !value->dictionary())
+        return true;
+    auto record = Record::fromDictionary(*value->dictionary());
+    if (!record)
+        return false;
+    if (target)
+        (target->*RecordKind<Record>::didReceiveRecord)(*record);
+    return true;
+}
+
+template <class Record>
+void forwardRemoval(const Dictionary& data, WatchConnectivityServiceDelegate* target) {
+    if (const Value* value = entry(data, RecordKind<Record>::phoneRemoveKey);
+        value && value->string() && target)
+        (target->*RecordKind<Record>::didRemove)(*value->string());
 }
 
 } // namespace
@@ -56,24 +89,21 @@ void WatchConnectivityService::setDelegate(std::weak_ptr<WatchConnectivityServic
 }
 
 void WatchConnectivityService::transferRecord(const HeartRate& heartRate) {
-    transfer(Keys::addHeartRate, {{HeartRate::idKey, Value(heartRate.id)},
-                                  {HeartRate::dateKey, Value(heartRate.date)},
-                                  {HeartRate::valueKey, Value(heartRate.value)}});
+    transfer(heartRate);
 }
 
-// The phone gets no calculatedValue from the watch, also for blood oxygen.
 void WatchConnectivityService::transferRecord(const OxygenSaturation& oxygenSaturation) {
-    transfer(Keys::addNewOxygen, {{OxygenSaturation::idKey, Value(oxygenSaturation.id)},
-                                  {OxygenSaturation::dateKey, Value(oxygenSaturation.date)},
-                                  {OxygenSaturation::valueKey, Value(oxygenSaturation.value)}});
+    transfer(oxygenSaturation);
 }
 
-void WatchConnectivityService::transfer(const char* key, Dictionary record) {
+// The phone gets the shared fields only: no calculatedValue from the watch, also for blood oxygen.
+template <class Record> void WatchConnectivityService::transfer(const Record& record) {
     // A reading that cannot go now is not queued for later.
     if (!WCSession::isSupported() || !watchSession_.isCompanionAppInstalled() ||
         watchSession_.activationState() != WCSessionActivationState::activated)
         return;
-    watchSession_.transferUserInfo(Dictionary{{key, Value(std::move(record))}});
+    watchSession_.transferUserInfo(
+        Dictionary{{RecordKind<Record>::phoneRecordKey, Value(detail::readingDictionary(record))}});
 }
 
 void WatchConnectivityService::requestForceLoadData() {
@@ -96,14 +126,8 @@ void WatchConnectivityService::requestForceLoadData() {
 
 void WatchConnectivityService::applyForceLoadData(const Dictionary& data) {
     auto target = delegate();
-    if (const Value* value = entry(data, Keys::heartRates)) {
-        if (auto records = recordsFromDictionaries<HeartRate>(*value); records && target)
-            target->didReceiveHeartRates(*records);
-    }
-    if (const Value* value = entry(data, Keys::oxygenSaturations)) {
-        if (auto records = recordsFromDictionaries<OxygenSaturation>(*value); records && target)
-            target->didReceiveOxygenSaturations(*records);
-    }
+    forwardList<HeartRate>(data, RecordKind<HeartRate>::forceLoadListKey, target.get());
+    forwardList<OxygenSaturation>(data, RecordKind<OxygenSaturation>::forceLoadListKey, target.get());
 }
 
 // Keys are taken in this fixed order, each by itself. A value of the wrong type is skipped;
@@ -120,37 +144,12 @@ void WatchConnectivityService::handleReceivedData(const Dictionary& data) {
         postOnMain(shouldShowWatchNewTrackNotification);
     }
 
-    if (const Value* value = entry(data, Keys::addHeartRate); value && value->dictionary()) {
-        auto record = HeartRate::fromDictionary(*value->dictionary());
-        if (!record)
-            return;
-        if (target)
-            target->didReceiveHeartRate(*record);
-    }
-
-    if (const Value* value = entry(data, Keys::addNewOxygen); value && value->dictionary()) {
-        auto record = OxygenSaturation::fromDictionary(*value->dictionary());
-        if (!record)
-            return;
-        if (target)
-            target->didReceiveOxygenSaturation(*record);
-    }
-
-    if (const Value* value = entry(data, Keys::removeOxygenKey); value && value->string() && target)
-        target->didRemoveOxygenSaturation(*value->string());
-
-    if (const Value* value = entry(data, Keys::removeHeartRateKey); value && value->string() && target)
-        target->didRemoveHeartRate(*value->string());
-
-    if (const Value* value = entry(data, Keys::addNewOxygens)) {
-        if (auto records = recordsFromDictionaries<OxygenSaturation>(*value); records && target)
-            target->didReceiveOxygenSaturations(*records);
-    }
-
-    if (const Value* value = entry(data, Keys::addNewHeartRates)) {
-        if (auto records = recordsFromDictionaries<HeartRate>(*value); records && target)
-            target->didReceiveHeartRates(*records);
-    }
+    if (!forwardRecord<HeartRate>(data, target.get()) || !forwardRecord<OxygenSaturation>(data, target.get()))
+        return;
+    forwardRemoval<OxygenSaturation>(data, target.get());
+    forwardRemoval<HeartRate>(data, target.get());
+    forwardList<OxygenSaturation>(data, RecordKind<OxygenSaturation>::phoneListKey, target.get());
+    forwardList<HeartRate>(data, RecordKind<HeartRate>::phoneListKey, target.get());
 
     if (const Value* value = entry(data, Keys::forceLoadData); value && value->dictionary())
         applyForceLoadData(*value->dictionary());

@@ -1,46 +1,48 @@
 #include "watch/core/WatchValueStore.h"
 
 #include "watch/core/RecordCoding.h"
+#include "watch/core/RecordKind.h"
 
 #include "foundation/UserDefaults.h"
 
 namespace watch {
 
-namespace {
-
 using foundation::UserDefaults;
 
-template <class Record> std::optional<std::vector<Record>> loadRecords(const char* key) {
-    auto bytes = UserDefaults::standard().data(key);
+template <class Record> std::optional<std::vector<Record>> loadWatchRecords() {
+    auto bytes = UserDefaults::standard().data(RecordKind<Record>::storedKey);
     if (!bytes)
         return std::nullopt;
     return decodeRecords<Record>(*bytes);
 }
 
-template <class Record> void saveRecords(const std::optional<std::vector<Record>>& records, const char* key) {
+template <class Record> void saveWatchRecords(const std::optional<std::vector<Record>>& records) {
     if (!records) {
-        UserDefaults::standard().removeObject(key);
+        UserDefaults::standard().removeObject(RecordKind<Record>::storedKey);
         return;
     }
-    UserDefaults::standard().set(foundation::Value(encodeRecords(*records)), key);
+    UserDefaults::standard().set(foundation::Value(encodeRecords(*records)), RecordKind<Record>::storedKey);
 }
 
-} // namespace
+template std::optional<std::vector<OxygenSaturation>> loadWatchRecords();
+template std::optional<std::vector<HeartRate>> loadWatchRecords();
+template void saveWatchRecords(const std::optional<std::vector<OxygenSaturation>>&);
+template void saveWatchRecords(const std::optional<std::vector<HeartRate>>&);
 
 std::optional<std::vector<OxygenSaturation>> loadWatchOxygenSaturations() {
-    return loadRecords<OxygenSaturation>(keys::watchOxygenSaturationsData);
+    return loadWatchRecords<OxygenSaturation>();
 }
 
 std::optional<std::vector<HeartRate>> loadWatchHeartRates() {
-    return loadRecords<HeartRate>(keys::watchHeartRateData);
+    return loadWatchRecords<HeartRate>();
 }
 
 void saveWatchOxygenSaturations(const std::optional<std::vector<OxygenSaturation>>& records) {
-    saveRecords(records, keys::watchOxygenSaturationsData);
+    saveWatchRecords(records);
 }
 
 void saveWatchHeartRates(const std::optional<std::vector<HeartRate>>& records) {
-    saveRecords(records, keys::watchHeartRateData);
+    saveWatchRecords(records);
 }
 
 std::optional<foundation::Date> loadLastMeasuredOxygenDate() {

@@ -225,5 +225,11 @@ TEST(RecordsFromDictionaries, SkipsBadEntriesButRefusesNonDictionaries) {
     EXPECT_TRUE(recordsFromDictionaries<OxygenSaturation>(Value(Array{}))->empty());
 }
 
+TEST(OxygenSaturationText, AValueIsShownAsAWholePercentage) {
+    for (const auto& [value, text] : std::vector<std::pair<std::uint16_t, std::string>>{
+             {91, "91%"}, {0, "0%"}, {100, "100%"}, {65535, "65535%"}})
+        EXPECT_EQ((OxygenSaturation{"id", foundation::Date(), value, "none"}.percentText()), text);
+}
+
 } // namespace
 } // namespace watch

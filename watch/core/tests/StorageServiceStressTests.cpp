@@ -1,7 +1,9 @@
 // The lists change from three threads at once: the session's queue (records from the phone),
 // the main thread (manual entry) and a third thread standing in for the health store's queue.
 // Every record has its own id and date, so with every load-merge-save serialised the stored
-// list must end as exactly the 20 newest records ever added; a lost update would drop one.
+// list must end as exactly the 20 newest records that went in; a lost update would drop one.
+// The health-store step leaves its record out when the list is empty or holds a newer one, and
+// says so.
 #include "watch/core/StorageService.h"
 #include "watch/core/WatchValueStore.h"
 
@@ -36,18 +38,21 @@ std::string idFor(int thread, int i) {
     return std::to_string(thread) + "-" + std::to_string(i);
 }
 
-template <class Record> void expectTheTwentyNewest(const std::vector<Record>& stored) {
+// `leftOut`: ids that never went in.
+template <class Record>
+void expectTheTwentyNewest(const std::vector<Record>& stored, const std::set<std::string>& leftOut) {
     ASSERT_EQ(stored.size(), StorageService::maximumRecords);
     std::set<std::string> unique;
     for (const auto& record : stored)
         unique.insert(record.id);
     EXPECT_EQ(unique.size(), stored.size()) << "no duplicate id";
-    // The newest overall come from the last index of each thread, interleaved.
-    const int total = recordsPerThread * threads;
-    for (std::size_t position = 0; position < stored.size(); ++position) {
-        const int order = total - 1 - static_cast<int>(position);
-        EXPECT_EQ(stored[position].id, idFor(order % threads, order / threads)) << "position " << position;
-    }
+    // Dates interleave the threads: counting down through them gives the newest first.
+    std::vector<std::string> expected;
+    for (int order = recordsPerThread * threads - 1; order >= 0 && expected.size() < stored.size(); --order)
+        if (!leftOut.contains(idFor(order % threads, order / threads)))
+            expected.push_back(idFor(order % threads, order / threads));
+    for (std::size_t position = 0; position < stored.size(); ++position)
+        EXPECT_EQ(stored[position].id, expected[position]) << "position " << position;
 }
 
 TEST(StorageServiceStress, ThreeThreadsChangingBothListsLoseNothing) {
@@ -74,16 +79,17 @@ TEST(StorageServiceStress, ThreeThreadsChangingBothListsLoseNothing) {
             }
         }
     });
-    // Thread 2: the health store's queue, writing the lists itself through the store's lock.
+    // Thread 2: the health store's queue, merging deliveries of one sample each.
+    std::set<std::string> oxygenLeftOut;
+    std::set<std::string> heartRatesLeftOut;
     std::thread healthStore([&] {
         for (int i = 0; i < recordsPerThread; ++i) {
-            store->updateOxygenSaturations([&](std::vector<OxygenSaturation> stored) {
-                return StorageService::mergeOxygenSaturations(stored,
-                                                              {{idFor(2, i), dateFor(2, i), 90, "none"}});
-            });
-            store->updateHeartRates([&](std::vector<HeartRate> stored) {
-                return StorageService::mergeHeartRates(stored, {{idFor(2, i), dateFor(2, i), 70}});
-            });
+            if (!store
+                     ->mergeHealthOxygenSaturations(dateFor(2, i), {{idFor(2, i), dateFor(2, i), 90, "none"}})
+                     .merged)
+                oxygenLeftOut.insert(idFor(2, i));
+            if (!store->mergeHealthHeartRates(dateFor(2, i), {{idFor(2, i), dateFor(2, i), 70}}).merged)
+                heartRatesLeftOut.insert(idFor(2, i));
         }
     });
     // Thread 1: manual entry on the main thread.
@@ -99,8 +105,8 @@ TEST(StorageServiceStress, ThreeThreadsChangingBothListsLoseNothing) {
     auto heartRates = loadWatchHeartRates();
     ASSERT_TRUE(oxygen);
     ASSERT_TRUE(heartRates);
-    expectTheTwentyNewest(*oxygen);
-    expectTheTwentyNewest(*heartRates);
+    expectTheTwentyNewest(*oxygen, oxygenLeftOut);
+    expectTheTwentyNewest(*heartRates, heartRatesLeftOut);
     clockkit::CLKComplicationServer::shared().reset();
 }
 

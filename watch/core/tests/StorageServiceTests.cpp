@@ -3,6 +3,7 @@
 
 #include "clockkit/CLKComplicationServer.h"
 #include "dispatch/Dispatch.h"
+#include "foundation/Clock.h"
 #include "foundation/Console.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/testing/ScopedDataDirectory.h"
@@ -11,11 +12,13 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace watch {
 namespace {
 
 using clockkit::CLKComplication;
+using clockkit::CLKComplicationFamily;
 using clockkit::CLKComplicationServer;
 using foundation::Date;
 using foundation::Value;
@@ -71,7 +74,8 @@ protected:
         WCSession::setSupported(true);
         server.reset();
         server.setActiveComplications(
-            std::vector<CLKComplication>{{"Oxygen_Saturation"}, {"Oxygen_Saturation_Wave"}});
+            std::vector<CLKComplication>{{CLKComplicationFamily::graphicCorner, "Oxygen_Saturation"},
+                                         {CLKComplicationFamily::graphicRectangular, "Oxygen_Saturation_Wave"}});
         store = StorageService::make(WatchConnectivityService::make(session));
         store->setOxygenSaturationDataSource(oxygenScreen);
         store->setHeartRateDataSource(heartRateScreen);
@@ -161,7 +165,8 @@ TEST_F(StorageServiceTest, AReceivedListIsMergedAndReloadsOnTheMainQueue) {
     EXPECT_EQ(oxygenScreen->calls(), std::vector<std::string>{"reload"});
     EXPECT_FALSE(oxygenScreen->anyOffMainThread());
     EXPECT_EQ(server.takeReloadedTimelines(),
-              (std::vector<CLKComplication>{{"Oxygen_Saturation"}, {"Oxygen_Saturation_Wave"}}));
+              (std::vector<CLKComplication>{{CLKComplicationFamily::graphicCorner, "Oxygen_Saturation"},
+                                         {CLKComplicationFamily::graphicRectangular, "Oxygen_Saturation_Wave"}}));
 }
 
 TEST_F(StorageServiceTest, AnEmptyListAgainstStoredRecordsRemovesTheLastMeasuredDate) {
@@ -313,6 +318,111 @@ TEST_F(StorageServiceTest, ThePhoneRoadEndToEnd) {
     EXPECT_EQ(storedOxygenIds(), std::vector<std::string>{"p2"});
     EXPECT_EQ(oxygenScreen->calls(), (std::vector<std::string>{"reload", "remove(1)"}));
     EXPECT_FALSE(oxygenScreen->anyOffMainThread());
+}
+
+// The health-store step, for both kinds: whether the delivery goes in, what is shown, and that
+// no screen or complication is told.
+struct HealthMergeCase {
+    const char* name;
+    std::vector<double> storedAt; // minutes of the stored records, newest first
+    double newestSampleAt;
+    bool withRecords;
+    bool merged;
+    const char* shown; // "" for nothing
+};
+
+class HealthMergeTest : public StorageServiceTest, public ::testing::WithParamInterface<HealthMergeCase> {};
+
+TEST_P(HealthMergeTest, MergesOnlyANewerDeliveryBesideStoredRecords) {
+    const HealthMergeCase& c = GetParam();
+    std::vector<OxygenSaturation> storedOxygen;
+    std::vector<HeartRate> storedHeartRates;
+    for (std::size_t i = 0; i < c.storedAt.size(); ++i) {
+        storedOxygen.push_back(oxygen("stored-" + std::to_string(i), c.storedAt[i]));
+        storedHeartRates.push_back(heartRate("stored-" + std::to_string(i), c.storedAt[i]));
+    }
+    if (!c.storedAt.empty()) {
+        saveWatchOxygenSaturations(storedOxygen);
+        saveWatchHeartRates(storedHeartRates);
+    }
+    const Date newest = base.addingTimeInterval(c.newestSampleAt * 60);
+    std::vector<OxygenSaturation> oxygenRecords;
+    std::vector<HeartRate> heartRateRecords;
+    if (c.withRecords) {
+        oxygenRecords = {oxygen("new", c.newestSampleAt, 91), oxygen("older", c.newestSampleAt - 30)};
+        heartRateRecords = {heartRate("new", c.newestSampleAt, 88),
+                            heartRate("older", c.newestSampleAt - 30)};
+    }
+
+    const auto oxygenMerge = store->mergeHealthOxygenSaturations(newest, oxygenRecords);
+    const auto heartRateMerge = store->mergeHealthHeartRates(newest, heartRateRecords);
+    dispatch::drain();
+
+    EXPECT_EQ(oxygenMerge.merged, c.merged);
+    EXPECT_EQ(heartRateMerge.merged, c.merged);
+    EXPECT_EQ(oxygenMerge.shown ? oxygenMerge.shown->id : "", c.shown);
+    EXPECT_EQ(heartRateMerge.shown ? heartRateMerge.shown->id : "", c.shown);
+    EXPECT_EQ(store->isChangedOxygenSaturationsData(), c.merged);
+    EXPECT_EQ(store->isChangedHeartRateData(), c.merged);
+    if (c.merged) {
+        EXPECT_EQ(storedOxygenIds().front(), "new");
+        EXPECT_EQ(storedOxygenIds().size(), c.storedAt.size() + 2)
+            << "older samples of the delivery go in too";
+        EXPECT_EQ(storedHeartRateIds().size(), c.storedAt.size() + 2);
+    } else {
+        EXPECT_EQ(storedOxygenIds(), ids(storedOxygen));
+        EXPECT_EQ(storedHeartRateIds(), ids(storedHeartRates));
+    }
+    EXPECT_TRUE(oxygenScreen->calls().empty());
+    EXPECT_TRUE(heartRateScreen->calls().empty());
+    EXPECT_EQ(complicationReloads(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deliveries, HealthMergeTest,
+    ::testing::Values(HealthMergeCase{"emptyList", {}, 60, true, false, ""},
+                      HealthMergeCase{"storedNewer", {70, 10}, 60, true, false, "stored-0"},
+                      HealthMergeCase{"storedEqual", {60, 10}, 60, true, false, "stored-0"},
+                      HealthMergeCase{"deliveryNewer", {50, 10}, 60, true, true, "new"},
+                      HealthMergeCase{"noRecordConverted", {50, 10}, 60, false, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StorageServiceTest, TheLastMeasuredDateMovesOnlyForwardAndAbsentCountsAsNow) {
+    foundation::ScopedClock clock(base.addingTimeInterval(30 * 60));
+    EXPECT_FALSE(store->moveLastMeasuredOxygenDateForward(base.addingTimeInterval(29 * 60))) << "before now";
+    EXPECT_EQ(loadLastMeasuredOxygenDate(), std::nullopt);
+    EXPECT_TRUE(store->moveLastMeasuredOxygenDateForward(base.addingTimeInterval(31 * 60)));
+    EXPECT_EQ(loadLastMeasuredOxygenDate(), base.addingTimeInterval(31 * 60));
+    EXPECT_FALSE(store->moveLastMeasuredOxygenDateForward(base.addingTimeInterval(31 * 60))) << "equal";
+    EXPECT_FALSE(store->moveLastMeasuredOxygenDateForward(base.addingTimeInterval(20 * 60)));
+    EXPECT_EQ(loadLastMeasuredOxygenDate(), base.addingTimeInterval(31 * 60));
+
+    store->setLastMeasuredOxygenDateIfAbsent(base);
+    EXPECT_EQ(loadLastMeasuredOxygenDate(), base.addingTimeInterval(31 * 60)) << "a stored date stays";
+    saveLastMeasuredOxygenDate(std::nullopt);
+    store->setLastMeasuredOxygenDateIfAbsent(base);
+    EXPECT_EQ(loadLastMeasuredOxygenDate(), base);
+}
+
+// Deliveries of one sample on several queues at once: the date moves once, so one alert.
+TEST_F(StorageServiceTest, OfSeveralThreadsMovingTheDateToOneSampleOnlyOneHearsYes) {
+    constexpr int rounds = 20;
+    constexpr int racers = 4;
+    saveLastMeasuredOxygenDate(base);
+    for (int round = 1; round <= rounds; ++round) {
+        const Date sample = base.addingTimeInterval(round);
+        std::atomic<int> yes{0};
+        std::vector<std::thread> threads;
+        for (int racer = 0; racer < racers; ++racer)
+            threads.emplace_back([&] {
+                if (store->moveLastMeasuredOxygenDateForward(sample))
+                    ++yes;
+            });
+        for (auto& thread : threads)
+            thread.join();
+        EXPECT_EQ(yes.load(), 1) << "round " << round;
+        EXPECT_EQ(loadLastMeasuredOxygenDate(), sample);
+    }
 }
 
 TEST(StorageServiceShared, CreatesTheLinkOnTheDefaultSessionAndRegistersAsItsDelegate) {

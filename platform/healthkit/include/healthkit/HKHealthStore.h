@@ -18,7 +18,7 @@ namespace healthkit {
 // The watch's health database. Every HKHealthStore object reads the same process-wide store of
 // samples. Each object runs its query handlers on a serial queue of its own, so the handlers of
 // two store objects can run at the same time, as on the watch. A running query keeps its
-// store's queue alive: queries are never stopped here, and outlive the object that ran them.
+// store's queue alive: it runs until stopQuery, and outlives the object that ran it.
 //
 // Samples come in through add(), which a program or a test calls to play the watch's sensors.
 // Authorisation requests and executed queries are recorded in order; the authorisation answer
@@ -39,6 +39,11 @@ public:
     // oldest first, and its update handler (when set) each later delivery that holds a match.
     void executeQuery(std::shared_ptr<HKAnchoredObjectQuery> query);
 
+    // Ends a running query, whichever store object ran it: it gets no later delivery, and
+    // deliveries already queued for it never reach its handlers. A handler already running
+    // finishes. Stopping a query that is not running does nothing.
+    void stopQuery(const std::shared_ptr<HKAnchoredObjectQuery>& query);
+
     // Plays a delivery of the sensors: stores the samples, then hands each running query the
     // ones that match it, on the queue of the store that runs it. Returns how many queries
     // were handed samples.
@@ -47,8 +52,8 @@ public:
     static void setAuthorizationAnswer(bool success, std::optional<HKError> error = std::nullopt);
 
     // What the stores were asked, one line per call, in order: "requestAuthorization share: [...]
-    // read: [...]" and "executeQuery HKAnchoredObjectQuery <type> predicate: <...> anchor: none
-    // limit: 0". Taking leaves the record empty.
+    // read: [...]", "executeQuery HKAnchoredObjectQuery <type> predicate: <...> anchor: none
+    // limit: 0" and "stopQuery HKAnchoredObjectQuery <type>". Taking leaves the record empty.
     static std::vector<std::string> takeRecord();
 
     // Forgets stored samples, running queries, the record and the answer, for tests. Handlers

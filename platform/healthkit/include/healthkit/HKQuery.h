@@ -4,6 +4,7 @@
 #include "healthkit/HKQuantityType.h"
 #include "healthkit/HKSample.h"
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -62,13 +63,19 @@ public:
     const Handler& resultsHandler() const { return resultsHandler_; }
     const Handler& updateHandler() const { return updateHandler_; }
 
+    // Set once a store stopped the query; its handlers are not called after that.
+    bool isStopped() const { return stopped_.load(); }
+
 private:
+    friend class HKHealthStore;
+
     HKQuantityType type_;
     std::optional<HKPredicate> predicate_;
     std::optional<HKQueryAnchor> anchor_;
     std::size_t limit_;
     Handler resultsHandler_;
     Handler updateHandler_;
+    std::atomic<bool> stopped_{false};
 };
 
 } // namespace healthkit

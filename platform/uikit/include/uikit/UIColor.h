@@ -1,38 +1,45 @@
 #pragma once
 
-#include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace uikit {
 
-// A colour in the sRGB space, each component from 0 to 1.
-struct UIColor {
-    double red = 0;
-    double green = 0;
-    double blue = 0;
-    double alpha = 1;
+// A colour in sRGB components from 0 to 1. A colour made by name (a system colour or an asset)
+// keeps that name so that it can say where it came from.
+class UIColor {
+public:
+    UIColor(double red, double green, double blue, double alpha = 1.0);
 
-    // Components given as 0-255, the way designers hand them over.
-    static constexpr UIColor fromRGB255(double red, double green, double blue, double alpha = 1) {
-        return UIColor{red / 255.0, green / 255.0, blue / 255.0, alpha};
-    }
+    static UIColor white();
+    static UIColor clear();
+    static UIColor systemBlue();
+
+    double red() const { return red_; }
+    double green() const { return green_; }
+    double blue() const { return blue_; }
+    double alpha() const { return alpha_; }
+    // Empty for a colour made from components.
+    const std::string& name() const { return name_; }
+
+    // The name, if any, then the components as "#RRGGBB", with the alpha ("#RRGGBBAA") when
+    // the colour is not opaque: "white #FFFFFF", "#1E88E5", "clear #FFFFFF00".
+    std::string description() const;
 
     bool operator==(const UIColor&) const = default;
 
-    // "#RRGGBB", with "AA" appended when the colour is not opaque: how screens print it.
-    std::string hexDescription() const {
-        auto byte = [](double component) {
-            const double clamped = !(component > 0) ? 0 : (component > 1 ? 1 : component); // NaN reads as 0
-            return static_cast<unsigned>(std::lround(clamped * 255.0));
-        };
-        char text[10];
-        if (alpha >= 1)
-            std::snprintf(text, sizeof text, "#%02X%02X%02X", byte(red), byte(green), byte(blue));
-        else
-            std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", byte(red), byte(green), byte(blue), byte(alpha));
-        return text;
-    }
+private:
+    UIColor(std::string name, double red, double green, double blue, double alpha);
+    friend UIColor namedColor(std::string name, const UIColor& components);
+
+    std::string name_;
+    double red_;
+    double green_;
+    double blue_;
+    double alpha_;
 };
+
+// The colour with the components of another and a name of its own (how an asset catalogue's
+// colour is made).
+UIColor namedColor(std::string name, const UIColor& components);
 
 } // namespace uikit

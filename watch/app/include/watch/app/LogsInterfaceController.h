@@ -47,8 +47,8 @@ const foundation::DateFormatter& shortDateFormatter();
 std::string rowDateText(foundation::Date date);
 
 // The colours of blood-oxygen values below normal.
-inline constexpr uikit::UIColor lowOxygenColor = uikit::UIColor::fromRGB255(255, 98, 112);
-inline constexpr uikit::UIColor extremeOxygenColor = uikit::UIColor::fromRGB255(239, 57, 73);
+inline const uikit::UIColor lowOxygenColor{255 / 255.0, 98 / 255.0, 112 / 255.0};
+inline const uikit::UIColor extremeOxygenColor{239 / 255.0, 57 / 255.0, 73 / 255.0};
 
 // What a blood-oxygen row shows: the level's range, or the value itself when the phone gave
 // no level; no colour means the label's own.

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "watch/app/ValueNotifications.h"
+#include "watch/app/HealthIntake.h"
+#include "watch/app/HealthSamples.h"
 #include "watch/core/HeartRate.h"
 #include "watch/core/HeartRateDataSource.h"
 #include "watch/core/OxygenSaturation.h"
@@ -9,7 +10,6 @@
 #include "watch/core/WatchConnectivityService.h"
 
 #include "foundation/Date.h"
-#include "healthkit/HKHealthStore.h"
 #include "watchkit/WKInterfaceController.h"
 
 #include <memory>
@@ -19,17 +19,17 @@
 namespace watch {
 
 // The single root screen "NewTrackController": the newest stored blood-oxygen value and heart
-// rate with relative dates, and the watch's intake from its own health store.
+// rate with relative dates. It owns the watch's intake from its own health store (HealthIntake)
+// and starts it at every activation; the intake's operations keep their names here as entry
+// points.
 //
-// Threads: activation, deactivation and the data-source calls run on the main thread. The
-// query handlers run on the health store's queue and read, merge and write the stored lists
-// from there, through StorageService's update operations so that no two read-merge-writes of a
-// list interleave; they set the labels from there too (the labels take their own lock). The
-// queries are never stopped: each activation starts two more, and the handlers of earlier ones
-// keep delivering.
+// Threads: activation, deactivation, the data-source calls and every label change run on the
+// main thread; what the intake finds on the health store's queue comes here through the main
+// queue.
 class NewTrackInterfaceController final : public watchkit::WKInterfaceController,
                                           public OxygenSaturationDataSource,
                                           public HeartRateDataSource,
+                                          public HealthIntakeDisplay,
                                           public std::enable_shared_from_this<NewTrackInterfaceController> {
 public:
     static constexpr const char* identifier = "NewTrackController";
@@ -51,8 +51,10 @@ public:
     void reload() override;
 
     void refreshValues();
-    void showOxygenSaturation(const std::optional<OxygenSaturation>& record);
-    void showHeartRate(const std::optional<HeartRate>& record);
+    // The value as the lists show it ("91%", "64 BPM") with its relative date; "--" and
+    // "Add your first value" without a record.
+    void showOxygenSaturation(const std::optional<OxygenSaturation>& record) override;
+    void showHeartRate(const std::optional<HeartRate>& record) override;
     void startHealthIntake();
     void requestHealthAuthorization();
     void startAnchoredQuery(const std::string& quantityTypeIdentifier);
@@ -86,7 +88,7 @@ private:
     std::weak_ptr<watchkit::WKInterfaceLabel> pulseValue_;
     std::weak_ptr<watchkit::WKInterfaceLabel> pulseDescription_;
     WatchConnectivityService& watchConnectivityService_;
-    std::shared_ptr<healthkit::HKHealthStore> healthStore_;
+    std::shared_ptr<HealthIntake> healthIntake_;
 };
 
 } // namespace watch

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "healthkit/HKSample.h"
+#include "watch/app/HealthSamples.h"
+#include "watch/core/StorageService.h"
+
 #include "usernotifications/UNNotificationRequest.h"
 
 #include <cstdint>
@@ -30,14 +32,14 @@ inline constexpr std::uint32_t authorizationOptions = usernotifications::UNAutho
                                                       usernotifications::UNAuthorizationOptionBadge;
 } // namespace notifications
 
-using QuantitySamples = std::vector<std::shared_ptr<const healthkit::HKQuantitySample>>;
-
 // The alert step of a blood-oxygen delivery, on the health store's queue, with the delivery
 // sorted newest first. Only a sample newer than "lastMeasuredOxygenDate" (now when none is
-// stored) counts; it moves that date to its own start date, so a delivery raises at most one
-// notification, about its newest sample. Every-new-value alerts take precedence over the limit
-// test; the limit test is strict.
-void alertOnOxygenSaturationSamples(const QuantitySamples& newestFirst);
+// stored) counts; the store moves that date to its start date in the same step, so a delivery
+// raises at most one notification, about its newest sample, and two deliveries of one sample
+// on different queues raise one between them. Every-new-value alerts take precedence over the
+// limit test; the limit test is strict. The value reads as the stored record does ("91%"); a
+// sample that cannot become a record notifies nothing.
+void alertOnOxygenSaturationSamples(StorageService& storageService, const QuantitySamples& newestFirst);
 
 // Asks for authorisation, and once granted adds a one-shot request firing five seconds later.
 // Errors only give console lines.

@@ -44,6 +44,9 @@ struct OxygenSaturation {
     foundation::Value encoded() const;
     static std::optional<OxygenSaturation> decoded(const foundation::Value& value);
 
+    // The value as a person is shown it, on screens and in notifications: "91%".
+    std::string percentText() const;
+
     bool operator==(const OxygenSaturation& other) const { return id == other.id; }
 };
 

@@ -4,14 +4,18 @@
 #include "watch/core/HeartRateDataSource.h"
 #include "watch/core/OxygenSaturation.h"
 #include "watch/core/OxygenSaturationDataSource.h"
+#include "watch/core/RecordKind.h"
 #include "watch/core/WatchConnectivityService.h"
 #include "watch/core/WatchConnectivityServiceDelegate.h"
 
+#include "foundation/Date.h"
+
 #include <atomic>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 namespace watch {
@@ -24,9 +28,23 @@ namespace watch {
 // Threads: the lists change from the WatchConnectivity queues, the health store's queue and
 // the main queue. Every operation on a list holds that list's lock from its first load to its
 // save, so no two load-merge-saves of one list interleave and the loads of one operation see
-// the same list. The locks are process-wide, as the stored lists are. Screen callbacks and complication
-// reloads of the phone-link path are dispatched to the main queue after the lock is released; the manual
-// additions run on the main queue and call them directly.
+// the same list; the blood-oxygen lock also covers "lastMeasuredOxygenDate". The locks are
+// process-wide, as the stored lists are, and never leave this class: writers elsewhere (the
+// health-store intake, the value alerts) call its whole-step operations. Screen callbacks and
+// complication reloads of the phone-link path are dispatched to the main queue after the lock
+// is released; the manual additions run on the main queue and call them directly.
+//
+// Both kinds of record go through one generic piece for each operation; the names per kind are
+// thin entry points.
+// What merging a delivery of health-store records found.
+template <class Record> struct HealthMerge {
+    // The records went into the stored list.
+    bool merged = false;
+    // What to show now: the newest merged record, or the stored newest record when it is not
+    // older than the delivery; nothing when the stored list is empty.
+    std::optional<Record> shown;
+};
+
 class StorageService final : public WatchConnectivityServiceDelegate,
                              public std::enable_shared_from_this<StorageService> {
 public:
@@ -47,7 +65,7 @@ public:
     std::shared_ptr<HeartRateDataSource> heartRateDataSource() const;
     void setHeartRateDataSource(std::weak_ptr<HeartRateDataSource> dataSource);
 
-    // Set by this store and the health-store intake; only the history tables clear them.
+    // Set by this store (also for the health-store intake); only the history tables clear them.
     bool isChangedHeartRateData() const { return isChangedHeartRateData_.load(); }
     void setChangedHeartRateData(bool changed) { isChangedHeartRateData_.store(changed); }
     bool isChangedOxygenSaturationsData() const { return isChangedOxygenSaturationsData_.load(); }
@@ -71,16 +89,23 @@ public:
     static std::vector<OxygenSaturation> mergeOxygenSaturations(const std::vector<OxygenSaturation>& stored,
                                                                 const std::vector<OxygenSaturation>& added);
 
-    // One load-change-save of a stored list under that list's lock, for writers outside this
-    // store (the health-store intake). The change gets the stored list, empty when absent.
-    void updateHeartRates(const std::function<std::vector<HeartRate>(std::vector<HeartRate>)>& change);
-    void updateOxygenSaturations(
-        const std::function<std::vector<OxygenSaturation>(std::vector<OxygenSaturation>)>& change);
+    // The health-store intake's step, in one hold of the list's lock: records are never merged
+    // into an empty list, nor when the stored newest record is not older than the delivery's
+    // newest sample; otherwise they are merged, saved and the change flag set. No screen or
+    // complication is told.
+    HealthMerge<HeartRate> mergeHealthHeartRates(foundation::Date newestSample,
+                                                 const std::vector<HeartRate>& records);
+    HealthMerge<OxygenSaturation> mergeHealthOxygenSaturations(foundation::Date newestSample,
+                                                               const std::vector<OxygenSaturation>& records);
 
-    // Runs the body under the blood-oxygen list's lock, which also covers
-    // "lastMeasuredOxygenDate", for readers and writers of that date outside this store (the
-    // value alerts), so that their read and write of it never straddle a change of ours.
-    static void withOxygenSaturationsLocked(const std::function<void()>& body);
+    // "lastMeasuredOxygenDate" for the intake and the value alerts, each a whole step under the
+    // blood-oxygen lock. The first stores the date only when none is stored. The second answers
+    // whether a sample of that date is newer than the stored date (now when none is stored) and,
+    // when it is, stores it: of two deliveries of one sample only one hears yes.
+    void setLastMeasuredOxygenDateIfAbsent(foundation::Date date);
+    bool moveLastMeasuredOxygenDateForward(foundation::Date sampleDate);
+    // Removes the date (a watch face was added), in one hold of the same lock.
+    void removeLastMeasuredOxygenDate();
 
     // Asks ClockKit to reload every active complication, in the order given.
     static void reloadActiveComplications();
@@ -89,17 +114,25 @@ private:
     explicit StorageService(std::shared_ptr<WatchConnectivityService> link)
         : watchConnectivityService_(std::move(link)) {}
 
+    template <class Record> using DataSource = typename RecordKind<Record>::DataSource;
+    template <class Record> std::atomic<bool>& changedFlag();
+    template <class Record> std::shared_ptr<DataSource<Record>> dataSource() const;
+    template <class Record> void setDataSource(std::weak_ptr<DataSource<Record>> dataSource);
+
+    template <class Record> void receiveList(const std::vector<Record>& received);
+    template <class Record> void receiveRecord(const Record& record);
+    template <class Record> void removeRecord(const std::string& id);
+    template <class Record> void addRecord(const Record& record);
+    template <class Record>
+    HealthMerge<Record> mergeHealth(foundation::Date newestSample, const std::vector<Record>& records);
     // Dispatches a screen callback to the main queue; it finds the data source registered
-    // when it runs.
-    void onMainWithOxygenSaturationDataSource(std::function<void(OxygenSaturationDataSource&)> call,
-                                              bool reloadComplications);
-    void onMainWithHeartRateDataSource(std::function<void(HeartRateDataSource&)> call);
+    // when it runs. Blood-oxygen callbacks are followed by a complication reload.
+    template <class Record, class Call> void onMainWithDataSource(Call call);
 
     std::shared_ptr<WatchConnectivityService> watchConnectivityService_;
 
     mutable std::mutex dataSourceMutex_;
-    std::weak_ptr<OxygenSaturationDataSource> oxygenSaturationDataSource_;
-    std::weak_ptr<HeartRateDataSource> heartRateDataSource_;
+    std::tuple<std::weak_ptr<OxygenSaturationDataSource>, std::weak_ptr<HeartRateDataSource>> dataSources_;
 
     std::atomic<bool> isChangedHeartRateData_{false};
     std::atomic<bool> isChangedOxygenSaturationsData_{false};

@@ -89,7 +89,7 @@ public:
 private:
     explicit WatchConnectivityService(watchconnectivity::WCSession& session)
         : watchSession_(session) {}
-    void transfer(const char* key, foundation::Dictionary record);
+    template <class Record> void transfer(const Record& record);
 
     watchconnectivity::WCSession& watchSession_;
     mutable std::mutex mutex_;

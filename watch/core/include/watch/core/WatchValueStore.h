@@ -31,7 +31,12 @@ inline constexpr const char* iswatchDangerousValueOxygen = "iswatchDangerousValu
 // read-merge-write of a list is not atomic; StorageService serialises those.
 
 // The stored lists, or nothing when none is stored or what is stored does not decode; callers
-// then work with the empty list. A read never repairs or deletes what is stored.
+// then work with the empty list. A read never repairs or deletes what is stored. The list of
+// either kind of record, and by name for each kind.
+template <class Record> std::optional<std::vector<Record>> loadWatchRecords();
+// Passing nothing removes the key.
+template <class Record> void saveWatchRecords(const std::optional<std::vector<Record>>& records);
+
 std::optional<std::vector<OxygenSaturation>> loadWatchOxygenSaturations();
 std::optional<std::vector<HeartRate>> loadWatchHeartRates();
 // Passing nothing removes the key.

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "ui/drawing/RGBA.h"
+#include "ui/drawing/Text.h"
+#include "uikit/Bitmap.h"
+#include "uikit/Geometry.h"
+#include "uikit/UIImage.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ui::drawing {
+
+// The outlines the views fill, stroke and clip to. A circle is the largest one centred in its
+// rectangle; a capsule's corners are half its shorter side. Continuous corners are drawn as
+// circular ones.
+enum class ShapeKind { rectangle, roundedRectangle, circle, ellipse, capsule };
+
+struct Shape {
+    ShapeKind kind = ShapeKind::rectangle;
+    double cornerRadius = 0;
+};
+
+// How colours are turned as they are drawn: unchanged, every colour replaced by one tint (its
+// alpha kept), or every colour made the grey of its luminance. The rendering modes are built
+// from these.
+struct PaintMode {
+    enum class Kind { asIs, tinted, grey };
+    Kind kind = Kind::asIs;
+    RGBA tint;
+
+    static PaintMode asIs() { return {}; }
+    static PaintMode tinted(RGBA colour) { return {Kind::tinted, colour}; }
+    static PaintMode grey() { return {Kind::grey, {}}; }
+
+    RGBA apply(RGBA colour) const;
+};
+
+// How an image is painted: in its own colours, or as a template whose alpha is filled with one
+// colour. An image that keeps its colours ignores a tint (a photo marked full colour).
+struct ImagePaint {
+    std::optional<RGBA> templateColor;
+    bool keepsColorsWhenTinted = false;
+};
+
+// A picture in points drawn with cairo at a pixel scale. Drawing calls take rectangles in
+// points, measured from the top-left corner. State (clip, paint mode) is saved and restored in
+// pairs; a layer collects what is drawn until it ends, then lays it down at an opacity.
+class Canvas {
+public:
+    // A transparent canvas, or null when the pixel size is zero, not finite or larger than a
+    // bitmap may be.
+    static std::unique_ptr<Canvas> make(uikit::CGSize points, double scale);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    uikit::CGSize size() const { return size_; }
+    double scale() const { return scale_; }
+    std::size_t pixelWidth() const;
+    std::size_t pixelHeight() const;
+
+    void save();
+    void restore();
+    void setPaintMode(PaintMode mode);
+    const PaintMode& paintMode() const { return mode_; }
+
+    void beginLayer();
+    void endLayer(double opacity);
+
+    void clip(const Shape& shape, uikit::CGRect rect);
+    void fill(const Shape& shape, uikit::CGRect rect, RGBA colour);
+    // The line is centred on the outline, as the platform strokes a shape.
+    void stroke(const Shape& shape, uikit::CGRect rect, double lineWidth, RGBA colour);
+    // An arc around centre, angles in radians clockwise from the positive x axis.
+    void strokeArc(uikit::CGPoint centre, double radius, double startAngle, double endAngle, double lineWidth,
+                   RGBA colour);
+
+    // The text laid out for the frame's width and height, its first line at the frame's top.
+    void drawText(const TextEngine& engine, const TextBlock& text, uikit::CGRect frame);
+    // The image stretched into rect; an empty or undecodable image draws nothing.
+    void drawImage(const uikit::UIImage& image, uikit::CGRect rect, const ImagePaint& paint = {});
+    // Another canvas's picture stretched into rect (contact sheets).
+    void drawCanvas(const Canvas& other, uikit::CGRect rect);
+
+    // A pixel with straight alpha, or clear outside the canvas.
+    RGBA pixel(std::size_t x, std::size_t y) const;
+    // The picture as straight-alpha RGBA.
+    uikit::Bitmap bitmap() const;
+    // The picture encoded as PNG by cairo; empty when encoding failed.
+    std::vector<std::uint8_t> png() const;
+
+    struct Impl;
+
+private:
+    Canvas(uikit::CGSize size, double scale, std::unique_ptr<Impl> impl);
+
+    uikit::CGSize size_;
+    double scale_;
+    PaintMode mode_;
+    std::vector<PaintMode> savedModes_;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace ui::drawing

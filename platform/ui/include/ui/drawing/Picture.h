@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/drawing/Canvas.h"
+#include "ui/drawing/Families.h"
+#include "ui/drawing/Layout.h"
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui::drawing {
+
+// How the system draws a widget in one of its rendering modes: full colour as the views say;
+// accented with the accentable group in the accent colour and the rest in white at reduced
+// opacity, over a backdrop of its own and without the container background; vibrant in grey
+// levels of the colours' luminance, over the lock screen.
+struct RenderingStyle {
+    std::string_view name;
+    std::optional<RGBA> backdrop;
+    PaintMode content;
+    PaintMode accent;
+    bool showsContainerBackground = true;
+};
+
+// fullColor, accented, vibrant: named as the platform names the modes.
+std::span<const RenderingStyle> renderingStyles();
+std::optional<RenderingStyle> renderingStyleNamed(std::string_view name);
+
+// A tree laid out in a family's space and drawn at its scale in a style, clipped to the
+// family's outline. Null only when the family's size cannot be a canvas.
+std::unique_ptr<Canvas> render(const Element& root, const Family& family, const RenderingStyle& style,
+                               const TextEngine& engine);
+
+// One picture of a contact sheet and the line written under it.
+struct SheetItem {
+    std::string caption;
+    const Canvas* picture = nullptr;
+};
+
+struct SheetRow {
+    std::string title;
+    std::vector<SheetItem> items;
+};
+
+// Rows of pictures, each under its title and over its caption, on a plain background, drawn at
+// scale. Null when the sheet would be larger than a canvas may be.
+std::unique_ptr<Canvas> contactSheet(std::span<const SheetRow> rows, double scale, const TextEngine& engine);
+
+} // namespace ui::drawing

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ui/drawing/RGBA.h"
+#include "uikit/Geometry.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui::drawing {
+
+// The two typefaces the views ask for: the system's plain sans and its rounded design.
+enum class Typeface { standard, rounded };
+
+// A font as the text engine needs it. Weights are the usual numeric ones (400 regular, 500
+// medium, 600 semibold, 700 bold, 800 heavy).
+struct FontSpec {
+    double size = 17;
+    int weight = 400;
+    Typeface typeface = Typeface::standard;
+    bool monospacedDigits = false;
+    bool operator==(const FontSpec&) const = default;
+};
+
+// The fontconfig family list for a typeface: the wanted face first, then ones that stand in for
+// it, ending in a generic family, so that a machine without the face still draws text.
+const char* fontFamilies(Typeface typeface);
+
+// One stretch of a text with its own font and colour.
+struct TextRun {
+    std::string text;
+    FontSpec font;
+    RGBA color;
+};
+
+enum class TextAlignment { leading, center, trailing };
+
+// A text of one or more runs, as a text view holds it.
+struct TextBlock {
+    std::vector<TextRun> runs;
+    std::optional<int> lineLimit;
+    TextAlignment alignment = TextAlignment::leading;
+};
+
+// Lays texts out with pango in points, independent of the pixel scale they are later drawn at:
+// metrics are unhinted and glyph positions unrounded, so a size measured here is the size drawn.
+class TextEngine {
+public:
+    TextEngine();
+    ~TextEngine();
+    TextEngine(const TextEngine&) = delete;
+    TextEngine& operator=(const TextEngine&) = delete;
+
+    // The size the text takes within a proposal: with no width it keeps to one line per
+    // paragraph; with a width it wraps there (and reports its own width when narrower); with a
+    // height or a line limit it drops the lines that do not fit and ends the last with an
+    // ellipsis. An empty text measures zero.
+    uikit::CGSize measure(const TextBlock& text, std::optional<double> width = std::nullopt,
+                          std::optional<double> height = std::nullopt) const;
+
+    struct Impl;
+    Impl& impl() const { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace ui::drawing

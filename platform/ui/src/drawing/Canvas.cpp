@@ -1,0 +1,353 @@
+#include "ui/drawing/Canvas.h"
+
+#include "PangoText.h"
+#include "uikit/UIGraphics.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace ui::drawing {
+
+using uikit::CGRect;
+
+namespace {
+
+// Cairo's own limit on an image surface's side.
+constexpr double largestSide = 32767;
+
+bool usable(const CGRect& rect) {
+    return std::isfinite(rect.origin.x) && std::isfinite(rect.origin.y) && std::isfinite(rect.size.width) &&
+           std::isfinite(rect.size.height) && rect.size.width > 0 && rect.size.height > 0;
+}
+
+void roundedPath(cairo_t* cr, const CGRect& r, double radius) {
+    radius = std::clamp(radius, 0.0, std::min(r.size.width, r.size.height) / 2);
+    const double x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
+    constexpr double quarter = std::numbers::pi / 2;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - radius, y + radius, radius, -quarter, 0);
+    cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, quarter);
+    cairo_arc(cr, x + radius, y + h - radius, radius, quarter, 2 * quarter);
+    cairo_arc(cr, x + radius, y + radius, radius, 2 * quarter, 3 * quarter);
+    cairo_close_path(cr);
+}
+
+void shapePath(cairo_t* cr, const Shape& shape, const CGRect& r) {
+    cairo_new_path(cr);
+    const double cx = r.origin.x + r.size.width / 2, cy = r.origin.y + r.size.height / 2;
+    switch (shape.kind) {
+    case ShapeKind::rectangle:
+        cairo_rectangle(cr, r.origin.x, r.origin.y, r.size.width, r.size.height);
+        break;
+    case ShapeKind::roundedRectangle:
+        roundedPath(cr, r, shape.cornerRadius);
+        break;
+    case ShapeKind::capsule:
+        roundedPath(cr, r, std::min(r.size.width, r.size.height) / 2);
+        break;
+    case ShapeKind::circle:
+        cairo_arc(cr, cx, cy, std::min(r.size.width, r.size.height) / 2, 0, 2 * std::numbers::pi);
+        cairo_close_path(cr);
+        break;
+    case ShapeKind::ellipse:
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, r.size.width / 2, r.size.height / 2);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+        cairo_close_path(cr);
+        cairo_restore(cr);
+        break;
+    }
+}
+
+void setSource(cairo_t* cr, RGBA c) {
+    cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+}
+
+double luminance(double r, double g, double b) {
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+
+// Straight RGBA into a premultiplied cairo surface, optionally turned grey.
+cairo_surface_t* surfaceFrom(const uikit::Bitmap& bitmap, bool grey) {
+    const int width = static_cast<int>(bitmap.width()), height = static_cast<int>(bitmap.height());
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        return surface;
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* in = bitmap.row(static_cast<std::size_t>(y));
+        auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x, in += 4) {
+            double r = in[0], g = in[1], b = in[2];
+            if (grey)
+                r = g = b = luminance(r, g, b);
+            const std::uint32_t a = in[3];
+            auto pre = [a](double v) { return static_cast<std::uint32_t>(std::lround(v * a / 255.0)); };
+            out[x] = (a << 24) | (pre(r) << 16) | (pre(g) << 8) | pre(b);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
+    bytes->insert(bytes->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
+RGBA PaintMode::apply(RGBA colour) const {
+    switch (kind) {
+    case Kind::asIs:
+        return colour;
+    case Kind::tinted:
+        return {tint.red, tint.green, tint.blue, tint.alpha * colour.alpha};
+    case Kind::grey: {
+        const double level = luminance(colour.red, colour.green, colour.blue);
+        return {level, level, level, colour.alpha};
+    }
+    }
+    return colour;
+}
+
+struct Canvas::Impl {
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    ~Impl() {
+        if (cr)
+            cairo_destroy(cr);
+        if (surface)
+            cairo_surface_destroy(surface);
+    }
+};
+
+std::unique_ptr<Canvas> Canvas::make(uikit::CGSize points, double scale) {
+    const double width = std::ceil(points.width * scale), height = std::ceil(points.height * scale);
+    if (!std::isfinite(width) || !std::isfinite(height) || !std::isfinite(scale) || scale <= 0 || width < 1 ||
+        height < 1 || width > largestSide || height > largestSide ||
+        width * height > static_cast<double>(uikit::Bitmap::maximumPixelCount))
+        return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
+    if (cairo_surface_status(impl->surface) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    impl->cr = cairo_create(impl->surface);
+    if (cairo_status(impl->cr) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    cairo_scale(impl->cr, scale, scale);
+    return std::unique_ptr<Canvas>(new Canvas(points, scale, std::move(impl)));
+}
+
+Canvas::Canvas(uikit::CGSize size, double scale, std::unique_ptr<Impl> impl)
+    : size_(size)
+    , scale_(scale)
+    , impl_(std::move(impl)) {}
+
+Canvas::~Canvas() = default;
+
+std::size_t Canvas::pixelWidth() const {
+    return static_cast<std::size_t>(cairo_image_surface_get_width(impl_->surface));
+}
+
+std::size_t Canvas::pixelHeight() const {
+    return static_cast<std::size_t>(cairo_image_surface_get_height(impl_->surface));
+}
+
+void Canvas::save() {
+    cairo_save(impl_->cr);
+    savedModes_.push_back(mode_);
+}
+
+void Canvas::restore() {
+    if (savedModes_.empty())
+        return;
+    cairo_restore(impl_->cr);
+    mode_ = savedModes_.back();
+    savedModes_.pop_back();
+}
+
+void Canvas::setPaintMode(PaintMode mode) {
+    mode_ = mode;
+}
+
+void Canvas::beginLayer() {
+    save();
+    cairo_push_group(impl_->cr);
+}
+
+void Canvas::endLayer(double opacity) {
+    if (savedModes_.empty())
+        return;
+    cairo_pop_group_to_source(impl_->cr);
+    cairo_paint_with_alpha(impl_->cr, std::clamp(std::isfinite(opacity) ? opacity : 1.0, 0.0, 1.0));
+    restore();
+}
+
+void Canvas::clip(const Shape& shape, CGRect rect) {
+    if (!usable(rect)) {
+        // Clipping to nothing leaves nothing visible.
+        cairo_new_path(impl_->cr);
+        cairo_rectangle(impl_->cr, 0, 0, 0, 0);
+        cairo_clip(impl_->cr);
+        return;
+    }
+    shapePath(impl_->cr, shape, rect);
+    cairo_clip(impl_->cr);
+}
+
+void Canvas::fill(const Shape& shape, CGRect rect, RGBA colour) {
+    if (!usable(rect))
+        return;
+    shapePath(impl_->cr, shape, rect);
+    setSource(impl_->cr, mode_.apply(colour));
+    cairo_fill(impl_->cr);
+}
+
+void Canvas::stroke(const Shape& shape, CGRect rect, double lineWidth, RGBA colour) {
+    if (!usable(rect) || !std::isfinite(lineWidth) || lineWidth <= 0)
+        return;
+    shapePath(impl_->cr, shape, rect);
+    cairo_set_line_width(impl_->cr, lineWidth);
+    cairo_set_line_cap(impl_->cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(impl_->cr, CAIRO_LINE_JOIN_MITER);
+    cairo_set_miter_limit(impl_->cr, 10);
+    setSource(impl_->cr, mode_.apply(colour));
+    cairo_stroke(impl_->cr);
+}
+
+void Canvas::strokeArc(uikit::CGPoint centre, double radius, double startAngle, double endAngle,
+                       double lineWidth, RGBA colour) {
+    for (double v : {centre.x, centre.y, radius, startAngle, endAngle, lineWidth})
+        if (!std::isfinite(v))
+            return;
+    if (radius <= 0 || lineWidth <= 0)
+        return;
+    cairo_new_path(impl_->cr);
+    cairo_arc(impl_->cr, centre.x, centre.y, radius, startAngle, endAngle);
+    cairo_set_line_width(impl_->cr, lineWidth);
+    cairo_set_line_cap(impl_->cr, CAIRO_LINE_CAP_ROUND);
+    setSource(impl_->cr, mode_.apply(colour));
+    cairo_stroke(impl_->cr);
+}
+
+void Canvas::drawText(const TextEngine& engine, const TextBlock& text, CGRect frame) {
+    if (!usable(frame))
+        return;
+    PangoContext* context = engine.impl().contextFor(impl_->cr);
+    // A little slack, so that rounding to pango units never wraps or drops a line the
+    // measurement kept.
+    constexpr double slack = 1.0 / 64;
+    PangoLayout* layout =
+        engine.impl().makeLayout(context, text, frame.size.width + slack, frame.size.height + slack, mode_);
+    cairo_move_to(impl_->cr, frame.origin.x, frame.origin.y);
+    pango_cairo_show_layout(impl_->cr, layout);
+    g_object_unref(layout);
+    g_object_unref(context);
+}
+
+void Canvas::drawImage(const uikit::UIImage& image, CGRect rect, const ImagePaint& paint) {
+    if (!usable(rect) || image.isEmpty())
+        return;
+    // Decode at the pixels the rectangle covers, but never at many more pixels than the canvas
+    // has: a photo scaled to fill far outside the canvas is mostly clipped anyway.
+    double pixelWidth = std::ceil(rect.size.width * scale_),
+           pixelHeight = std::ceil(rect.size.height * scale_);
+    const double budget = 4.0 * static_cast<double>(this->pixelWidth() * this->pixelHeight());
+    if (pixelWidth * pixelHeight > budget) {
+        const double shrink = std::sqrt(budget / (pixelWidth * pixelHeight));
+        pixelWidth = std::max(1.0, std::floor(pixelWidth * shrink));
+        pixelHeight = std::max(1.0, std::floor(pixelHeight * shrink));
+    }
+    uikit::UIGraphicsBeginImageContextWithOptions({pixelWidth, pixelHeight}, false, 1);
+    image.draw({{0, 0}, {pixelWidth, pixelHeight}});
+    const auto decoded = uikit::UIGraphicsGetImageFromCurrentImageContext();
+    uikit::UIGraphicsEndImageContext();
+    if (!decoded || !decoded->bitmap())
+        return;
+
+    std::optional<RGBA> maskColour;
+    if (paint.templateColor)
+        maskColour = mode_.apply(*paint.templateColor);
+    else if (mode_.kind == PaintMode::Kind::tinted && !paint.keepsColorsWhenTinted)
+        maskColour = mode_.tint;
+    const bool grey = mode_.kind == PaintMode::Kind::grey && !maskColour;
+
+    cairo_surface_t* surface = surfaceFrom(*decoded->bitmap(), grey);
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        cairo_t* cr = impl_->cr;
+        cairo_save(cr);
+        cairo_translate(cr, rect.origin.x, rect.origin.y);
+        cairo_scale(cr, rect.size.width / pixelWidth, rect.size.height / pixelHeight);
+        if (maskColour) {
+            setSource(cr, *maskColour);
+            cairo_mask_surface(cr, surface, 0, 0);
+        } else {
+            cairo_set_source_surface(cr, surface, 0, 0);
+            cairo_paint(cr);
+        }
+        cairo_restore(cr);
+    }
+    cairo_surface_destroy(surface);
+}
+
+void Canvas::drawCanvas(const Canvas& other, CGRect rect) {
+    if (!usable(rect))
+        return;
+    cairo_surface_flush(other.impl_->surface);
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    cairo_translate(cr, rect.origin.x, rect.origin.y);
+    cairo_scale(cr, rect.size.width / static_cast<double>(other.pixelWidth()),
+                rect.size.height / static_cast<double>(other.pixelHeight()));
+    cairo_set_source_surface(cr, other.impl_->surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+RGBA Canvas::pixel(std::size_t x, std::size_t y) const {
+    if (x >= pixelWidth() || y >= pixelHeight())
+        return RGBA::clear();
+    cairo_surface_flush(impl_->surface);
+    const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
+    const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(impl_->surface));
+    const std::uint32_t value = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
+    const double a = (value >> 24) / 255.0;
+    if (a == 0)
+        return RGBA::clear();
+    auto straight = [a](std::uint32_t v) { return std::min(1.0, (v & 0xff) / 255.0 / a); };
+    return {straight(value >> 16), straight(value >> 8), straight(value), a};
+}
+
+uikit::Bitmap Canvas::bitmap() const {
+    auto result = uikit::Bitmap::make(pixelWidth(), pixelHeight());
+    for (std::size_t y = 0; y < result->height(); ++y) {
+        std::uint8_t* out = result->row(y);
+        for (std::size_t x = 0; x < result->width(); ++x, out += 4) {
+            const RGBA p = pixel(x, y);
+            out[0] = static_cast<std::uint8_t>(std::lround(p.red * 255));
+            out[1] = static_cast<std::uint8_t>(std::lround(p.green * 255));
+            out[2] = static_cast<std::uint8_t>(std::lround(p.blue * 255));
+            out[3] = static_cast<std::uint8_t>(std::lround(p.alpha * 255));
+        }
+    }
+    return std::move(*result);
+}
+
+std::vector<std::uint8_t> Canvas::png() const {
+    std::vector<std::uint8_t> bytes;
+    cairo_surface_flush(impl_->surface);
+    if (cairo_surface_write_to_png_stream(impl_->surface, appendBytes, &bytes) != CAIRO_STATUS_SUCCESS)
+        bytes.clear();
+    return bytes;
+}
+
+} // namespace ui::drawing

@@ -1,0 +1,39 @@
+#include "ui/drawing/Families.h"
+
+#include <array>
+
+namespace ui::drawing {
+
+namespace {
+
+constexpr double phoneScale = 3;
+constexpr double watchScale = 2;
+constexpr Shape widgetCorners{ShapeKind::roundedRectangle, 22};
+
+// clang-format off
+constexpr std::array familyTable{
+    Family{"systemSmall",          {170, 170}, phoneScale, widgetCorners},
+    Family{"systemMedium",         {364, 170}, phoneScale, widgetCorners},
+    Family{"systemLarge",          {364, 382}, phoneScale, widgetCorners},
+    Family{"systemExtraLarge",     {715, 338}, phoneScale, widgetCorners},
+    Family{"accessoryCircular",    {76, 76},   phoneScale, {ShapeKind::circle, 0}},
+    Family{"accessoryRectangular", {172, 76},  phoneScale, {ShapeKind::roundedRectangle, 12}},
+    Family{"accessoryInline",      {257, 26},  phoneScale, {ShapeKind::rectangle, 0}},
+    Family{"graphicRectangular",   {171, 54},  watchScale, {ShapeKind::roundedRectangle, 10}},
+};
+// clang-format on
+
+} // namespace
+
+std::span<const Family> families() {
+    return familyTable;
+}
+
+std::optional<Family> familyNamed(std::string_view name) {
+    for (const auto& family : familyTable)
+        if (family.name == name)
+            return family;
+    return std::nullopt;
+}
+
+} // namespace ui::drawing

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/drawing/Canvas.h"
+#include "ui/drawing/Text.h"
+
+#include <pango/pangocairo.h>
+
+#include <optional>
+
+namespace ui::drawing {
+
+struct TextEngine::Impl {
+    PangoFontMap* fontMap = nullptr;
+    PangoContext* context = nullptr;
+
+    // A context set up as the measuring one, for drawing on cr.
+    PangoContext* contextFor(cairo_t* cr) const;
+
+    // A layout of text for the proposal, its colours passed through mode. The caller owns it.
+    PangoLayout* makeLayout(PangoContext* on, const TextBlock& text, std::optional<double> width,
+                            std::optional<double> height, const PaintMode& mode) const;
+};
+
+} // namespace ui::drawing

@@ -1,0 +1,108 @@
+#include "ui/drawing/Picture.h"
+
+#include <array>
+
+namespace ui::drawing {
+
+namespace {
+
+constexpr RGBA accentColour{0.45, 0.78, 1.0, 1};
+constexpr RGBA tintedBackdrop{0.09, 0.13, 0.19, 1};
+constexpr RGBA lockScreen{0.16, 0.17, 0.19, 1};
+constexpr RGBA sheetBackground{0.80, 0.80, 0.82, 1};
+constexpr RGBA sheetText{0.1, 0.1, 0.12, 1};
+
+const std::array styleTable{
+    RenderingStyle{"fullColor", std::nullopt, PaintMode::asIs(), PaintMode::asIs(), true},
+    RenderingStyle{"accented", tintedBackdrop, PaintMode::tinted(RGBA::white().withAlpha(0.6)),
+                   PaintMode::tinted(accentColour), false},
+    RenderingStyle{"vibrant", lockScreen, PaintMode::grey(), PaintMode::grey(), false},
+};
+
+Element textElement(std::string text, double size, int weight) {
+    Element e;
+    e.kind = Element::Kind::text;
+    e.text.runs.push_back({std::move(text), {size, weight}, sheetText});
+    e.text.alignment = TextAlignment::center;
+    return e;
+}
+
+Element stackElement(Element::Kind kind, double spacing, Alignment alignment) {
+    Element e;
+    e.kind = kind;
+    e.spacing = spacing;
+    e.alignment = alignment;
+    return e;
+}
+
+} // namespace
+
+std::span<const RenderingStyle> renderingStyles() {
+    return styleTable;
+}
+
+std::optional<RenderingStyle> renderingStyleNamed(std::string_view name) {
+    for (const auto& style : styleTable)
+        if (style.name == name)
+            return style;
+    return std::nullopt;
+}
+
+std::unique_ptr<Canvas> render(const Element& root, const Family& family, const RenderingStyle& style,
+                               const TextEngine& engine) {
+    auto canvas = Canvas::make(family.size, family.scale);
+    if (!canvas)
+        return nullptr;
+    const uikit::CGRect whole{{0, 0}, family.size};
+    canvas->save();
+    canvas->clip(family.outline, whole);
+    if (style.backdrop)
+        canvas->fill({}, whole, *style.backdrop);
+    canvas->setPaintMode(style.content);
+    draw(*canvas, engine, Layout(engine).place(root, family.size), style.accent);
+    canvas->restore();
+    return canvas;
+}
+
+std::unique_ptr<Canvas> contactSheet(std::span<const SheetRow> rows, double scale, const TextEngine& engine) {
+    // The sheet is itself a tree of stacks, laid out by the same pass as the widgets.
+    Element sheet = stackElement(Element::Kind::vstack, 20, {HorizontalAlignment::leading});
+    for (const auto& row : rows) {
+        Element line = stackElement(Element::Kind::vstack, 8, {HorizontalAlignment::leading});
+        line.children.push_back(textElement(row.title, 15, 600));
+        Element pictures =
+            stackElement(Element::Kind::hstack, 14, {HorizontalAlignment::center, VerticalAlignment::top});
+        for (const auto& item : row.items) {
+            if (!item.picture)
+                continue;
+            Element cell = stackElement(Element::Kind::vstack, 4, {});
+            Element picture;
+            picture.kind = Element::Kind::image;
+            picture.image = uikit::UIImage::fromBitmap(item.picture->bitmap(), item.picture->scale());
+            cell.children.push_back(std::move(picture));
+            Element caption;
+            caption.kind = Element::Kind::frame;
+            caption.width = item.picture->size().width;
+            caption.children.push_back(textElement(item.caption, 11, 400));
+            cell.children.push_back(std::move(caption));
+            pictures.children.push_back(std::move(cell));
+        }
+        line.children.push_back(std::move(pictures));
+        sheet.children.push_back(std::move(line));
+    }
+    Element padded;
+    padded.kind = Element::Kind::padding;
+    padded.insets = {20, 20, 20, 20};
+    padded.children.push_back(std::move(sheet));
+
+    const Layout layout(engine);
+    const uikit::CGSize size = layout.sizeThatFits(padded, {});
+    auto canvas = Canvas::make(size, scale);
+    if (!canvas)
+        return nullptr;
+    canvas->fill({}, {{0, 0}, size}, sheetBackground);
+    draw(*canvas, engine, layout.place(padded, size), PaintMode::asIs());
+    return canvas;
+}
+
+} // namespace ui::drawing

@@ -1,0 +1,225 @@
+#include "ui/drawing/Canvas.h"
+#include "ui/drawing/Families.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace ui::drawing {
+namespace {
+
+using uikit::CGRect;
+
+constexpr RGBA red{1, 0, 0, 1};
+constexpr RGBA blue{0, 0, 1, 1};
+
+void expectColour(RGBA actual, RGBA expected, const char* where = "") {
+    EXPECT_NEAR(actual.red, expected.red, 0.02) << where;
+    EXPECT_NEAR(actual.green, expected.green, 0.02) << where;
+    EXPECT_NEAR(actual.blue, expected.blue, 0.02) << where;
+    EXPECT_NEAR(actual.alpha, expected.alpha, 0.02) << where;
+}
+
+// A pixel at a point of a canvas.
+RGBA at(const Canvas& canvas, double x, double y) {
+    return canvas.pixel(static_cast<std::size_t>(x * canvas.scale()),
+                        static_cast<std::size_t>(y * canvas.scale()));
+}
+
+std::shared_ptr<const uikit::UIImage> solidImage(std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                                                 std::uint8_t a) {
+    auto bitmap = uikit::Bitmap::make(4, 4);
+    for (std::size_t i = 0; i < bitmap->pixels().size(); i += 4) {
+        bitmap->pixels()[i] = r;
+        bitmap->pixels()[i + 1] = g;
+        bitmap->pixels()[i + 2] = b;
+        bitmap->pixels()[i + 3] = a;
+    }
+    return uikit::UIImage::fromBitmap(std::move(*bitmap), 1);
+}
+
+TEST(CanvasTests, SizesInPointsBecomePixelsAtTheScale) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        uikit::CGSize points;
+        double scale;
+        std::size_t width; // 0: refused
+        std::size_t height;
+    } cases[] = {
+        {{170, 170}, 3, 510, 510}, {{178.5, 54}, 2, 357, 108}, {{0.2, 0.2}, 3, 1, 1}, {{0, 10}, 3, 0, 0},
+        {{10, -1}, 3, 0, 0},       {{10, 10}, 0, 0, 0},        {{nan, 10}, 3, 0, 0},  {{10, 10}, nan, 0, 0},
+        {{40000, 10}, 1, 0, 0},    {{20000, 20000}, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto canvas = Canvas::make(c.points, c.scale);
+        if (c.width == 0) {
+            EXPECT_EQ(canvas, nullptr) << c.points.width << "x" << c.points.height << "@" << c.scale;
+            continue;
+        }
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ(canvas->pixelWidth(), c.width);
+        EXPECT_EQ(canvas->pixelHeight(), c.height);
+    }
+}
+
+TEST(CanvasTests, FamiliesAreTheSystemSizes) {
+    const struct {
+        const char* name;
+        uikit::CGSize size;
+        double scale;
+    } cases[] = {{"systemSmall", {170, 170}, 3},
+                 {"systemMedium", {364, 170}, 3},
+                 {"graphicRectangular", {171, 54}, 2}};
+    for (const auto& c : cases) {
+        const auto family = familyNamed(c.name);
+        ASSERT_TRUE(family) << c.name;
+        EXPECT_EQ(family->size, c.size) << c.name;
+        EXPECT_EQ(family->scale, c.scale) << c.name;
+    }
+    EXPECT_FALSE(familyNamed("systemHuge"));
+    for (const auto& family : families())
+        EXPECT_TRUE(Canvas::make(family.size, family.scale)) << family.name;
+}
+
+TEST(CanvasTests, ShapesFillTheirOutlineOnly) {
+    auto canvas = Canvas::make({100, 100}, 2);
+    canvas->fill({ShapeKind::circle}, CGRect{{0, 0}, {100, 50}}, red);
+    canvas->fill({ShapeKind::roundedRectangle, 10}, CGRect{{0, 60}, {100, 40}}, blue);
+    // The circle is the largest one centred in its rectangle: 50 across, in the middle.
+    expectColour(at(*canvas, 50, 25), red, "circle centre");
+    expectColour(at(*canvas, 10, 25), RGBA::clear(), "beside the circle");
+    expectColour(at(*canvas, 50, 80), blue, "rounded middle");
+    expectColour(at(*canvas, 0.5, 60.5), RGBA::clear(), "rounded corner");
+    expectColour(at(*canvas, 0.5, 80), blue, "rounded edge");
+}
+
+TEST(CanvasTests, StrokeIsCentredOnTheOutline) {
+    auto canvas = Canvas::make({82, 82}, 3);
+    canvas->stroke({ShapeKind::circle}, CGRect{{0, 0}, {82, 82}}, 4, red);
+    expectColour(at(*canvas, 41, 0.5), red, "outer half of the ring");
+    expectColour(at(*canvas, 41, 3.5), RGBA::clear(), "inside the ring");
+    expectColour(at(*canvas, 41, 41), RGBA::clear(), "centre");
+}
+
+TEST(CanvasTests, ClipAndLayerOpacityApplyUntilRestored) {
+    auto canvas = Canvas::make({100, 100}, 1);
+    canvas->save();
+    canvas->clip({ShapeKind::circle}, CGRect{{0, 0}, {100, 100}});
+    canvas->fill({}, CGRect{{0, 0}, {100, 100}}, red);
+    canvas->restore();
+    expectColour(at(*canvas, 50, 50), red, "inside the clip");
+    expectColour(at(*canvas, 2, 2), RGBA::clear(), "outside the clip");
+
+    canvas->beginLayer();
+    canvas->fill({}, CGRect{{0, 0}, {10, 10}}, blue);
+    canvas->fill({}, CGRect{{5, 5}, {10, 10}}, blue);
+    canvas->endLayer(0.5);
+    // Overlapping shapes in one layer take the opacity once, not twice.
+    expectColour(at(*canvas, 7, 7), blue.withAlpha(0.5), "overlap in a layer");
+    canvas->fill({}, CGRect{{0, 0}, {100, 100}}, blue);
+    expectColour(at(*canvas, 2, 2), blue, "after the layer");
+    // Unbalanced calls are harmless.
+    canvas->restore();
+    canvas->endLayer(0.5);
+}
+
+TEST(CanvasTests, PaintModesTurnColours) {
+    const struct {
+        const char* what;
+        PaintMode mode;
+        RGBA in;
+        RGBA out;
+    } cases[] = {
+        {"as is", PaintMode::asIs(), {0.2, 0.4, 0.6, 0.5}, {0.2, 0.4, 0.6, 0.5}},
+        {"tint keeps alpha", PaintMode::tinted({1, 1, 1, 0.5}), {0.2, 0.4, 0.6, 0.5}, {1, 1, 1, 0.25}},
+        {"grey of red", PaintMode::grey(), red, {0.2126, 0.2126, 0.2126, 1}},
+        {"grey of white", PaintMode::grey(), RGBA::white(), RGBA::white()},
+    };
+    for (const auto& c : cases) {
+        expectColour(c.mode.apply(c.in), c.out, c.what);
+        auto canvas = Canvas::make({4, 4}, 1);
+        canvas->setPaintMode(c.mode);
+        canvas->fill({}, CGRect{{0, 0}, {4, 4}}, c.in);
+        expectColour(canvas->pixel(1, 1), c.out, c.what);
+    }
+}
+
+TEST(CanvasTests, ImagesDrawInTheirColoursAsTemplatesOrGrey) {
+    const auto image = solidImage(255, 0, 0, 255);
+    const auto halfClear = solidImage(0, 255, 0, 128);
+    const struct {
+        const char* what;
+        PaintMode mode;
+        std::shared_ptr<const uikit::UIImage> image;
+        ImagePaint paint;
+        RGBA out;
+    } cases[] = {
+        {"own colours", PaintMode::asIs(), image, {}, red},
+        {"straight alpha kept", PaintMode::asIs(), halfClear, {}, {0, 1, 0, 128 / 255.0}},
+        {"template", PaintMode::asIs(), halfClear, {blue, false}, blue.withAlpha(128 / 255.0)},
+        {"tinted", PaintMode::tinted(RGBA::white()), image, {}, RGBA::white()},
+        {"full colour when tinted", PaintMode::tinted(RGBA::white()), image, {{}, true}, red},
+        {"grey", PaintMode::grey(), image, {}, {0.2126, 0.2126, 0.2126, 1}},
+    };
+    for (const auto& c : cases) {
+        auto canvas = Canvas::make({20, 20}, 3);
+        canvas->setPaintMode(c.mode);
+        canvas->drawImage(*c.image, CGRect{{5, 5}, {10, 10}}, c.paint);
+        expectColour(at(*canvas, 10, 10), c.out, c.what);
+        expectColour(at(*canvas, 2, 2), RGBA::clear(), c.what);
+    }
+    // Nothing to draw is not an error.
+    auto canvas = Canvas::make({20, 20}, 3);
+    canvas->drawImage(uikit::UIImage(), CGRect{{0, 0}, {20, 20}});
+    canvas->drawImage(*image, CGRect{{0, 0}, {std::numeric_limits<double>::infinity(), 20}});
+    canvas->drawImage(*image, CGRect{{-1e6, -1e6}, {2e6, 2e6}});
+    expectColour(at(*canvas, 10, 10), red, "an image far larger than the canvas");
+}
+
+TEST(CanvasTests, TextDrawsInsideItsFrameInItsColour) {
+    TextEngine engine;
+    const TextBlock block{
+        {TextRun{"SpO\u2082 97", {24, 800, Typeface::rounded}, blue}}, {}, TextAlignment::leading};
+    const auto size = engine.measure(block);
+    auto canvas = Canvas::make({200, 60}, 2);
+    canvas->drawText(engine, block, CGRect{{10, 10}, size});
+    bool inked = false;
+    for (std::size_t y = 0; y < canvas->pixelHeight(); ++y) {
+        for (std::size_t x = 0; x < canvas->pixelWidth(); ++x) {
+            const RGBA p = canvas->pixel(x, y);
+            if (p.alpha == 0)
+                continue;
+            const double px = static_cast<double>(x) / 2, py = static_cast<double>(y) / 2;
+            EXPECT_TRUE(px >= 9 && px <= 11 + size.width && py >= 9 && py <= 11 + size.height)
+                << "ink at " << px << "," << py;
+            if (p.alpha > 0.9) {
+                inked = true;
+                expectColour(p.withAlpha(1 / p.alpha), blue, "glyph");
+            }
+        }
+    }
+    EXPECT_TRUE(inked);
+}
+
+TEST(CanvasTests, PngIsAPictureOfTheCanvas) {
+    auto canvas = Canvas::make({10, 5}, 3);
+    canvas->fill({}, CGRect{{0, 0}, {10, 5}}, red);
+    const auto png = canvas->png();
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png[1], 'P');
+    const auto decoded = uikit::UIImage::fromData(png);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->size(), (uikit::CGSize{30, 15}));
+
+    auto sheet = Canvas::make({20, 10}, 3);
+    sheet->drawCanvas(*canvas, CGRect{{10, 0}, {10, 5}});
+    expectColour(at(*sheet, 15, 2), red, "copied canvas");
+    expectColour(at(*sheet, 5, 2), RGBA::clear(), "beside it");
+    const auto bitmap = sheet->bitmap();
+    EXPECT_EQ(bitmap.width(), 60u);
+    EXPECT_EQ(bitmap.row(6)[(45) * 4], 255);
+}
+
+} // namespace
+} // namespace ui::drawing

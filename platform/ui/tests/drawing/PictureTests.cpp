@@ -1,0 +1,88 @@
+#include "ui/drawing/Picture.h"
+
+#include <gtest/gtest.h>
+
+namespace ui::drawing {
+namespace {
+
+using uikit::CGSize;
+
+void expectNear(RGBA actual, RGBA expected, const std::string& where) {
+    EXPECT_NEAR(actual.red, expected.red, 0.02) << where;
+    EXPECT_NEAR(actual.green, expected.green, 0.02) << where;
+    EXPECT_NEAR(actual.blue, expected.blue, 0.02) << where;
+    EXPECT_NEAR(actual.alpha, expected.alpha, 0.02) << where;
+}
+
+// A red square of 40 points in the middle, marked accentable.
+Element accentableSquare() {
+    Element square;
+    square.kind = Element::Kind::color;
+    square.color = {1, 0, 0, 1};
+    Element framed;
+    framed.kind = Element::Kind::frame;
+    framed.width = 40;
+    framed.height = 40;
+    framed.children.push_back(square);
+    Element accentable;
+    accentable.kind = Element::Kind::accentable;
+    accentable.children.push_back(framed);
+    return accentable;
+}
+
+TEST(PictureTests, StylesAreTheThreeRenderingModes) {
+    std::vector<std::string_view> names;
+    for (const auto& style : renderingStyles())
+        names.push_back(style.name);
+    EXPECT_EQ(names, (std::vector<std::string_view>{"fullColor", "accented", "vibrant"}));
+    EXPECT_TRUE(renderingStyleNamed("accented"));
+    EXPECT_FALSE(renderingStyleNamed("monochrome"));
+}
+
+TEST(PictureTests, RenderDrawsTheBackdropInsideTheFamilysOutline) {
+    TextEngine engine;
+    const Family family = *familyNamed("systemSmall");
+    for (const auto& style : renderingStyles()) {
+        const auto canvas = render(accentableSquare(), family, style, engine);
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ(canvas->pixelWidth(), 510u);
+        const std::string name(style.name);
+        // The corner lies outside the rounded outline.
+        expectNear(canvas->pixel(0, 0), RGBA::clear(), name + " corner");
+        expectNear(canvas->pixel(30, 255), style.backdrop.value_or(RGBA::clear()), name + " backdrop");
+        const RGBA square = canvas->pixel(255, 255);
+        expectNear(square, style.accent.apply({1, 0, 0, 1}), name + " square");
+    }
+}
+
+TEST(PictureTests, ContactSheetShowsEveryPictureUnderItsTitle) {
+    TextEngine engine;
+    const Family family = *familyNamed("accessoryCircular");
+    const auto style = *renderingStyleNamed("fullColor");
+    const auto first = render(accentableSquare(), family, style, engine);
+    const auto second = render(accentableSquare(), family, style, engine);
+    const std::vector<SheetRow> one{{"OxygenWidget", {{"normal", first.get()}}}};
+    const std::vector<SheetRow> two{{"OxygenWidget", {{"normal", first.get()}, {"empty", second.get()}}},
+                                    {"HeartRateWidget", {{"normal", first.get()}}}};
+    const auto small = contactSheet(one, 1, engine);
+    const auto large = contactSheet(two, 1, engine);
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    // Two pictures side by side with their spacing, inside the sheet's margins.
+    EXPECT_GE(large->size().width, 2 * 76 + 14 + 40);
+    EXPECT_GT(large->size().height, small->size().height + 76);
+    // Somewhere on the sheet the red square of the picture shows.
+    bool red = false;
+    for (std::size_t y = 0; y < small->pixelHeight() && !red; ++y)
+        for (std::size_t x = 0; x < small->pixelWidth() && !red; ++x) {
+            const RGBA p = small->pixel(x, y);
+            red = p.red > 0.95 && p.green < 0.05 && p.blue < 0.05;
+        }
+    EXPECT_TRUE(red);
+    // Rows without pictures and no rows at all still make a sheet.
+    EXPECT_NE(contactSheet(std::vector<SheetRow>{{"empty", {{"missing", nullptr}}}}, 2, engine), nullptr);
+    EXPECT_NE(contactSheet({}, 2, engine), nullptr);
+}
+
+} // namespace
+} // namespace ui::drawing

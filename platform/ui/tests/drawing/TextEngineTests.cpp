@@ -1,0 +1,122 @@
+#include "ui/drawing/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace ui::drawing {
+namespace {
+
+TextBlock text(std::string value, FontSpec font = {}) {
+    return TextBlock{{TextRun{std::move(value), font, RGBA::black()}}, std::nullopt, TextAlignment::leading};
+}
+
+class TextEngineTests : public ::testing::Test {
+protected:
+    TextEngine engine;
+};
+
+TEST_F(TextEngineTests, EmptyTextTakesNoSpace) {
+    EXPECT_EQ(engine.measure(text("")), (uikit::CGSize{0, 0}));
+    EXPECT_EQ(engine.measure(TextBlock{}), (uikit::CGSize{0, 0}));
+}
+
+TEST_F(TextEngineTests, LargerAndHeavierFontsTakeMoreSpace) {
+    const auto regular = engine.measure(text("Heart Rate", {16, 400}));
+    const auto large = engine.measure(text("Heart Rate", {24, 400}));
+    const auto heavy = engine.measure(text("Heart Rate", {16, 800}));
+    EXPECT_GT(regular.width, 40);
+    EXPECT_GT(regular.height, 16);
+    EXPECT_LT(regular.height, 32);
+    EXPECT_GT(large.width, regular.width * 1.4);
+    EXPECT_GT(large.height, regular.height * 1.4);
+    EXPECT_GT(heavy.width, regular.width);
+}
+
+TEST_F(TextEngineTests, MeasuringTwiceGivesTheSameSize) {
+    const auto block = text("Add your first value", {16, 600});
+    EXPECT_EQ(engine.measure(block), engine.measure(block));
+    EXPECT_EQ(engine.measure(block), TextEngine().measure(block));
+}
+
+TEST_F(TextEngineTests, NarrowProposalWrapsAndReportsItsOwnWidth) {
+    const auto block = text("Add your first value", {16, 600});
+    const auto ideal = engine.measure(block);
+    const auto wrapped = engine.measure(block, ideal.width / 2);
+    EXPECT_LE(wrapped.width, ideal.width / 2);
+    EXPECT_GT(wrapped.height, ideal.height * 1.5);
+    // A wide proposal keeps the text's own width.
+    EXPECT_EQ(engine.measure(block, ideal.width * 3), ideal);
+}
+
+TEST_F(TextEngineTests, LineLimitAndHeightDropLinesThatDoNotFit) {
+    auto block = text("Tap to measure blood oxygen", {11, 400});
+    const auto ideal = engine.measure(block);
+    const double narrow = ideal.width / 3;
+    const auto threeLines = engine.measure(block, narrow);
+    block.lineLimit = 1;
+    const auto oneLine = engine.measure(block, narrow);
+    EXPECT_NEAR(oneLine.height, ideal.height, 0.01);
+    EXPECT_LE(oneLine.width, narrow);
+    block.lineLimit.reset();
+    const auto byHeight = engine.measure(block, narrow, ideal.height * 1.5);
+    EXPECT_NEAR(byHeight.height, ideal.height, 0.01);
+    EXPECT_GT(threeLines.height, ideal.height * 2.5);
+}
+
+TEST_F(TextEngineTests, RunsOfSeveralFontsShareOneLine) {
+    const FontSpec value{24, 600, Typeface::rounded};
+    const FontSpec unit{18, 600, Typeface::rounded};
+    const auto number = engine.measure(text("97", value));
+    TextBlock both{{TextRun{"97", value, RGBA::white()}, TextRun{"%", unit, RGBA::white()}}, {}, {}};
+    const auto measured = engine.measure(both);
+    EXPECT_GT(measured.width, number.width);
+    EXPECT_NEAR(measured.height, number.height, 0.5);
+}
+
+TEST_F(TextEngineTests, MonospacedDigitsMakeEveryDigitAsWide) {
+    const FontSpec proportional{16, 400};
+    FontSpec tabular = proportional;
+    tabular.monospacedDigits = true;
+    EXPECT_NE(engine.measure(text("111", proportional)).width,
+              engine.measure(text("888", proportional)).width);
+    EXPECT_NEAR(engine.measure(text("111", tabular)).width, engine.measure(text("888", tabular)).width, 0.01);
+}
+
+TEST_F(TextEngineTests, TypefacesEndInAGenericFamily) {
+    for (auto typeface : {Typeface::standard, Typeface::rounded}) {
+        const std::string families = fontFamilies(typeface);
+        EXPECT_TRUE(families.ends_with("sans-serif")) << families;
+    }
+}
+
+TEST_F(TextEngineTests, StrangeInputMeasuresWithoutHarm) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        TextBlock block;
+        std::optional<double> width;
+        std::optional<double> height;
+    } cases[] = {
+        {"broken UTF-8", text(std::string("\xff\xfe-- \xc3", 6)), {}, {}},
+        {"NaN size", text("97", {nan, 400}), {}, {}},
+        {"huge weight", text("97", {16, 5000}), {}, {}},
+        {"negative size", text("97", {-4, 400}), {}, {}},
+        {"NaN width", text("97"), nan, nan},
+        {"infinite proposal", text("97"), infinity, infinity},
+        {"zero width", text("Blood Oxygen"), 0.0, 0.0},
+        {"negative line limit", TextBlock{{TextRun{"a b c", {}, {}}}, -3, TextAlignment::center}, 1.0, {}},
+    };
+    for (const auto& c : cases) {
+        const auto size = engine.measure(c.block, c.width, c.height);
+        EXPECT_TRUE(std::isfinite(size.width) && std::isfinite(size.height)) << c.what;
+        EXPECT_GE(size.width, 0) << c.what;
+        EXPECT_GE(size.height, 0) << c.what;
+    }
+}
+
+} // namespace
+} // namespace ui::drawing

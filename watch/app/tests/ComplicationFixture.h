@@ -1,0 +1,41 @@
+#pragma once
+
+#include "watch/core/WatchValueStore.h"
+
+#include "foundation/Calendar.h"
+#include "foundation/Clock.h"
+#include "foundation/Console.h"
+#include "foundation/ISO8601.h"
+#include "foundation/testing/ScopedDataDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace watch::testing {
+
+inline foundation::Date date(const std::string& text) {
+    auto parsed = foundation::dateFromISO8601(text);
+    EXPECT_TRUE(parsed.has_value()) << text;
+    return parsed.value_or(foundation::Date());
+}
+
+inline OxygenSaturation oxygen(std::uint16_t value, const std::string& when) {
+    return {"O-" + when, date(when), value, "normal"};
+}
+
+inline HeartRate heartRate(std::uint16_t value, const std::string& when) { return {"H-" + when, date(when), value}; }
+
+// A fresh store, the clock at 2026-12-16 12:00 UTC, the current calendar in UTC, and the
+// console captured.
+class ComplicationTest : public ::testing::Test {
+protected:
+    foundation::testing::ScopedDataDirectory dataDirectory;
+    foundation::ScopedClock clock{date("2026-12-16T12:00:00Z")};
+    foundation::ScopedTimeZone zone{"UTC"};
+    foundation::ScopedConsoleCapture console;
+};
+
+} // namespace watch::testing

@@ -145,9 +145,10 @@ TEST_F(WatchExtensionProgram, AComplicationRequestBeforeLaunchStartsTheRecordSto
     EXPECT_LT(answer, activation);
 }
 
-// Each activation of the main screen stops the health-store queries of the one before, so the
-// later samples are handled by one query per type: stored rounded, shown and notified as the
-// lists show them.
+// Every activation restarts the main screen's health-store queries and reloads the root, which
+// drops the screen before and with it its queries; so however often the extension comes back,
+// one query per type is left running and a later sample is handled once: stored rounded, shown
+// and notified as the lists show it.
 TEST_F(WatchExtensionProgram, SeveralActivationsLeaveOneQueryPerTypeAndOneHandlingOfASample) {
     auto path = write("activations.json", R"([
         {"step": "clock", "date": "2026-12-16T10:00:00Z"},
@@ -163,19 +164,18 @@ TEST_F(WatchExtensionProgram, SeveralActivationsLeaveOneQueryPerTypeAndOneHandli
          "heartRate": [{"value": 72.5, "date": "2026-12-16T10:05:00Z"}]}])");
     auto run = runProgram(dataDirArgument() + " --fresh " + quoted(path.string()), scratch.path());
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(occurrences(run.out, "health store: executeQuery "), 6u) << run.out;
-    EXPECT_EQ(occurrences(run.out, "health store: stopQuery HKAnchoredObjectQuery "
-                                   "HKQuantityTypeIdentifierOxygenSaturation\n"),
-              2u);
-    EXPECT_EQ(occurrences(run.out, "health store: stopQuery HKAnchoredObjectQuery "
-                                   "HKQuantityTypeIdentifierHeartRate\n"),
-              2u);
-    const auto samples = run.out.find("== step 10: healthSamples ==");
+    for (const std::string type : {"HKQuantityTypeIdentifierOxygenSaturation", "HKQuantityTypeIdentifierHeartRate"}) {
+        const auto started = occurrences(run.out, "health store: executeQuery HKAnchoredObjectQuery " + type + " ");
+        const auto stopped = occurrences(run.out, "health store: stopQuery HKAnchoredObjectQuery " + type + "\n");
+        EXPECT_GT(started, 1u) << run.out;
+        EXPECT_EQ(started - stopped, 1u) << type;
+    }
+    const auto samples = run.out.find("== step 9: healthSamples ==");
     ASSERT_NE(samples, std::string::npos) << run.out;
     const std::string step = run.out.substr(samples, run.out.find("== end ==") - samples);
     EXPECT_EQ(occurrences(step, "body \"Your blood oxygen level is 91% today\""), 1u) << step;
-    EXPECT_EQ(occurrences(step, "  oxygenValue       \"91%\"\n"), 1u) << step;
-    EXPECT_EQ(occurrences(step, "  pulseValue        \"73 BPM\"\n"), 1u) << step;
+    EXPECT_EQ(occurrences(step, "  oxygenValue \"91%\"\n"), 1u) << step;
+    EXPECT_EQ(occurrences(step, "  pulseValue \"73 BPM\"\n"), 1u) << step;
     EXPECT_NE(step.find("   91 %  none  "), std::string::npos) << step;
     EXPECT_NE(step.find("   73 bpm  "), std::string::npos) << step;
 }

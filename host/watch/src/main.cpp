@@ -2,14 +2,11 @@
 // the extension and feeds it the events of a scenario.
 #include "ScenarioRunner.h"
 
-#include "watch/app/Resources.h"
-
 #include "dispatch/Dispatch.h"
 #include "foundation/UserDefaults.h"
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -19,7 +16,6 @@ namespace {
 
 constexpr const char* bundleIdentifier = "com.kavelin.watchapp.watchkitextension";
 constexpr int scenarioFailed = 2;
-constexpr const char* resourceFolderName = "KavelinWatchApp_Extension.resources";
 
 constexpr const char* usage =
     "usage: KavelinWatchApp_Extension [--data-dir DIR] [--fresh] [SCENARIO.json]\n"
@@ -95,12 +91,6 @@ int main(int argc, char** argv) {
     if (fresh)
         for (const auto& [key, value] : defaults.dictionaryRepresentation())
             defaults.removeObject(key);
-
-    // The extension's resources sit next to the program, as in the platform's bundle.
-    std::error_code noProgramPath;
-    const auto program = std::filesystem::canonical("/proc/self/exe", noProgramPath);
-    if (!noProgramPath)
-        watch::setResourceDirectory(program.parent_path() / resourceFolderName);
 
     int status = 0;
     {

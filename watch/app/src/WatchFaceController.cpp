@@ -2,12 +2,12 @@
 
 #include "watch/app/AWEvent.h"
 #include "watch/app/Constants.h"
-#include "watch/app/Resources.h"
 
 #include "watch/core/StorageService.h"
 #include "watch/core/WatchValueStore.h"
 
 #include "clockkit/CLKWatchFaceLibrary.h"
+#include "foundation/Bundle.h"
 #include "foundation/Console.h"
 #include "foundation/UserDefaults.h"
 #include "watchkit/WKInterfaceObject.h"
@@ -73,7 +73,7 @@ TwoColorWatchFaceController::TwoColorWatchFaceController()
     : WatchFaceController(Constants::rawValue(Constants::Controller::twoColorWatchFace)) {}
 
 void addWatchFace(const std::string& name) {
-    auto url = urlForResource(name, WatchFaceController::watchFaceExtension);
+    auto url = foundation::Bundle::main().url(name, WatchFaceController::watchFaceExtension);
     if (!url)
         return;
     clockkit::CLKWatchFaceLibrary library;

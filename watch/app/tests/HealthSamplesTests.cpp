@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 namespace watch {
 namespace {
@@ -29,6 +30,10 @@ struct RoundingCase {
     double amount;
     std::optional<std::uint16_t> value; // nothing: the sample is skipped
 };
+
+void PrintTo(const RoundingCase& c, std::ostream* out) {
+    *out << c.amount;
+}
 
 class OxygenRounding : public ::testing::TestWithParam<RoundingCase> {};
 

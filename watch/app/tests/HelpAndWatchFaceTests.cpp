@@ -1,10 +1,10 @@
 #include "ScreensFixture.h"
 
 #include "watch/app/HowToMeasureController.h"
-#include "watch/app/Resources.h"
 #include "watch/app/WatchFaceController.h"
 
 #include "clockkit/CLKWatchFaceLibrary.h"
+#include "foundation/Bundle.h"
 #include "foundation/Console.h"
 
 #include <fstream>
@@ -57,11 +57,10 @@ protected:
         clockkit::CLKWatchFaceLibrary::reset();
         for (const char* name : {"WaveWatchFace", "GradientWatchFace", "TwoColorWatchFace"})
             std::ofstream(data.path() / (std::string(name) + ".watchface")) << "face";
-        setResourceDirectory(data.path());
+        foundation::Bundle::setMain(foundation::Bundle(data.path()));
         saveLastMeasuredOxygenDate(testing::morning);
     }
     void TearDown() override {
-        setResourceDirectory(std::nullopt);
         clockkit::CLKWatchFaceLibrary::reset();
         ScreensTest::TearDown();
     }

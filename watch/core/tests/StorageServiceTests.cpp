@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <ostream>
 #include <thread>
 
 namespace watch {
@@ -330,6 +331,10 @@ struct HealthMergeCase {
     bool merged;
     const char* shown; // "" for nothing
 };
+
+void PrintTo(const HealthMergeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class HealthMergeTest : public StorageServiceTest, public ::testing::WithParamInterface<HealthMergeCase> {};
 

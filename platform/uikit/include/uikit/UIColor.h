@@ -1,6 +1,10 @@
 #pragma once
 
+#include "foundation/Bundle.h"
+
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace uikit {
 
@@ -13,6 +17,14 @@ public:
     static UIColor white();
     static UIColor clear();
     static UIColor systemBlue();
+
+    // UIColor(named:in:): the colour asset of that name in the bundle (the main bundle unless
+    // given), named after it, or nothing when the asset catalogue has none.
+    static std::optional<UIColor> named(std::string_view name);
+    static std::optional<UIColor> named(std::string_view name, const foundation::Bundle& bundle);
+
+    // The same colour, name kept, with another alpha.
+    UIColor withAlphaComponent(double alpha) const;
 
     double red() const { return red_; }
     double green() const { return green_; }

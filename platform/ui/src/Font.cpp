@@ -1,0 +1,50 @@
+#include "ui/Font.h"
+
+#include "Format.h"
+
+namespace ui {
+
+Font Font::system(double size, Weight weight, Design design) {
+    return Font(size, weight, design);
+}
+
+Font Font::monospacedDigit() const {
+    Font font = *this;
+    font.monospacedDigits_ = true;
+    return font;
+}
+
+std::string name(Font::Weight weight) {
+    switch (weight) {
+    case Font::Weight::regular:
+        return "regular";
+    case Font::Weight::medium:
+        return "medium";
+    case Font::Weight::semibold:
+        return "semibold";
+    case Font::Weight::heavy:
+        return "heavy";
+    }
+    return "unknown";
+}
+
+std::string name(Font::Design design) {
+    switch (design) {
+    case Font::Design::standard:
+        return "default";
+    case Font::Design::rounded:
+        return "rounded";
+    }
+    return "unknown";
+}
+
+std::string Font::description() const {
+    std::string text = "system " + detail::formatNumber(size_) + " " + name(weight_);
+    if (design_ != Design::standard)
+        text += " " + name(design_);
+    if (monospacedDigits_)
+        text += " monospacedDigit";
+    return text;
+}
+
+} // namespace ui

@@ -98,6 +98,8 @@ struct Bundle::Storage {
         if (localizations)
             return *localizations;
         localizations.emplace();
+        if (path.empty())
+            return *localizations;
         std::error_code error;
         for (std::filesystem::directory_iterator it(path, error), end; !error && it != end;
              it.increment(error)) {
@@ -199,7 +201,7 @@ std::optional<std::filesystem::path> Bundle::url(std::string_view forResource,
         name += '.';
         name += *withExtension;
     }
-    if (!isPlainName(forResource) || !isPlainName(name))
+    if (storage_->path.empty() || !isPlainName(forResource) || !isPlainName(name))
         return std::nullopt;
     auto file = storage_->path / name;
     std::error_code error;
@@ -209,7 +211,7 @@ std::optional<std::filesystem::path> Bundle::url(std::string_view forResource,
 }
 
 std::optional<ColorAsset> Bundle::colorAsset(std::string_view name) const {
-    if (!isPlainName(name))
+    if (storage_->path.empty() || !isPlainName(name))
         return std::nullopt;
     const auto file = storage_->path / assetFolder / (std::string(name) + ".color");
     const auto text = readResource(file);
@@ -222,7 +224,7 @@ std::optional<ColorAsset> Bundle::colorAsset(std::string_view name) const {
 }
 
 std::optional<std::vector<std::uint8_t>> Bundle::imageAsset(std::string_view name) const {
-    if (!isPlainName(name))
+    if (storage_->path.empty() || !isPlainName(name))
         return std::nullopt;
     const auto text = readResource(storage_->path / assetFolder / (std::string(name) + ".png"));
     if (!text)

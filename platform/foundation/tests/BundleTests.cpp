@@ -1,6 +1,6 @@
-#include <foundation/Bundle.h>
-#include <foundation/PreferredLanguages.h>
-#include <foundation/StringFormat.h>
+#include "foundation/Bundle.h"
+#include "foundation/PreferredLanguages.h"
+#include "foundation/StringFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +80,18 @@ TEST(Bundle, AFolderWithoutResourcesGivesDevelopmentTextsAndNothingElse) {
     EXPECT_EQ(bundle.colorAsset("Blue"), std::nullopt);
     EXPECT_EQ(bundle.imageAsset("plus"), std::nullopt);
     EXPECT_EQ(bundle.url("Face", "watchface"), std::nullopt);
+}
+
+TEST(Bundle, AnEmptyPathIsNoFolderNotTheWorkingOne) {
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(fixture);
+    const Bundle bundle{std::filesystem::path()};
+    ScopedLanguages languages({"de"});
+    EXPECT_EQ(bundle.localizedString("commonNoData", "No data"), "No data");
+    EXPECT_EQ(bundle.colorAsset("Blue"), std::nullopt);
+    EXPECT_EQ(bundle.imageAsset("plus"), std::nullopt);
+    EXPECT_EQ(bundle.url("Face", "watchface"), std::nullopt);
+    std::filesystem::current_path(previous);
 }
 
 TEST(Bundle, LocalizationsAndTheOneChosen) {

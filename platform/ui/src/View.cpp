@@ -112,6 +112,9 @@ View View::unredacted() const {
 View View::widgetURL(std::string url) const {
     return withModifier(WidgetURL{std::move(url)});
 }
+View View::widgetURL(const std::optional<foundation::URL>& url) const {
+    return url ? widgetURL(url->absoluteString()) : *this;
+}
 View View::widgetAccentable(bool accentable) const {
     return withModifier(WidgetAccentable{accentable});
 }
@@ -178,6 +181,10 @@ View Gauge(double value, ClosedRange in, View label, View currentValueLabel) {
 
 View Link(std::string destination, View label) {
     return View::make(LinkNode{std::move(destination)}, {std::move(label)});
+}
+
+View Link(const foundation::URL& destination, View label) {
+    return Link(destination.absoluteString(), std::move(label));
 }
 
 } // namespace ui

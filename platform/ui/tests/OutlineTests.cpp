@@ -1,5 +1,6 @@
 #include "foundation/ISO8601.h"
 #include "foundation/PreferredLanguages.h"
+#include "foundation/URLComponents.h"
 #include "ui/Image.h"
 #include "ui/Outline.h"
 #include "ui/Shape.h"
@@ -179,10 +180,7 @@ TEST_F(OutlineOfEachKind, ImagesShapesAndColours) {
          "  .clipShape(Circle)\n"},
         {"shapes filled and stroked",
          [] {
-             StrokeStyle dashed;
-             dashed.lineWidth = 2;
-             dashed.lineCap = LineCap::round;
-             dashed.dash = {3, 1.5};
+             const StrokeStyle dashed{.lineWidth = 2, .lineCap = LineCap::round, .dash = {3, 1.5}};
              return ZStack({Circle().fill(Color("Gray8")).stroke(Color("Blue"), 4),
                             RoundedRectangle(10, RoundedCornerStyle::continuous).fill(Color::clear()),
                             RoundedRectangle(Size{4, 6}).stroke(Color::blue(), dashed)});
@@ -328,6 +326,20 @@ TEST_F(ViewTest, TextsTakeTheSecondLanguageOfTheTable) {
     EXPECT_EQ(outline(Text(LocalizedStringKey{interpolated("a"), " of ", interpolated("b")})),
               "Text(key: \"%@ of %@\") \"b \xE2\x80\x93 a b \"\n");
     EXPECT_EQ(outline(Text(std::string("Blood Oxygen"))), "Text(\"Blood Oxygen\")\n");
+}
+
+TEST_F(ViewTest, AnAbsentURLLeavesTheViewWithoutALink) {
+    foundation::URLComponents components;
+    components.setScheme("widget-deeplink");
+    components.setPath("addOxygen");
+    components.setQueryItems(std::vector<foundation::URLQueryItem>{{"user", "ben 2"}});
+    const auto url = components.url();
+    ASSERT_TRUE(url);
+    EXPECT_EQ(outline(Spacer().widgetURL(url)), "Spacer\n"
+                                                "  .widgetURL(\"widget-deeplink:addOxygen?user=ben%202\")\n");
+    EXPECT_EQ(outline(Link(*url, Spacer())), "Link(destination: \"widget-deeplink:addOxygen?user=ben%202\")\n"
+                                             "  Spacer\n");
+    EXPECT_EQ(outline(Spacer().widgetURL(std::optional<foundation::URL>())), "Spacer\n");
 }
 
 TEST_F(ViewTest, ModifiersMakeNewValuesAndLeaveTheOriginal) {

@@ -5,7 +5,7 @@
 #include "clockkit/CLKComplicationTemplate.h"
 #include "clockkit/CLKComplicationTimelineEntry.h"
 
-#include <foundation/Date.h>
+#include "foundation/Date.h"
 
 #include <functional>
 #include <memory>

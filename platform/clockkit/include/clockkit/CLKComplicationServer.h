@@ -4,7 +4,7 @@
 #include "clockkit/CLKComplicationDataSource.h"
 #include "clockkit/CLKComplicationTimelineEntry.h"
 
-#include <foundation/Date.h>
+#include "foundation/Date.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "clockkit/CLKComplicationTemplate.h"
 
-#include <foundation/Date.h>
+#include "foundation/Date.h"
 
 #include <memory>
 

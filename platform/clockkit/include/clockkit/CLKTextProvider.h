@@ -1,6 +1,6 @@
 #pragma once
 
-#include <uikit/UIColor.h>
+#include "uikit/UIColor.h"
 
 #include <memory>
 #include <optional>

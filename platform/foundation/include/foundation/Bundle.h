@@ -34,9 +34,11 @@ public:
     static constexpr std::string_view developmentLocalization = "en";
     static constexpr std::string_view defaultTable = "Localizable";
 
+    // The bundle of that folder; an empty path is no folder at all (never the working one).
     explicit Bundle(std::filesystem::path resourcePath);
 
-    // The bundle of the running program, or the one set with setMain.
+    // The bundle of the running program (no folder when the program's file cannot be found),
+    // or the one set with setMain.
     static Bundle main();
     // Points main() at another folder (a test's own fixture); nothing goes back to the folder
     // next to the program.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Date.h"
+#include "foundation/URL.h"
 #include "ui/Color.h"
 #include "ui/Environment.h"
 #include "ui/Font.h"
@@ -249,6 +250,8 @@ public:
     View scaledToFit() const;
     View unredacted() const;
     View widgetURL(std::string url) const;
+    // Absent: no link, the view unchanged (as the platform treats widgetURL(nil)).
+    View widgetURL(const std::optional<foundation::URL>& url) const;
     View widgetAccentable(bool accentable = true) const;
     View containerBackground(widgetkit::ContainerBackgroundPlacement placement, Alignment alignment,
                              View content) const;
@@ -383,5 +386,6 @@ struct ClosedRange {
 View Gauge(double value, ClosedRange in, View label, View currentValueLabel);
 // Link(destination:label:)
 View Link(std::string destination, View label);
+View Link(const foundation::URL& destination, View label);
 
 } // namespace ui

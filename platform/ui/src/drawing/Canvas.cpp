@@ -71,7 +71,14 @@ double luminance(double r, double g, double b) {
     return 0.2126 * r + 0.7152 * g + 0.0722 * b;
 }
 
-// Straight RGBA into a premultiplied cairo surface, optionally turned grey.
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
+    bytes->insert(bytes->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
 cairo_surface_t* surfaceFrom(const uikit::Bitmap& bitmap, bool grey) {
     const int width = static_cast<int>(bitmap.width()), height = static_cast<int>(bitmap.height());
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -95,13 +102,14 @@ cairo_surface_t* surfaceFrom(const uikit::Bitmap& bitmap, bool grey) {
     return surface;
 }
 
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
-    bytes->insert(bytes->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
+std::shared_ptr<const uikit::UIImage> decodedFor(const uikit::UIImage& image, double pixelWidth,
+                                                 double pixelHeight) {
+    uikit::UIGraphicsBeginImageContextWithOptions({pixelWidth, pixelHeight}, false, 1);
+    image.draw({{0, 0}, {pixelWidth, pixelHeight}});
+    auto decoded = uikit::UIGraphicsGetImageFromCurrentImageContext();
+    uikit::UIGraphicsEndImageContext();
+    return decoded && decoded->bitmap() ? decoded : nullptr;
 }
-
-} // namespace
 
 RGBA PaintMode::apply(RGBA colour) const {
     switch (kind) {
@@ -266,11 +274,8 @@ void Canvas::drawImage(const uikit::UIImage& image, CGRect rect, const ImagePain
         pixelWidth = std::max(1.0, std::floor(pixelWidth * shrink));
         pixelHeight = std::max(1.0, std::floor(pixelHeight * shrink));
     }
-    uikit::UIGraphicsBeginImageContextWithOptions({pixelWidth, pixelHeight}, false, 1);
-    image.draw({{0, 0}, {pixelWidth, pixelHeight}});
-    const auto decoded = uikit::UIGraphicsGetImageFromCurrentImageContext();
-    uikit::UIGraphicsEndImageContext();
-    if (!decoded || !decoded->bitmap())
+    const auto decoded = decodedFor(image, pixelWidth, pixelHeight);
+    if (!decoded)
         return;
 
     std::optional<RGBA> maskColour;
@@ -348,6 +353,14 @@ std::vector<std::uint8_t> Canvas::png() const {
     if (cairo_surface_write_to_png_stream(impl_->surface, appendBytes, &bytes) != CAIRO_STATUS_SUCCESS)
         bytes.clear();
     return bytes;
+}
+
+std::optional<std::string> Canvas::writePng(const std::filesystem::path& path) const {
+    cairo_surface_flush(impl_->surface);
+    const cairo_status_t status = cairo_surface_write_to_png(impl_->surface, path.c_str());
+    if (status == CAIRO_STATUS_SUCCESS)
+        return std::nullopt;
+    return path.string() + ": " + cairo_status_to_string(status);
 }
 
 } // namespace ui::drawing

@@ -9,17 +9,20 @@ namespace {
 constexpr double phoneScale = 3;
 constexpr double watchScale = 2;
 constexpr Shape widgetCorners{ShapeKind::roundedRectangle, 22};
+constexpr RGBA homeScreen = RGBA::white();
+constexpr RGBA lockScreen{0.16, 0.17, 0.19, 1};
+constexpr RGBA watchFace = RGBA::black();
 
 // clang-format off
 constexpr std::array familyTable{
-    Family{"systemSmall",          {170, 170}, phoneScale, widgetCorners},
-    Family{"systemMedium",         {364, 170}, phoneScale, widgetCorners},
-    Family{"systemLarge",          {364, 382}, phoneScale, widgetCorners},
-    Family{"systemExtraLarge",     {715, 338}, phoneScale, widgetCorners},
-    Family{"accessoryCircular",    {76, 76},   phoneScale, {ShapeKind::circle, 0}},
-    Family{"accessoryRectangular", {172, 76},  phoneScale, {ShapeKind::roundedRectangle, 12}},
-    Family{"accessoryInline",      {257, 26},  phoneScale, {ShapeKind::rectangle, 0}},
-    Family{"graphicRectangular",   {171, 54},  watchScale, {ShapeKind::roundedRectangle, 10}},
+    Family{"systemSmall",          {170, 170}, phoneScale, widgetCorners,                      homeScreen, RGBA::black()},
+    Family{"systemMedium",         {364, 170}, phoneScale, widgetCorners,                      homeScreen, RGBA::black()},
+    Family{"systemLarge",          {364, 382}, phoneScale, widgetCorners,                      homeScreen, RGBA::black()},
+    Family{"systemExtraLarge",     {715, 338}, phoneScale, widgetCorners,                      homeScreen, RGBA::black()},
+    Family{"accessoryCircular",    {76, 76},   phoneScale, {ShapeKind::circle, 0},             lockScreen, RGBA::white()},
+    Family{"accessoryRectangular", {172, 76},  phoneScale, {ShapeKind::roundedRectangle, 12}, lockScreen, RGBA::white()},
+    Family{"accessoryInline",      {257, 26},  phoneScale, {ShapeKind::rectangle, 0},          lockScreen, RGBA::white()},
+    Family{"graphicRectangular",   {171, 54},  watchScale, {ShapeKind::roundedRectangle, 10}, watchFace,  RGBA::white()},
 };
 // clang-format on
 

@@ -9,6 +9,14 @@
 
 namespace ui::drawing {
 
+// Straight RGBA into a premultiplied cairo surface, optionally turned grey; the caller destroys
+// it.
+cairo_surface_t* surfaceFrom(const uikit::Bitmap& bitmap, bool grey);
+
+// The image's pixels for a rectangle of that many device pixels, or null.
+std::shared_ptr<const uikit::UIImage> decodedFor(const uikit::UIImage& image, double pixelWidth,
+                                                 double pixelHeight);
+
 struct TextEngine::Impl {
     PangoFontMap* fontMap = nullptr;
     PangoContext* context = nullptr;

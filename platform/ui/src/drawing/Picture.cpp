@@ -8,7 +8,7 @@ namespace {
 
 constexpr RGBA accentColour{0.45, 0.78, 1.0, 1};
 constexpr RGBA tintedBackdrop{0.09, 0.13, 0.19, 1};
-constexpr RGBA lockScreen{0.16, 0.17, 0.19, 1};
+constexpr RGBA vibrantBackdrop{0.16, 0.17, 0.19, 1};
 constexpr RGBA sheetBackground{0.80, 0.80, 0.82, 1};
 constexpr RGBA sheetText{0.1, 0.1, 0.12, 1};
 
@@ -16,7 +16,7 @@ const std::array styleTable{
     RenderingStyle{"fullColor", std::nullopt, PaintMode::asIs(), PaintMode::asIs(), true},
     RenderingStyle{"accented", tintedBackdrop, PaintMode::tinted(RGBA::white().withAlpha(0.6)),
                    PaintMode::tinted(accentColour), false},
-    RenderingStyle{"vibrant", lockScreen, PaintMode::grey(), PaintMode::grey(), false},
+    RenderingStyle{"vibrant", vibrantBackdrop, PaintMode::grey(), PaintMode::grey(), false},
 };
 
 Element textElement(std::string text, double size, int weight) {
@@ -56,8 +56,7 @@ std::unique_ptr<Canvas> render(const Element& root, const Family& family, const 
     const uikit::CGRect whole{{0, 0}, family.size};
     canvas->save();
     canvas->clip(family.outline, whole);
-    if (style.backdrop)
-        canvas->fill({}, whole, *style.backdrop);
+    canvas->fill({}, whole, style.backdrop.value_or(family.surface));
     canvas->setPaintMode(style.content);
     draw(*canvas, engine, Layout(engine).place(root, family.size), style.accent);
     canvas->restore();

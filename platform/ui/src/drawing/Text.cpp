@@ -51,6 +51,61 @@ void insert(PangoAttrList* list, PangoAttribute* attribute, std::size_t start, s
     pango_attr_list_insert(list, attribute);
 }
 
+// A picture set in a line: what the shape renderer draws for a run with an image.
+struct InlineImage {
+    std::shared_ptr<const uikit::UIImage> image;
+    RGBA colour;
+};
+
+gpointer copyInline(gconstpointer data) {
+    return new InlineImage(*static_cast<const InlineImage*>(data));
+}
+
+void destroyInline(gpointer data) {
+    delete static_cast<InlineImage*>(data);
+}
+
+// The box of an inline picture for a font size, in pango units from the baseline: as tall as
+// capitals, its width from the picture's own ratio.
+PangoRectangle inlineBox(const uikit::UIImage& image, double fontSize) {
+    const double height = std::isfinite(fontSize) ? std::clamp(fontSize, 0.0, 4096.0) * 0.8 : 0.0;
+    const auto size = image.size();
+    const double width = size.height > 0 ? height * size.width / size.height : height;
+    return {0, -pangoUnits(height), pangoUnits(width), pangoUnits(height)};
+}
+
+void renderInline(cairo_t* cr, PangoAttrShape* attribute, gboolean doPath, gpointer) {
+    const auto* inlineImage = static_cast<const InlineImage*>(attribute->data);
+    if (doPath || !inlineImage || !inlineImage->image)
+        return;
+    double x = 0, y = 0;
+    cairo_get_current_point(cr, &x, &y);
+    const double left = x + static_cast<double>(attribute->ink_rect.x) / PANGO_SCALE;
+    const double top = y + static_cast<double>(attribute->ink_rect.y) / PANGO_SCALE;
+    const double width = static_cast<double>(attribute->ink_rect.width) / PANGO_SCALE;
+    const double height = static_cast<double>(attribute->ink_rect.height) / PANGO_SCALE;
+    double pixelWidth = width, pixelHeight = height;
+    cairo_user_to_device_distance(cr, &pixelWidth, &pixelHeight);
+    pixelWidth = std::ceil(std::abs(pixelWidth));
+    pixelHeight = std::ceil(std::abs(pixelHeight));
+    if (!(pixelWidth >= 1 && pixelHeight >= 1 && pixelWidth * pixelHeight < 4.0e6))
+        return;
+    const auto decoded = decodedFor(*inlineImage->image, pixelWidth, pixelHeight);
+    if (!decoded)
+        return;
+    cairo_surface_t* surface = surfaceFrom(*decoded->bitmap(), false);
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        cairo_save(cr);
+        cairo_translate(cr, left, top);
+        cairo_scale(cr, width / pixelWidth, height / pixelHeight);
+        const RGBA c = inlineImage->colour;
+        cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+        cairo_mask_surface(cr, surface, 0, 0);
+        cairo_restore(cr);
+    }
+    cairo_surface_destroy(surface);
+}
+
 } // namespace
 
 const char* fontFamilies(Typeface typeface) {
@@ -67,6 +122,7 @@ PangoContext* TextEngine::Impl::contextFor(cairo_t* cr) const {
     PangoContext* drawing = pango_font_map_create_context(fontMap);
     configure(drawing);
     pango_cairo_update_context(cr, drawing);
+    pango_cairo_context_set_shape_renderer(drawing, renderInline, nullptr, nullptr);
     return drawing;
 }
 
@@ -79,7 +135,10 @@ PangoLayout* TextEngine::Impl::makeLayout(PangoContext* on, const TextBlock& tex
     for (const auto& run : text.runs) {
         // Pango takes UTF-8; a run with broken bytes is shown with replacement marks, not dropped.
         const std::size_t start = joined.size();
-        if (g_utf8_validate(run.text.data(), static_cast<gssize>(run.text.size()), nullptr)) {
+        if (run.image) {
+            // One object replacement character holds the picture's place in the line.
+            joined += "\xef\xbf\xbc";
+        } else if (g_utf8_validate(run.text.data(), static_cast<gssize>(run.text.size()), nullptr)) {
             joined += run.text;
         } else {
             gchar* mended = g_utf8_make_valid(run.text.data(), static_cast<gssize>(run.text.size()));
@@ -98,6 +157,13 @@ PangoLayout* TextEngine::Impl::makeLayout(PangoContext* on, const TextBlock& tex
                start, end);
         if (run.font.monospacedDigits)
             insert(attributes, pango_attr_font_features_new("tnum"), start, end);
+        if (run.image) {
+            const PangoRectangle box = inlineBox(*run.image, run.font.size);
+            // The attribute owns its data from here on and frees it with destroyInline.
+            auto* data = new InlineImage{run.image, colour};
+            insert(attributes, pango_attr_shape_new_with_data(&box, &box, data, copyInline, destroyInline),
+                   start, end);
+        }
     }
     if (!text.runs.empty()) {
         PangoFontDescription* description = describe(text.runs.front().font);
@@ -149,7 +215,7 @@ uikit::CGSize TextEngine::measure(const TextBlock& text, std::optional<double> w
                                   std::optional<double> height) const {
     bool empty = true;
     for (const auto& run : text.runs)
-        empty = empty && run.text.empty();
+        empty = empty && run.text.empty() && !run.image;
     if (empty)
         return {};
     PangoLayout* layout = impl_->makeLayout(impl_->context, text, width, height, PaintMode::asIs());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace ui::drawing {
@@ -202,6 +203,25 @@ TEST(CanvasTests, TextDrawsInsideItsFrameInItsColour) {
     EXPECT_TRUE(inked);
 }
 
+TEST(CanvasTests, AnImageInALineIsDrawnInTheRunsColour) {
+    TextEngine engine;
+    const auto square = solidImage(0, 0, 0, 255);
+    const TextBlock line{{TextRun{"", {40, 400}, blue, square}}, {}, TextAlignment::leading};
+    const auto size = engine.measure(line);
+    auto canvas = Canvas::make({100, 60}, 2);
+    canvas->drawText(engine, line, CGRect{{0, 0}, size});
+    // The picture stands on the baseline, 32 points tall and wide.
+    std::size_t blueRows = 0;
+    for (std::size_t y = 0; y < canvas->pixelHeight(); ++y) {
+        const RGBA p = canvas->pixel(32, y);
+        if (p.alpha > 0.9) {
+            expectColour(p, blue, "inline picture");
+            ++blueRows;
+        }
+    }
+    EXPECT_NEAR(static_cast<double>(blueRows), 64, 2);
+}
+
 TEST(CanvasTests, PngIsAPictureOfTheCanvas) {
     auto canvas = Canvas::make({10, 5}, 3);
     canvas->fill({}, CGRect{{0, 0}, {10, 5}}, red);
@@ -211,6 +231,15 @@ TEST(CanvasTests, PngIsAPictureOfTheCanvas) {
     const auto decoded = uikit::UIImage::fromData(png);
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(decoded->size(), (uikit::CGSize{30, 15}));
+
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "canvas-png";
+    std::filesystem::create_directories(folder);
+    EXPECT_EQ(canvas->writePng(folder / "red.png"), std::nullopt);
+    EXPECT_EQ(std::filesystem::file_size(folder / "red.png"), png.size());
+    const auto refused = canvas->writePng(folder / "missing" / "red.png");
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("missing/red.png"), std::string::npos) << *refused;
+    std::filesystem::remove_all(folder);
 
     auto sheet = Canvas::make({20, 10}, 3);
     sheet->drawCanvas(*canvas, CGRect{{10, 0}, {10, 5}});

@@ -230,7 +230,8 @@ TEST_F(LayoutTests, TextWrapsToTheSpaceItIsOffered) {
     const Element name = text("Alexandra Konstantinopoulou", 16, 500);
     const CGSize ideal = engine.measure(name.text);
     ASSERT_GT(ideal.width, 74);
-    const Placed placed = layout.place(frame(padding(name, {0, 4, 0, 4}), 82, 82), {82, 82});
+    const Element tree = frame(padding(name, {0, 4, 0, 4}), 82, 82);
+    const Placed placed = layout.place(tree, {82, 82});
     const Placed& laidOut = at(placed, {0, 0});
     EXPECT_LE(laidOut.frame.size.width, 74);
     EXPECT_GT(laidOut.frame.size.height, ideal.height * 1.5);

@@ -49,7 +49,7 @@ TEST(PictureTests, RenderDrawsTheBackdropInsideTheFamilysOutline) {
         const std::string name(style.name);
         // The corner lies outside the rounded outline.
         expectNear(canvas->pixel(0, 0), RGBA::clear(), name + " corner");
-        expectNear(canvas->pixel(30, 255), style.backdrop.value_or(RGBA::clear()), name + " backdrop");
+        expectNear(canvas->pixel(30, 255), style.backdrop.value_or(family.surface), name + " backdrop");
         const RGBA square = canvas->pixel(255, 255);
         expectNear(square, style.accent.apply({1, 0, 0, 1}), name + " square");
     }

@@ -85,6 +85,20 @@ TEST_F(TextEngineTests, MonospacedDigitsMakeEveryDigitAsWide) {
     EXPECT_NEAR(engine.measure(text("111", tabular)).width, engine.measure(text("888", tabular)).width, 0.01);
 }
 
+TEST_F(TextEngineTests, AnImageInALineTakesThePlaceOfAGlyph) {
+    auto bitmap = uikit::Bitmap::make(20, 10);
+    const auto wide = uikit::UIImage::fromBitmap(std::move(*bitmap), 1);
+    const FontSpec font{20, 600};
+    const auto words = engine.measure(text(" 97", font));
+    TextBlock line{{TextRun{"", font, RGBA::black(), wide}, TextRun{" 97", font, RGBA::black()}}, {}, {}};
+    const auto withImage = engine.measure(line);
+    // Twice as wide as tall, as tall as the capitals of a 20-point font.
+    EXPECT_NEAR(withImage.width - words.width, 32, 0.5);
+    EXPECT_NEAR(withImage.height, words.height, 0.5);
+    TextBlock imageOnly{{TextRun{"", font, RGBA::black(), wide}}, {}, {}};
+    EXPECT_GT(engine.measure(imageOnly).width, 0);
+}
+
 TEST_F(TextEngineTests, TypefacesEndInAGenericFamily) {
     for (auto typeface : {Typeface::standard, Typeface::rounded}) {
         const std::string families = fontFamilies(typeface);

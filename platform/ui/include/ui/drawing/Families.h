@@ -17,6 +17,10 @@ struct Family {
     double scale = 1;
     // The outline the system clips the family to.
     Shape outline;
+    // What shows behind a widget in full colour where it draws nothing (the system's widget
+    // background, the lock screen, the watch face), and the colour of text that sets none.
+    RGBA surface;
+    RGBA primary;
 };
 
 // Every family, named as the platform names it: the phone's widget families on a 6.1-inch

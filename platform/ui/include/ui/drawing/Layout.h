@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Geometry.h"
 #include "ui/drawing/Canvas.h"
 #include "ui/drawing/RGBA.h"
 #include "ui/drawing/Text.h"
@@ -21,23 +22,12 @@ struct Proposal {
     bool operator==(const Proposal&) const = default;
 };
 
-enum class HorizontalAlignment { leading, center, trailing };
-enum class VerticalAlignment { top, center, bottom };
-
-struct Alignment {
-    HorizontalAlignment horizontal = HorizontalAlignment::center;
-    VerticalAlignment vertical = VerticalAlignment::center;
-    bool operator==(const Alignment&) const = default;
-};
-
-struct EdgeInsets {
-    double top = 0;
-    double leading = 0;
-    double bottom = 0;
-    double trailing = 0;
-};
-
-enum class ContentMode { fit, fill };
+// The layout speaks the views' own geometry.
+using ui::Alignment;
+using ui::ContentMode;
+using ui::EdgeInsets;
+using ui::HorizontalAlignment;
+using ui::VerticalAlignment;
 
 // One node of what the layout pass works on: the views' tree with every modifier that changes
 // layout or drawing as a node of its own around what it modifies. What a node reads depends on
@@ -121,8 +111,10 @@ public:
 
     uikit::CGSize sizeThatFits(const Element& element, Proposal proposal) const;
 
-    // The tree laid out in a space of size, the root centred in it.
+    // The tree laid out in a space of size, the root centred in it. The result points into the
+    // tree, which must outlive it.
     Placed place(const Element& root, uikit::CGSize size) const;
+    Placed place(Element&& root, uikit::CGSize size) const = delete;
 
 private:
     Placed placeAt(const Element& element, uikit::CGPoint origin, uikit::CGSize size) const;

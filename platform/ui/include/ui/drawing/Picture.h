@@ -29,8 +29,9 @@ struct RenderingStyle {
 std::span<const RenderingStyle> renderingStyles();
 std::optional<RenderingStyle> renderingStyleNamed(std::string_view name);
 
-// A tree laid out in a family's space and drawn at its scale in a style, clipped to the
-// family's outline. Null only when the family's size cannot be a canvas.
+// A tree laid out in a family's space and drawn at its scale in a style, over the style's
+// backdrop or else the family's surface, clipped to the family's outline. Null only when the family's size
+// cannot be a canvas.
 std::unique_ptr<Canvas> render(const Element& root, const Family& family, const RenderingStyle& style,
                                const TextEngine& engine);
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ui/Geometry.h"
 #include "ui/drawing/RGBA.h"
 #include "uikit/Geometry.h"
+#include "uikit/UIImage.h"
 
 #include <memory>
 #include <optional>
@@ -27,14 +29,17 @@ struct FontSpec {
 // it, ending in a generic family, so that a machine without the face still draws text.
 const char* fontFamilies(Typeface typeface);
 
-// One stretch of a text with its own font and colour.
+// One stretch of a text with its own font and colour. A run with an image shows that picture
+// in place of its text, as tall as the font's capitals and in the run's colour (a symbol set in
+// a line of text).
 struct TextRun {
     std::string text;
     FontSpec font;
     RGBA color;
+    std::shared_ptr<const uikit::UIImage> image = nullptr;
 };
 
-enum class TextAlignment { leading, center, trailing };
+using ui::TextAlignment;
 
 // A text of one or more runs, as a text view holds it.
 struct TextBlock {

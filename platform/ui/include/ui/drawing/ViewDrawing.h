@@ -1,0 +1,40 @@
+#pragma once
+
+#include "foundation/Date.h"
+#include "ui/Environment.h"
+#include "ui/View.h"
+#include "ui/drawing/Families.h"
+#include "ui/drawing/Layout.h"
+#include "ui/drawing/Picture.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ui::drawing {
+
+// The layout tree of a view as the system would draw it in a family: the view resolved for the
+// environment, each modifier that lays out or paints made a node of its own, fonts, colours and
+// line limits passed down to the texts, colours and pictures looked up. Dates in the relative
+// style read the time since now.
+Element layoutTree(const View& view, const Environment& environment, const Family& family,
+                   const RenderingStyle& style, foundation::Date now);
+
+// The picture of a view in a family, in the rendering mode its environment names.
+std::unique_ptr<Canvas> drawView(const View& view, const Environment& environment, const Family& family,
+                                 const TextEngine& engine, foundation::Date now);
+
+// The time between two dates as a text in the relative style shows it: the two largest units,
+// "2 hr, 5 min", "1 day, 3 hr", "45 sec".
+std::string relativeText(foundation::Date date, foundation::Date now);
+
+// System symbols are small pictures of our own, kept as the asset catalogue of the folder
+// "SystemSymbols" next to the program ("Assets/<name>.png"). Null for a name that has none, or
+// that is not a plain file name.
+std::shared_ptr<const uikit::UIImage> systemSymbol(std::string_view name);
+// Points the lookup at another folder (a test's own).
+void setSystemSymbolFolder(std::filesystem::path folder);
+
+} // namespace ui::drawing

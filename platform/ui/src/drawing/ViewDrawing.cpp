@@ -1,0 +1,439 @@
+#include "ui/drawing/ViewDrawing.h"
+
+#include "foundation/Bundle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+namespace ui::drawing {
+
+using Kind = Element::Kind;
+
+namespace {
+
+// The font of a text that sets none: the body style.
+constexpr double bodySize = 17;
+
+// What a node passes down to the texts, shapes and symbols under it.
+struct Inherited {
+    std::optional<Font> font;
+    std::optional<Font::Weight> weight;
+    std::optional<RGBA> foreground;
+    std::optional<int> lineLimit;
+    TextAlignment alignment = TextAlignment::leading;
+};
+
+struct Context {
+    const Family& family;
+    const RenderingStyle& style;
+    foundation::Date now;
+};
+
+RGBA rgba(const Color& color) {
+    const auto c = color.resolved();
+    return {c.red(), c.green(), c.blue(), c.alpha()};
+}
+
+int numericWeight(Font::Weight weight) {
+    switch (weight) {
+    case Font::Weight::regular:
+        return 400;
+    case Font::Weight::medium:
+        return 500;
+    case Font::Weight::semibold:
+        return 600;
+    case Font::Weight::heavy:
+        return 800;
+    }
+    return 400;
+}
+
+Shape shapeOf(const View& view) {
+    if (const auto* rounded = view.as<RoundedRectangleNode>())
+        return {ShapeKind::roundedRectangle, rounded->cornerSize.width};
+    if (view.as<CircleNode>())
+        return {ShapeKind::circle, 0};
+    return {ShapeKind::rectangle, 0};
+}
+
+Element wrap(Kind kind, Element child) {
+    Element e;
+    e.kind = kind;
+    e.children.push_back(std::move(child));
+    return e;
+}
+
+// The picture an image node draws: its own, or the symbol's.
+std::shared_ptr<const uikit::UIImage> pictureOf(const ImageNode& node) {
+    if (node.source == ImageNode::Source::systemSymbol)
+        return systemSymbol(node.name);
+    return node.picture;
+}
+
+class Converter {
+public:
+    explicit Converter(const Context& context)
+        : context_(context) {}
+
+    Element convert(const View& view, Inherited inherited) const {
+        // Modifiers apply innermost first; those that pass something down reach the content
+        // whatever their place, and an inner one wins over an outer one.
+        const auto& modifiers = view.modifiers();
+        for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
+            passDown(*it, inherited);
+        Element element = content(view, inherited);
+        for (const auto& modifier : modifiers)
+            element = applyModifier(modifier, std::move(element), inherited);
+        return element;
+    }
+
+private:
+    static void passDown(const Modifier& modifier, Inherited& inherited) {
+        std::visit(
+            [&](const auto& m) {
+                using M = std::decay_t<decltype(m)>;
+                if constexpr (std::is_same_v<M, FontModifier>)
+                    inherited.font = m.font;
+                else if constexpr (std::is_same_v<M, FontWeightModifier>)
+                    inherited.weight = m.weight;
+                else if constexpr (std::is_same_v<M, ForegroundColor>)
+                    inherited.foreground = rgba(m.color);
+                else if constexpr (std::is_same_v<M, ForegroundStyle>)
+                    inherited.foreground = rgba(m.style);
+                else if constexpr (std::is_same_v<M, LineLimit>)
+                    inherited.lineLimit = m.lines;
+                else if constexpr (std::is_same_v<M, MultilineTextAlignment>)
+                    inherited.alignment = m.alignment;
+            },
+            modifier);
+    }
+
+    Element applyModifier(const Modifier& modifier, Element element, const Inherited& inherited) const {
+        return std::visit(
+            [&](const auto& m) -> Element {
+                using M = std::decay_t<decltype(m)>;
+                if constexpr (std::is_same_v<M, Padding>) {
+                    Element e = wrap(Kind::padding, std::move(element));
+                    e.insets = {m.edges.contains(Edge::top) ? m.length : 0,
+                                m.edges.contains(Edge::leading) ? m.length : 0,
+                                m.edges.contains(Edge::bottom) ? m.length : 0,
+                                m.edges.contains(Edge::trailing) ? m.length : 0};
+                    return e;
+                } else if constexpr (std::is_same_v<M, Frame>) {
+                    Element e = wrap(Kind::frame, std::move(element));
+                    e.width = m.width;
+                    e.height = m.height;
+                    e.alignment = m.alignment;
+                    return e;
+                } else if constexpr (std::is_same_v<M, FlexibleFrame>) {
+                    Element e = wrap(Kind::flexibleFrame, std::move(element));
+                    e.minWidth = m.minWidth;
+                    e.idealWidth = m.idealWidth;
+                    e.maxWidth = m.maxWidth;
+                    e.minHeight = m.minHeight;
+                    e.idealHeight = m.idealHeight;
+                    e.maxHeight = m.maxHeight;
+                    e.alignment = m.alignment;
+                    return e;
+                } else if constexpr (std::is_same_v<M, Opacity>) {
+                    Element e = wrap(Kind::opacity, std::move(element));
+                    e.opacity = m.value;
+                    return e;
+                } else if constexpr (std::is_same_v<M, Background>) {
+                    Element e = wrap(Kind::background, std::move(element));
+                    e.alignment = m.alignment;
+                    e.children.push_back(convert(m.content, inherited));
+                    return e;
+                } else if constexpr (std::is_same_v<M, ClipShape>) {
+                    Element e = wrap(Kind::clip, std::move(element));
+                    e.shape = shapeOf(m.shape);
+                    return e;
+                } else if constexpr (std::is_same_v<M, AspectRatio>) {
+                    Element e = wrap(Kind::aspectRatio, std::move(element));
+                    e.ratio = m.ratio;
+                    e.contentMode = m.contentMode;
+                    return e;
+                } else if constexpr (std::is_same_v<M, WidgetAccentable>) {
+                    return m.accentable ? wrap(Kind::accentable, std::move(element)) : element;
+                } else if constexpr (std::is_same_v<M, ContainerBackground>) {
+                    // The container background fills the widget behind the content; the
+                    // accented and vibrant modes leave it out.
+                    if (!context_.style.showsContainerBackground)
+                        return element;
+                    Element e;
+                    e.kind = Kind::zstack;
+                    e.alignment = m.alignment;
+                    e.children.push_back(convert(m.content, inherited));
+                    e.children.push_back(std::move(element));
+                    return e;
+                } else {
+                    return element;
+                }
+            },
+            modifier);
+    }
+
+    // A node that only holds others (a group, a chosen branch, a link, a view type's body)
+    // lays out as what it holds: inside a stack its children take its place.
+    static bool transparent(const View& view) {
+        switch (view.kind()) {
+        case ViewKind::group:
+        case ViewKind::conditional:
+        case ViewKind::custom:
+        case ViewKind::link:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void appendChildren(const View& view, const Inherited& inherited, std::vector<Element>& out) const {
+        for (const auto& child : view.children()) {
+            if (child.modifiers().empty() && transparent(child)) {
+                appendChildren(child, inherited, out);
+                continue;
+            }
+            if (child.modifiers().empty() && child.kind() == ViewKind::empty)
+                continue;
+            out.push_back(convert(child, inherited));
+        }
+    }
+
+    Element content(const View& view, const Inherited& inherited) const {
+        Element e;
+        switch (view.kind()) {
+        case ViewKind::zStack: {
+            e.kind = Kind::zstack;
+            e.alignment = view.as<ZStackNode>()->alignment;
+            appendChildren(view, inherited, e.children);
+            return e;
+        }
+        case ViewKind::vStack: {
+            const auto* node = view.as<VStackNode>();
+            e.kind = Kind::vstack;
+            e.alignment.horizontal = node->alignment;
+            e.spacing = node->spacing;
+            appendChildren(view, inherited, e.children);
+            return e;
+        }
+        case ViewKind::hStack: {
+            const auto* node = view.as<HStackNode>();
+            e.kind = Kind::hstack;
+            e.alignment.vertical = node->alignment;
+            e.spacing = node->spacing;
+            appendChildren(view, inherited, e.children);
+            return e;
+        }
+        case ViewKind::spacer:
+            e.kind = Kind::spacer;
+            return e;
+        case ViewKind::group:
+        case ViewKind::conditional:
+        case ViewKind::custom:
+        case ViewKind::link: {
+            std::vector<Element> children;
+            appendChildren(view, inherited, children);
+            if (children.size() == 1)
+                return std::move(children.front());
+            e.kind = Kind::zstack;
+            e.children = std::move(children);
+            return e;
+        }
+        case ViewKind::empty:
+            return e;
+        case ViewKind::text:
+            e.kind = Kind::text;
+            e.text = text(*view.as<TextNode>(), inherited);
+            return e;
+        case ViewKind::image:
+            return image(*view.as<ImageNode>(), inherited);
+        case ViewKind::circle:
+        case ViewKind::roundedRectangle: {
+            const ShapePaint& paint = view.kind() == ViewKind::circle
+                                          ? view.as<CircleNode>()->paint
+                                          : view.as<RoundedRectangleNode>()->paint;
+            e.kind = Kind::shape;
+            e.shape = shapeOf(view);
+            if (paint.fill)
+                e.fill = rgba(*paint.fill);
+            if (paint.stroke) {
+                e.stroke = rgba(paint.stroke->color);
+                e.lineWidth = paint.stroke->style.lineWidth;
+            }
+            // A shape painted neither way is filled with the foreground.
+            if (!paint.fill && !paint.stroke)
+                e.fill = foreground(inherited);
+            return e;
+        }
+        case ViewKind::color:
+            e.kind = Kind::color;
+            e.color = rgba(view.as<ColorNode>()->color);
+            return e;
+        case ViewKind::gauge: {
+            const auto* node = view.as<GaugeNode>();
+            e.kind = Kind::gauge;
+            const double span = node->upperBound - node->lowerBound;
+            const double fraction = span > 0 ? (node->value - node->lowerBound) / span : 0;
+            e.fraction = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0;
+            // The gauge's children are its label and current-value label; the layout takes the
+            // current value first.
+            const auto& children = view.children();
+            e.children.push_back(children.size() > 1 ? convert(children[1], inherited) : Element{});
+            e.children.push_back(!children.empty() ? convert(children[0], inherited) : Element{});
+            return e;
+        }
+        }
+        return e;
+    }
+
+    RGBA foreground(const Inherited& inherited) const {
+        return inherited.foreground.value_or(context_.family.primary);
+    }
+
+    TextBlock text(const TextNode& node, const Inherited& inherited) const {
+        TextBlock block;
+        block.lineLimit = inherited.lineLimit;
+        block.alignment = inherited.alignment;
+        for (const auto& run : node.runs) {
+            const Font font = run.font.value_or(inherited.font.value_or(Font::system(bodySize)));
+            Font::Weight weight = font.weight();
+            if (run.fontWeight)
+                weight = *run.fontWeight;
+            else if (!run.font && inherited.weight)
+                weight = *inherited.weight;
+            FontSpec spec{font.size(), numericWeight(weight),
+                          font.design() == Font::Design::rounded ? Typeface::rounded : Typeface::standard,
+                          font.hasMonospacedDigits()};
+            RGBA colour = foreground(inherited);
+            if (run.foregroundStyle)
+                colour = rgba(*run.foregroundStyle);
+            else if (run.foregroundColor)
+                colour = rgba(*run.foregroundColor);
+            TextRun out{{}, spec, colour};
+            if (const auto* string = std::get_if<std::string>(&run.content))
+                out.text = *string;
+            else if (const auto* date = std::get_if<RelativeDate>(&run.content))
+                out.text = relativeText(date->date, context_.now);
+            else if (const auto* picture = std::get_if<ImageNode>(&run.content))
+                out.image = pictureOf(*picture);
+            block.runs.push_back(std::move(out));
+        }
+        return block;
+    }
+
+    Element image(const ImageNode& node, const Inherited& inherited) const {
+        Element e;
+        e.kind = Kind::image;
+        e.image = pictureOf(node);
+        e.resizable = node.resizable.has_value();
+        const bool symbol = node.source == ImageNode::Source::systemSymbol;
+        // Symbols and template pictures take the foreground colour.
+        if (symbol || node.renderingMode == TemplateRenderingMode::template_)
+            e.imagePaint.templateColor = foreground(inherited);
+        e.imagePaint.keepsColorsWhenTinted =
+            node.widgetAccentedRenderingMode == widgetkit::WidgetAccentedRenderingMode::fullColor;
+        if (symbol && e.image && !e.resizable) {
+            // A symbol that is not resizable is as tall as the text around it.
+            const auto natural = e.image->size();
+            const double height = inherited.font.value_or(Font::system(bodySize)).size();
+            Element framed = wrap(Kind::frame, std::move(e));
+            framed.height = height;
+            framed.width = natural.height > 0 ? height * natural.width / natural.height : height;
+            framed.children.front().resizable = true;
+            return framed;
+        }
+        return e;
+    }
+
+    const Context& context_;
+};
+
+struct SymbolStore {
+    std::mutex mutex;
+    std::optional<std::filesystem::path> folder;
+    std::map<std::string, std::shared_ptr<const uikit::UIImage>, std::less<>> pictures;
+};
+
+SymbolStore& symbolStore() {
+    static SymbolStore store;
+    return store;
+}
+
+} // namespace
+
+Element layoutTree(const View& view, const Environment& environment, const Family& family,
+                   const RenderingStyle& style, foundation::Date now) {
+    const Context context{family, style, now};
+    return Converter(context).convert(view.resolved(environment), Inherited{});
+}
+
+std::unique_ptr<Canvas> drawView(const View& view, const Environment& environment, const Family& family,
+                                 const TextEngine& engine, foundation::Date now) {
+    const auto style = renderingStyleNamed(widgetkit::name(environment.widgetRenderingMode));
+    const RenderingStyle& chosen = style ? *style : renderingStyles().front();
+    return render(layoutTree(view, environment, family, chosen, now), family, chosen, engine);
+}
+
+std::string relativeText(foundation::Date date, foundation::Date now) {
+    const double interval = std::abs(now.timeIntervalSince(date));
+    if (!std::isfinite(interval) || interval > 1.0e12)
+        return "";
+    auto seconds = static_cast<long long>(interval);
+    struct Unit {
+        long long seconds;
+        const char* one;
+        const char* many;
+    };
+    static constexpr Unit units[] = {
+        {86400, "day", "days"}, {3600, "hr", "hr"}, {60, "min", "min"}, {1, "sec", "sec"}};
+    std::string text;
+    int shown = 0;
+    for (const auto& unit : units) {
+        const long long count = seconds / unit.seconds;
+        seconds %= unit.seconds;
+        if (shown == 0 && count == 0)
+            continue;
+        if (count > 0) {
+            if (!text.empty())
+                text += ", ";
+            text += std::to_string(count) + " " + (count == 1 ? unit.one : unit.many);
+        }
+        if (++shown == 2)
+            break;
+    }
+    return text.empty() ? "0 sec" : text;
+}
+
+std::shared_ptr<const uikit::UIImage> systemSymbol(std::string_view name) {
+    // Only plain names: a symbol name never reaches outside the folder.
+    if (name.empty() || name.find('/') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos || name.front() == '.')
+        return nullptr;
+    auto& store = symbolStore();
+    std::lock_guard lock(store.mutex);
+    if (const auto it = store.pictures.find(name); it != store.pictures.end())
+        return it->second;
+    const std::filesystem::path folder =
+        store.folder ? *store.folder
+                     : foundation::Bundle::main().resourcePath().parent_path() / "SystemSymbols";
+    // The folder is laid out as a bundle whose asset catalogue holds the symbols.
+    std::shared_ptr<const uikit::UIImage> picture;
+    if (auto bytes = foundation::Bundle(folder).imageAsset(name))
+        picture = uikit::UIImage::fromData(std::move(*bytes));
+    store.pictures.emplace(std::string(name), picture);
+    return picture;
+}
+
+void setSystemSymbolFolder(std::filesystem::path folder) {
+    auto& store = symbolStore();
+    std::lock_guard lock(store.mutex);
+    store.folder = std::move(folder);
+    store.pictures.clear();
+}
+
+} // namespace ui::drawing

@@ -1,0 +1,202 @@
+#include "ui/drawing/ViewDrawing.h"
+
+#include "ui/Image.h"
+#include "ui/Shape.h"
+#include "ui/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace ui::drawing {
+namespace {
+
+using uikit::CGRect;
+using uikit::CGSize;
+
+const foundation::Date now = foundation::Date::fromTimeIntervalSince1970(1'797'000'000);
+
+std::shared_ptr<const uikit::UIImage> picture(std::size_t width, std::size_t height) {
+    auto bitmap = uikit::Bitmap::make(width, height);
+    for (std::size_t i = 0; i < bitmap->pixels().size(); i += 4) {
+        bitmap->pixels()[i + 2] = 255;
+        bitmap->pixels()[i + 3] = 255;
+    }
+    return uikit::UIImage::fromBitmap(std::move(*bitmap), 1);
+}
+
+RGBA rgba(const Color& color) {
+    const auto c = color.resolved();
+    return {c.red(), c.green(), c.blue(), c.alpha()};
+}
+
+void expectFrame(const Placed& placed, CGRect expected, const std::string& what) {
+    EXPECT_DOUBLE_EQ(placed.frame.origin.x, expected.origin.x) << what;
+    EXPECT_DOUBLE_EQ(placed.frame.origin.y, expected.origin.y) << what;
+    EXPECT_DOUBLE_EQ(placed.frame.size.width, expected.size.width) << what;
+    EXPECT_DOUBLE_EQ(placed.frame.size.height, expected.size.height) << what;
+}
+
+// The first node of a kind, depth first.
+const Placed* find(const Placed& placed, Element::Kind kind) {
+    if (placed.element->kind == kind)
+        return &placed;
+    for (const auto& child : placed.children)
+        if (const auto* found = find(child, kind))
+            return found;
+    return nullptr;
+}
+
+class ViewDrawingTests : public ::testing::Test {
+protected:
+    Element tree(const View& view, std::string_view family = "systemSmall",
+                 std::string_view style = "fullColor", Environment environment = {}) {
+        return layoutTree(view, environment, *familyNamed(family), *renderingStyleNamed(style), now);
+    }
+    Placed place(const Element& element, std::string_view family = "systemSmall") {
+        return Layout(engine).place(element, familyNamed(family)->size);
+    }
+
+    TextEngine engine;
+};
+
+// An icon of 84 points, 8 points above a text, centred on a background filling the family.
+TEST_F(ViewDrawingTests, PlaceholderLayoutInEveryHomeScreenFamily) {
+    const View view =
+        ZStack({View(Color::white()),
+                VStack(HorizontalAlignment::center, 8,
+                       {Image(picture(40, 40)).resizable().frame(84, 84),
+                        Text(std::string("Sarventa app")).font(Font::system(18, Font::Weight::medium))})});
+    const TextBlock caption{{TextRun{"Sarventa app", {18, 500}, RGBA::black()}}, {}, {}};
+    const CGSize captionSize = engine.measure(caption);
+    for (const std::string_view name : {"systemSmall", "systemMedium"}) {
+        const CGSize size = familyNamed(name)->size;
+        const Element element = tree(view, name);
+        const Placed placed = place(element, name);
+        const double top = (size.height - (84 + 8 + captionSize.height)) / 2;
+        const std::string what(name);
+        expectFrame(placed.children.at(0), {{0, 0}, size}, what + " background");
+        expectFrame(placed.children.at(1).children.at(0), {{(size.width - 84) / 2, top}, {84, 84}},
+                    what + " icon");
+        expectFrame(placed.children.at(1).children.at(1),
+                    {{(size.width - captionSize.width) / 2, top + 92}, captionSize}, what + " caption");
+    }
+}
+
+TEST_F(ViewDrawingTests, FontsAndColoursReachTheTextsBelow) {
+    const View inner = Text(std::string("inner"));
+    const View view =
+        VStack({Text(std::string("outer")), inner.font(Font::system(11)).foregroundColor(Color::white()),
+                Text(std::string("own")).font(Font::system(30, Font::Weight::heavy, Font::Design::rounded))})
+            .font(Font::system(24, Font::Weight::semibold))
+            .foregroundColor(Color::blue())
+            .lineLimit(1)
+            .multilineTextAlignment(TextAlignment::center);
+    const Element element = tree(view);
+    ASSERT_EQ(element.children.size(), 3u);
+    const auto& outer = element.children[0].text;
+    EXPECT_EQ(outer.runs.at(0).font, (FontSpec{24, 600, Typeface::standard, false}));
+    EXPECT_EQ(outer.runs.at(0).color, rgba(Color::blue()));
+    EXPECT_EQ(outer.lineLimit, 1);
+    EXPECT_EQ(outer.alignment, TextAlignment::center);
+    // An inner modifier wins over an outer one, and a text's own font over both.
+    const auto& innerText = element.children[1].text;
+    EXPECT_EQ(innerText.runs.at(0).font.size, 11);
+    EXPECT_EQ(innerText.runs.at(0).color, RGBA::white());
+    const auto& own = element.children[2].text;
+    EXPECT_EQ(own.runs.at(0).font, (FontSpec{30, 800, Typeface::rounded, false}));
+    // Without any modifier a text takes the body font and the family's primary colour.
+    const Element plain = tree(Text(std::string("97")), "accessoryRectangular");
+    EXPECT_EQ(plain.text.runs.at(0).font.size, 17);
+    EXPECT_EQ(plain.text.runs.at(0).color, familyNamed("accessoryRectangular")->primary);
+}
+
+TEST_F(ViewDrawingTests, ChosenBranchesAndGroupsTakeTheirContentsPlaceInAStack) {
+    const View square = Color::white();
+    const View view =
+        HStack({square.frame(10, 10), If(false, square.frame(10, 10)), EmptyView(),
+                Group({square.frame(10, 10), square.frame(10, 10)}), If(true, square.frame(10, 10))});
+    const Element element = tree(view);
+    ASSERT_EQ(element.children.size(), 4u);
+    // Four squares with the default spacing between them, nothing for the false branch.
+    EXPECT_EQ(Layout(engine).sizeThatFits(element, {}), (CGSize{4 * 10 + 3 * defaultSpacing, 10}));
+}
+
+TEST_F(ViewDrawingTests, ContainerBackgroundOnlyInFullColour) {
+    const View view = Text(std::string("97"))
+                          .containerBackground(widgetkit::ContainerBackgroundPlacement::widget,
+                                               Alignment::center, Color::blue());
+    const Element full = tree(view, "systemSmall", "fullColor");
+    ASSERT_EQ(full.kind, Element::Kind::zstack);
+    expectFrame(place(full).children.at(0), {{0, 0}, {170, 170}}, "container background");
+    for (const std::string_view style : {"accented", "vibrant"})
+        EXPECT_EQ(tree(view, "systemSmall", style).kind, Element::Kind::text) << style;
+}
+
+TEST_F(ViewDrawingTests, PhotoScaledToFillIsClippedToItsCircle) {
+    const View photo = Image(picture(300, 200)).resizable().scaledToFill().frame(82, 82).clipShape(Circle());
+    const View view = ZStack({photo, Circle().stroke(Color::blue(), 4).frame(82, 82)});
+    const Element element = tree(view);
+    const Placed placed = place(element);
+    const Placed* image = find(placed, Element::Kind::image);
+    ASSERT_NE(image, nullptr);
+    expectFrame(*image, {{44 - 20.5, 44}, {123, 82}}, "photo");
+    const Placed* clip = find(placed, Element::Kind::clip);
+    ASSERT_NE(clip, nullptr);
+    expectFrame(*clip, {{44, 44}, {82, 82}}, "clip");
+
+    auto canvas = drawView(view, {}, *familyNamed("systemSmall"), engine, now);
+    ASSERT_NE(canvas, nullptr);
+    // Inside the circle the photo; in the frame's corner, outside the circle, the white surface.
+    const RGBA inside = canvas->pixel(85 * 3, 85 * 3);
+    EXPECT_NEAR(inside.blue, 1, 0.02);
+    EXPECT_NEAR(inside.red, 0, 0.02);
+    const RGBA corner = canvas->pixel(46 * 3, 46 * 3);
+    EXPECT_NEAR(corner.red, 1, 0.02);
+}
+
+TEST_F(ViewDrawingTests, GaugeReadsItsValueWithinItsRange) {
+    const struct {
+        double value;
+        double fraction;
+    } cases[] = {{97, 0.8}, {85, 0}, {80, 0}, {100, 1}, {120, 1}, {0, 0}};
+    for (const auto& c : cases) {
+        const View gauge = Gauge(c.value, {85, 100}, Image::systemName("lungs.fill"), Text(std::string("97")))
+                               .gaugeStyle(GaugeStyle::accessoryCircular);
+        const Element element = tree(gauge, "accessoryCircular");
+        ASSERT_EQ(element.kind, Element::Kind::gauge);
+        EXPECT_NEAR(element.fraction, c.fraction, 1e-9) << c.value;
+        // The current value first, then the label.
+        EXPECT_EQ(element.children.at(0).kind, Element::Kind::text);
+    }
+}
+
+TEST_F(ViewDrawingTests, RelativeDatesShowTheirTwoLargestUnits) {
+    const struct {
+        double secondsAgo;
+        const char* text;
+    } cases[] = {
+        {0, "0 sec"},           {45, "45 sec"}, {60, "1 min"},          {125, "2 min, 5 sec"},
+        {7500, "2 hr, 5 min"},  {7205, "2 hr"}, {90000, "1 day, 1 hr"}, {3 * 86400 + 59, "3 days"},
+        {-125, "2 min, 5 sec"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(relativeText(now.addingTimeInterval(-c.secondsAgo), now), c.text) << c.secondsAgo;
+    EXPECT_EQ(relativeText(foundation::Date::fromTimeIntervalSince1970(1e300), now), "");
+}
+
+TEST_F(ViewDrawingTests, SymbolsAreOurOwnPicturesByPlainName) {
+    setSystemSymbolFolder(SYMBOLS_DIR);
+    EXPECT_NE(systemSymbol("lungs.fill"), nullptr);
+    EXPECT_NE(systemSymbol("plus.circle.fill"), nullptr);
+    for (const char* name : {"", "no.such.symbol", "../Assets/lungs.fill", ".hidden", "a/b"})
+        EXPECT_EQ(systemSymbol(name), nullptr) << name;
+    // A symbol that is not resizable is as tall as the text around it, and takes its colour.
+    const Element element =
+        tree(Image::systemName("lungs.fill").font(Font::system(20)).foregroundColor(Color::white()),
+             "accessoryCircular");
+    ASSERT_EQ(element.kind, Element::Kind::frame);
+    EXPECT_EQ(element.height, 20);
+    EXPECT_EQ(element.children.at(0).imagePaint.templateColor, RGBA::white());
+}
+
+} // namespace
+} // namespace ui::drawing

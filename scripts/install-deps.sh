@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the tools need.
-# Idempotent: apt-get only installs what is missing.
+# Does nothing when all of them are installed already; otherwise updates the package lists
+# once and installs what is missing, waiting for another package manager to let go of its
+# lock rather than failing at once.
 set -euo pipefail
 
 packages=(
@@ -14,9 +16,25 @@ packages=(
   python3
 )
 
+# How long to wait for the dpkg lock, in seconds.
+lock_timeout=600
+
+missing=()
+for package in "${packages[@]}"; do
+  status="$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)"
+  if [ "$status" != "installed" ]; then missing+=("$package"); fi
+done
+
+if [ "${#missing[@]}" -eq 0 ]; then
+  echo "install-deps: all ${#packages[@]} packages are installed"
+  exit 0
+fi
+echo "install-deps: installing ${missing[*]}"
+
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
+apt_options=(-o "DPkg::Lock::Timeout=${lock_timeout}")
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update
-"${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${packages[@]}"
+"${sudo_cmd[@]}" apt-get "${apt_options[@]}" update
+"${sudo_cmd[@]}" apt-get "${apt_options[@]}" install -y --no-install-recommends "${missing[@]}"

@@ -27,11 +27,14 @@ std::shared_ptr<const uikit::UIImage> redrawnPhoto(std::optional<foundation::Dat
         return nullptr;
     // Not opaque, at the screen's scale (0).
     uikit::UIGraphicsBeginImageContextWithOptions(*target, false, 0);
-    photo->draw(uikit::CGRect{{0, 0}, *target});
+    const bool drawn = photo->draw(uikit::CGRect{{0, 0}, *target});
     auto image = uikit::UIGraphicsGetImageFromCurrentImageContext();
     uikit::UIGraphicsEndImageContext();
     if (!image)
         return std::make_shared<const uikit::UIImage>();
+    // Data whose pixels fail to decode is no photo: no image rather than a transparent one.
+    if (!drawn)
+        return nullptr;
     return image;
 }
 

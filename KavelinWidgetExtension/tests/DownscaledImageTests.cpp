@@ -67,6 +67,32 @@ TEST(DownscaledImageTest, anythingButAnImageGivesNoImage) {
         EXPECT_EQ(redrawnPhoto(data), nullptr);
 }
 
+// Damage past the header is met only while drawing. A PNG whose pixels fail gives no image, not a
+// transparent one; a JPEG cut short keeps what it has, grey below, as viewers show it.
+TEST(DownscaledImageTest, photosDamagedPastTheirHeaderGiveNoImageUnlessAJpegIsCutShort) {
+    auto png = testing::makePng(64, 96);
+    png.resize(png.size() * 2 / 3);
+    EXPECT_EQ(redrawnPhoto(png), nullptr) << "PNG cut short";
+
+    auto corrupted = testing::makePng(64, 96);
+    for (std::size_t k = corrupted.size() / 2; k < corrupted.size() / 2 + 32; ++k)
+        corrupted[k] ^= 0x5A;
+    EXPECT_EQ(redrawnPhoto(corrupted), nullptr) << "PNG with damaged pixel data";
+
+    auto jpeg = testing::makeJpeg(120, 80);
+    jpeg.resize(jpeg.size() / 2);
+    const auto image = redrawnPhoto(jpeg);
+    ASSERT_TRUE(image && image->bitmap()) << "JPEG cut short";
+    const auto& bitmap = *image->bitmap();
+    // The test photo is brightest red at its right.
+    const auto* top = bitmap.row(0) + (bitmap.width() - 1) * 4;
+    const auto* bottom = bitmap.row(bitmap.height() - 1) + (bitmap.width() - 1) * 4;
+    EXPECT_EQ(top[3], 255);
+    EXPECT_GT(int{top[0]}, int{top[1]} + 100) << "the top shows the photo's red";
+    EXPECT_NEAR(bottom[0], bottom[1], 2) << "the missing part is grey";
+    EXPECT_NEAR(bottom[1], bottom[2], 2);
+}
+
 TEST(DownscaledImageTest, answersLaterOnTheMainQueue) {
     // The two redraws run side by side on the global queue, so either may answer first.
     std::optional<std::optional<ui::Image>> photo, none;

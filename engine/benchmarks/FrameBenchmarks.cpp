@@ -1,5 +1,7 @@
-// Per-frame cost of the two frame operations against a plain read of the same frame, the
-// memory-bound floor that no pass over every pixel can beat.
+// Per-frame cost of the two frame operations against the fastest plain read of the same bytes,
+// the floor that no pass over every pixel can beat. Each comes twice: on one frame, which stays
+// in the cache, and cycling through frames that together outgrow the last-level cache, so each
+// frame comes from memory as a camera's new frames do.
 
 #include "SarventaPrivateFramework/SarventaPrivateFramework.h"
 
@@ -7,10 +9,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <random>
+#include <unistd.h>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -26,6 +31,35 @@ std::shared_ptr<media::PixelBuffer> noisyFrame(std::size_t width, std::size_t he
         buffer->baseAddress()[k] = static_cast<std::uint8_t>(random());
     }
     return buffer;
+}
+
+// The largest cache of any level, as the library and the system report it (they can differ on
+// a virtual machine; the larger one is the safe side).
+std::size_t lastLevelCacheBytes() {
+    std::size_t largest = 0;
+    for (const auto& cache : benchmark::CPUInfo::Get().caches)
+        largest = std::max(largest, static_cast<std::size_t>(cache.size));
+#if defined(_SC_LEVEL3_CACHE_SIZE)
+    largest = std::max(largest, static_cast<std::size_t>(std::max(0L, sysconf(_SC_LEVEL3_CACHE_SIZE))));
+#endif
+    return largest > 0 ? largest : std::size_t{64} << 20;
+}
+
+// Enough frames of that size to fill twice the last-level cache: by the time the cycle comes
+// back to a frame, it has long left the cache.
+std::vector<std::shared_ptr<media::PixelBuffer>> framesBeyondTheCache(std::size_t width, std::size_t height) {
+    const auto first = noisyFrame(width, height);
+    const std::size_t count = 2 * lastLevelCacheBytes() / first->dataSize() + 2;
+    std::vector<std::shared_ptr<media::PixelBuffer>> frames{first};
+    media::PixelBufferLock from(*first);
+    for (std::size_t k = 1; k < count; ++k) {
+        auto frame = media::PixelBuffer::create(width, height);
+        media::PixelBufferLock to(*frame);
+        std::memcpy(frame->baseAddress(), first->baseAddress(), first->dataSize());
+        frame->baseAddress()[k % first->dataSize()] ^= 0x5a; // not all equal
+        frames.push_back(std::move(frame));
+    }
+    return frames;
 }
 
 void setFrameCounters(benchmark::State& state, const media::PixelBuffer& frame) {
@@ -46,22 +80,31 @@ std::uint64_t readWords(const std::uint8_t* bytes, std::size_t size) {
 }
 
 #if defined(__x86_64__)
-// The fastest plain read: 32-byte loads into four independent sums, nothing else per byte.
+// The fastest plain read: 32-byte loads into eight independent sums, so no load waits on
+// another's addition, and every cache line asked for a kilobyte ahead (as the area average does),
+// so more misses are in flight than the loads alone would keep.
 __attribute__((target("avx2"))) std::uint64_t readWordsAvx2(const std::uint8_t* bytes, std::size_t size) {
-    __m256i sums[4] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(),
-                       _mm256_setzero_si256()};
+    constexpr std::size_t lanes = 8;
+    constexpr std::size_t block = 32 * lanes;
+    constexpr std::size_t prefetchDistance = 1024;
+    __m256i sums[lanes];
+    for (auto& sum : sums)
+        sum = _mm256_setzero_si256();
     std::size_t k = 0;
-    for (; k + 128 <= size; k += 128) {
-        for (int lane = 0; lane < 4; ++lane) {
+    for (; k + block <= size; k += block) {
+        for (std::size_t line = 0; line < block; line += 64)
+            _mm_prefetch(reinterpret_cast<const char*>(bytes + k + line + prefetchDistance), _MM_HINT_T0);
+        for (std::size_t lane = 0; lane < lanes; ++lane) {
             sums[lane] = _mm256_add_epi64(
                 sums[lane], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + k + 32 * lane)));
         }
     }
-    const __m256i total =
-        _mm256_add_epi64(_mm256_add_epi64(sums[0], sums[1]), _mm256_add_epi64(sums[2], sums[3]));
-    alignas(32) std::uint64_t lanes[4];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), total);
-    return lanes[0] + lanes[1] + lanes[2] + lanes[3] + readWords(bytes + k, size - k);
+    for (std::size_t width = lanes / 2; width > 0; width /= 2)
+        for (std::size_t lane = 0; lane < width; ++lane)
+            sums[lane] = _mm256_add_epi64(sums[lane], sums[lane + width]);
+    alignas(32) std::uint64_t total[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(total), sums[0]);
+    return total[0] + total[1] + total[2] + total[3] + readWords(bytes + k, size - k);
 }
 #endif
 
@@ -76,37 +119,52 @@ ReadWords fastestRead() {
     return readWords;
 }
 
-void BM_memoryReadBaseline(benchmark::State& state) {
-    const auto frame =
-        noisyFrame(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+std::vector<std::shared_ptr<media::PixelBuffer>> framesFor(benchmark::State& state, bool beyondTheCache) {
+    const auto width = static_cast<std::size_t>(state.range(0));
+    const auto height = static_cast<std::size_t>(state.range(1));
+    if (beyondTheCache)
+        return framesBeyondTheCache(width, height);
+    return {noisyFrame(width, height)};
+}
+
+void BM_memoryReadBaseline(benchmark::State& state, bool beyondTheCache) {
+    const auto frames = framesFor(state, beyondTheCache);
     const ReadWords read = fastestRead();
+    std::size_t next = 0;
     for (auto _ : state) {
-        media::PixelBufferLock lock(*frame);
-        benchmark::DoNotOptimize(read(frame->baseAddress(), frame->dataSize()));
+        media::PixelBuffer& frame = *frames[next];
+        next = next + 1 < frames.size() ? next + 1 : 0;
+        media::PixelBufferLock lock(frame);
+        benchmark::DoNotOptimize(read(frame.baseAddress(), frame.dataSize()));
     }
-    setFrameCounters(state, *frame);
+    setFrameCounters(state, *frames.front());
 }
 
-void BM_processFrames(benchmark::State& state) {
-    const auto frame =
-        noisyFrame(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
-    const media::SampleBuffer sample(frame, {0, 30});
+// One of the service's frame operations, on one frame or cycling through many.
+template <typename Operation>
+void frameOperation(benchmark::State& state, bool beyondTheCache, Operation operation) {
+    std::vector<media::SampleBuffer> samples;
+    for (auto& frame : framesFor(state, beyondTheCache))
+        samples.emplace_back(frame, media::MediaTime{0, 30});
     const auto service = engine::PrivateFramework::shared().imageProcessingService();
+    std::size_t next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(service->processFrames(sample));
+        benchmark::DoNotOptimize(operation(*service, samples[next]));
+        next = next + 1 < samples.size() ? next + 1 : 0;
     }
-    setFrameCounters(state, *frame);
+    setFrameCounters(state, *samples.front().imageBuffer());
 }
 
-void BM_processFramesRecalculated(benchmark::State& state) {
-    const auto frame =
-        noisyFrame(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
-    const media::SampleBuffer sample(frame, {0, 30});
-    const auto service = engine::PrivateFramework::shared().imageProcessingService();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(service->processFramesRecalculated(sample));
-    }
-    setFrameCounters(state, *frame);
+void BM_processFrames(benchmark::State& state, bool beyondTheCache) {
+    frameOperation(state, beyondTheCache, [](auto& service, const media::SampleBuffer& sample) {
+        return service.processFrames(sample);
+    });
+}
+
+void BM_processFramesRecalculated(benchmark::State& state, bool beyondTheCache) {
+    frameOperation(state, beyondTheCache, [](auto& service, const media::SampleBuffer& sample) {
+        return service.processFramesRecalculated(sample);
+    });
 }
 
 // The floor of the recalculated path: three dependent single-precision addition chains, one
@@ -133,9 +191,12 @@ void BM_singlePrecisionChains(benchmark::State& state) {
 
 #define FRAME_SIZES Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond)
 
-BENCHMARK(BM_memoryReadBaseline)->FRAME_SIZES;
-BENCHMARK(BM_processFrames)->FRAME_SIZES;
-BENCHMARK(BM_processFramesRecalculated)->FRAME_SIZES;
+BENCHMARK_CAPTURE(BM_memoryReadBaseline, oneFrame, false)->FRAME_SIZES;
+BENCHMARK_CAPTURE(BM_processFrames, oneFrame, false)->FRAME_SIZES;
+BENCHMARK_CAPTURE(BM_processFramesRecalculated, oneFrame, false)->FRAME_SIZES;
+BENCHMARK_CAPTURE(BM_memoryReadBaseline, framesBeyondTheCache, true)->FRAME_SIZES;
+BENCHMARK_CAPTURE(BM_processFrames, framesBeyondTheCache, true)->FRAME_SIZES;
+BENCHMARK_CAPTURE(BM_processFramesRecalculated, framesBeyondTheCache, true)->FRAME_SIZES;
 BENCHMARK(BM_singlePrecisionChains)->FRAME_SIZES;
 
 } // namespace

@@ -2,8 +2,6 @@
 
 #include "media/HostClock.h"
 
-#include <cmath>
-
 namespace engine {
 
 namespace {
@@ -58,11 +56,10 @@ void PulseDetector::addNewValue(double newVal, double atTime) {
             periodTimes_[periodIndex_] = atTime;
             periodIndex_ = nextSlot(periodIndex_);
         }
-        // A time that is not a number measures no period, and as a start it would make every
-        // later period unmeasurable too, even across reset(), which keeps the start.
-        if (!std::isnan(atTime)) {
-            periodStart_ = atTime;
-        }
+        // A time that is not a number measures no period, and neither does the next crossing,
+        // which then starts from a finite time again: one period is lost, never a false one
+        // spanning two beats.
+        periodStart_ = atTime;
     }
 }
 

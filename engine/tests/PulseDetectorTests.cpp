@@ -62,7 +62,7 @@ TEST_F(PulseDetectorTest, AveragesOnlyMoreThanTwoPeriodsOfTheLastTenSeconds) {
     beat(0.1);
     beat(0.5);
     beat(1.0);
-    media::setHostTimeOverride(3.0);
+    media::setHostTimeOverride(7.0);
     EXPECT_EQ(detector.getAverage(), -1.0f) << "two periods";
     beat(1.75);
     EXPECT_EQ(detector.getAverage(), static_cast<float>((0.4 + 0.5 + 0.75) / 3));
@@ -132,20 +132,28 @@ TEST_F(PulseDetectorTest, SamplesThatAreNotNumbersChangeNothing) {
     EXPECT_TRUE(detector.wasDown());
 }
 
-// One frame without a valid time stamp must not end the detector's measuring for good: reset()
-// keeps the start of the current period, so a start that is not a number would never go away.
-TEST_F(PulseDetectorTest, ACrossingAtATimeThatIsNotANumberKeepsTheStart) {
+// A crossing at a time that is not a number measures nothing, nor does the next one; the one
+// after that measures again. Keeping the last finite start instead would store a false period
+// from 5.8 to 6.6 that spans the beat at the lost time.
+TEST_F(PulseDetectorTest, ACrossingAtATimeThatIsNotANumberLosesOnlyTheNextPeriod) {
     detector.reset();
-    beat(1.0);
-    beat(std::numeric_limits<double>::quiet_NaN());
-    EXPECT_FALSE(detector.wasDown());
-    EXPECT_EQ(detector.periodStart(), 1.0);
-    detector.reset();
-    for (const double closeAt : {1.8, 2.6, 3.4}) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double closeAt : {5.0, 5.4, 5.8, nan, 6.6}) {
         beat(closeAt);
     }
-    media::setHostTimeOverride(4.0);
-    EXPECT_FLOAT_EQ(detector.getAverage(), 0.8f);
+    EXPECT_EQ(detector.periodStart(), 6.6);
+    media::setHostTimeOverride(7.0);
+    EXPECT_FLOAT_EQ(detector.getAverage(), -1.0f) << "two periods only: 0.4 and 0.4";
+    for (const double closeAt : {7.0, 7.4}) {
+        beat(closeAt);
+    }
+    media::setHostTimeOverride(8.0);
+    EXPECT_FLOAT_EQ(detector.getAverage(), 0.4f);
+    int stored = 0;
+    for (const double period : detector.periods()) {
+        stored += period != engine::PulseDetector::emptySlot;
+    }
+    EXPECT_EQ(stored, 4);
 }
 
 } // namespace

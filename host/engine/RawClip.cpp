@@ -1,5 +1,7 @@
 #include "RawClip.h"
 
+#include "cli/InputFile.h"
+
 #include <array>
 #include <utility>
 
@@ -22,9 +24,14 @@ void writeLittleEndian(std::ostream& out, std::uint32_t value) {
 } // namespace
 
 std::optional<RawClip> RawClip::open(const std::string& path, std::string& error) {
+    // A clip is streamed, not read whole: check first that it is a file that can be read.
+    if (const auto problem = cli::checkInputFile(path)) {
+        error = problem->message;
+        return std::nullopt;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        error = "cannot open " + path;
+        error = "cannot read " + path;
         return std::nullopt;
     }
     std::array<unsigned char, 12> header{};

@@ -17,8 +17,8 @@ class RawClip {
 public:
     static constexpr std::uint32_t maximumSide = 8192;
 
-    // Nothing, with the reason in `error`, when the file cannot be opened or its header is not
-    // one of a clip.
+    // Nothing, with the reason in `error`, when the file cannot be read (missing, a folder,
+    // empty, no permission) or its header is not one of a clip.
     static std::optional<RawClip> open(const std::string& path, std::string& error);
 
     std::uint32_t width() const { return width_; }

@@ -8,10 +8,18 @@
 #include "RawClip.h"
 #include "SyntheticClip.h"
 
+#include "cli/CommandLine.h"
+
 #include <cstdio>
 #include <string>
 
 namespace {
+
+constexpr cli::Program program{
+    "engine_demo", "usage: engine_demo [CLIP.raw]\n"
+                   "  feeds a clip through both frame paths and both pulse detectors and prints\n"
+                   "  one line per frame; without CLIP.raw, a built-in synthetic clip (20 s, 640 x 480,\n"
+                   "  30 fps, 72 bpm)\n"};
 
 constexpr double demoBeatsPerMinute = 72.0;
 constexpr std::size_t demoFrames = 20 * 30;
@@ -41,32 +49,25 @@ void printReading(const engine_demo::Reading& reading) {
     std::fflush(stdout); // a line per frame as it happens, even into a pipe
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc > 2) {
-        std::fprintf(stderr, "usage: %s [CLIP.raw]\n", argv[0]);
-        return 2;
+int playClip(const std::string& path) {
+    std::string error;
+    auto clip = engine_demo::RawClip::open(path, error);
+    if (!clip)
+        return program.fail(error, cli::badInputStatus);
+    std::printf("clip %s: %u x %u at %u frames per second\n", path.c_str(), clip->width(), clip->height(),
+                clip->framesPerSecond());
+    engine_demo::MeasurementRun run(clip->framesPerSecond());
+    while (auto frame = clip->nextFrame()) {
+        printReading(run.addFrame(std::move(frame)));
     }
-    if (argc == 2) {
-        std::string error;
-        auto clip = engine_demo::RawClip::open(argv[1], error);
-        if (!clip) {
-            std::fprintf(stderr, "engine_demo: %s\n", error.c_str());
-            return 1;
-        }
-        std::printf("clip %s: %u x %u at %u frames per second\n", argv[1], clip->width(), clip->height(),
-                    clip->framesPerSecond());
-        engine_demo::MeasurementRun run(clip->framesPerSecond());
-        while (auto frame = clip->nextFrame()) {
-            printReading(run.addFrame(std::move(frame)));
-        }
-        if (clip->truncated()) {
-            std::fprintf(stderr, "engine_demo: %s: the last frame is cut short and was skipped\n", argv[1]);
-        }
-        return 0;
+    if (clip->truncated()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "engine_demo: %s: the last frame is cut short and was skipped\n", path.c_str());
     }
+    return 0;
+}
 
+int playSyntheticClip() {
     const engine_demo::SyntheticClip clip(demoBeatsPerMinute);
     std::printf("synthetic clip: %zu x %zu at %.0f frames per second, pulse %.0f bpm\n",
                 engine_demo::SyntheticClip::width, engine_demo::SyntheticClip::height,
@@ -76,4 +77,18 @@ int main(int argc, char** argv) {
         printReading(run.addFrame(clip.frame(k)));
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return program.run([&] {
+        const auto parsed = program.arguments(argc, argv, {});
+        if (const auto* status = std::get_if<int>(&parsed))
+            return *status;
+        const auto& operands = std::get<cli::Arguments>(parsed).operands;
+        if (operands.size() > 1)
+            return program.usageError("one clip at most, not \"" + operands[1] + "\" as well");
+        return operands.empty() ? playSyntheticClip() : playClip(operands.front());
+    });
 }

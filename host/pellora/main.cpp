@@ -2,6 +2,7 @@
 // the handler of the widgets' configuration intent and prints the member options and the
 // default choice, as the widget configuration would show them.
 
+#include "cli/CommandLine.h"
 #include "foundation/UserDefaults.h"
 #include "pellora/IntentHandler.h"
 
@@ -12,31 +13,23 @@
 
 namespace {
 
-constexpr const char* usage = "usage: Pellora [--data-dir DIR]\n";
+constexpr cli::Program program{
+    "Pellora", "usage: Pellora [--data-dir DIR]\n"
+               "  prints the family members offered for the widget configuration and the\n"
+               "  default one; --data-dir DIR: where the app-group suite lives (default: the\n"
+               "  data directory)\n"};
 
 std::string describe(const widget::FamilyMemberIntent& member) {
     return member.identifier().value_or("(no identifier)") + " \"" + member.displayString() + "\"";
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 2 && args[0] == "--data-dir") {
-        foundation::UserDefaults::setDataDirectory(args[1]);
-    } else if (!args.empty()) {
-        std::cerr << usage;
-        return args.size() == 1 && (args[0] == "--help" || args[0] == "-h") ? 0 : 2;
-    }
-
+int listMembers() {
     const auto extension = std::make_shared<pellora::IntentHandler>();
     const widget::SelectFamilyMemberIntent intent;
     const auto handler =
         std::dynamic_pointer_cast<widget::SelectFamilyMemberIntentHandling>(extension->handler(intent));
-    if (!handler) {
-        std::cerr << "Pellora: no handler for SelectFamilyMemberIntent\n";
-        return 1;
-    }
+    if (!handler)
+        return program.fail("no handler for SelectFamilyMemberIntent", 1);
 
     handler->provideFamilyMemberOptionsCollection(
         intent,
@@ -55,4 +48,21 @@ int main(int argc, char** argv) {
                   << '\n';
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return program.run([&] {
+        constexpr cli::Option options[] = {{"--data-dir", true}};
+        const auto parsed = program.arguments(argc, argv, options);
+        if (const auto* status = std::get_if<int>(&parsed))
+            return *status;
+        const auto& arguments = std::get<cli::Arguments>(parsed);
+        if (!arguments.operands.empty())
+            return program.usageError("unexpected argument \"" + arguments.operands.front() + "\"");
+        if (const auto directory = arguments.value("--data-dir"))
+            foundation::UserDefaults::setDataDirectory(*directory);
+        return listMembers();
+    });
 }

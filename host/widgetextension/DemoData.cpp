@@ -1,16 +1,16 @@
 #include "DemoData.h"
 
+#include "cli/InputFile.h"
 #include "foundation/ISO8601.h"
 #include "foundation/PropertyList.h"
 #include "widget/common/AppGroup.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 
 namespace widgetextension {
 
@@ -20,6 +20,8 @@ using nlohmann::json;
 
 // Demo photos come from disk; a file larger than this is refused rather than read.
 constexpr std::uintmax_t maximumPhotoBytes = 64 * 1024 * 1024;
+// A demo file is a few members by hand; anything near this is not one.
+constexpr std::uintmax_t maximumDemoFileBytes = 16 * 1024 * 1024;
 
 struct Reader {
     std::filesystem::path baseDirectory;
@@ -65,18 +67,23 @@ struct Reader {
         for (const auto& part : relative)
             if (part == "..")
                 return fail(where + ": \"image\" must not leave the demo file's folder");
-        const auto path = baseDirectory / relative;
+        // A symbolic link may still lead out: the name is resolved and must stay in the folder.
         std::error_code ec;
-        const auto size = std::filesystem::file_size(path, ec);
+        const auto folder =
+            std::filesystem::weakly_canonical(baseDirectory.empty() ? "." : baseDirectory, ec);
+        const auto path =
+            ec ? std::filesystem::path() : std::filesystem::weakly_canonical(folder / relative, ec);
         if (ec)
-            return fail(where + ": cannot read the photo " + relative.string());
-        if (size > maximumPhotoBytes)
-            return fail(where + ": the photo " + relative.string() + " is too large");
-        std::ifstream file(path, std::ios::binary);
-        foundation::Data bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (!file && !file.eof())
-            return fail(where + ": cannot read the photo " + relative.string());
-        out = std::move(bytes);
+            return fail(where + ": cannot read the photo " + relative.string() + ": " + ec.message());
+        const auto inside = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+        if (inside.first != folder.end())
+            return fail(where + ": \"image\" must not leave the demo file's folder (" + relative.string() +
+                        " leads to " + path.string() + ")");
+        auto read = cli::readInputFile(path, maximumPhotoBytes);
+        if (const auto* error = std::get_if<cli::InputFileError>(&read))
+            return fail(where + ": cannot read the photo " + relative.string() + ": " + error->reason);
+        const auto& bytes = std::get<std::string>(read);
+        out = foundation::Data(bytes.begin(), bytes.end());
         return true;
     }
 
@@ -148,11 +155,10 @@ DemoDataResult parseDemoData(std::string_view text, const std::filesystem::path&
 }
 
 DemoDataResult readDemoData(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        return DemoDataError{"cannot open " + file.string()};
-    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    return parseDemoData(text, file.parent_path());
+    const auto read = cli::readInputFile(file, maximumDemoFileBytes);
+    if (const auto* error = std::get_if<cli::InputFileError>(&read))
+        return DemoDataError{error->message};
+    return parseDemoData(std::get<std::string>(read), file.parent_path());
 }
 
 DemoData builtInDemoData() {

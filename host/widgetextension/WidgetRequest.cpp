@@ -65,18 +65,8 @@ const std::vector<WidgetDescription>& widgetDescriptions() {
     return widgets;
 }
 
-std::variant<WidgetRequest, WidgetRequestError> parseWidgetRequest(std::span<const std::string> args) {
-    std::vector<std::string> positional;
-    std::optional<std::string> memberId;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--member") {
-            if (i + 1 >= args.size() || memberId)
-                return WidgetRequestError{"--member takes one member id"};
-            memberId = args[++i];
-        } else {
-            positional.push_back(args[i]);
-        }
-    }
+std::variant<WidgetRequest, WidgetRequestError> parseWidgetRequest(std::span<const std::string> positional,
+                                                                   std::optional<std::string> memberId) {
     if (positional.size() != 3)
         return WidgetRequestError{"a request needs a widget kind, a family and snapshot or timeline"};
 

@@ -40,9 +40,11 @@ struct WidgetRequestError {
     std::string message;
 };
 
-// Reads "KIND FAMILY [--member ID] snapshot|timeline". A kind or family that does not exist, or
-// a family the widget does not offer, is an error with a message that says which.
-std::variant<WidgetRequest, WidgetRequestError> parseWidgetRequest(std::span<const std::string> args);
+// Reads "KIND FAMILY snapshot|timeline" with the member the --member option named, if any. A
+// kind or family that does not exist, or a family the widget does not offer, is an error with a
+// message that says which.
+std::variant<WidgetRequest, WidgetRequestError> parseWidgetRequest(std::span<const std::string> positional,
+                                                                   std::optional<std::string> memberId);
 
 // Asks the widget's provider, lets the queues run until it has answered, and describes the
 // answer one field per line. Nothing when the provider did not answer.

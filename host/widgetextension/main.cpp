@@ -5,6 +5,8 @@
 #include "EntryText.h"
 #include "WidgetRequest.h"
 
+#include "cli/CommandLine.h"
+
 #include "dispatch/Dispatch.h"
 #include "foundation/UserDefaults.h"
 #include "intents/Archiver.h"
@@ -14,6 +16,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,7 +25,8 @@ namespace {
 using namespace widgetextension;
 using widgetkit::WidgetFamily;
 
-constexpr const char* usage =
+constexpr cli::Program program{
+    "KavelinWidgetExtension",
     "usage: KavelinWidgetExtension [--data-dir DIR] [COMMAND]\n"
     "  timelines [--member ID]\n"
     "      ask the three widgets for their entries in every state they are in and print them\n"
@@ -32,7 +36,9 @@ constexpr const char* usage =
     "      HeartRateWidget or PulseOxygenWidget, FAMILY one the widget offers (systemSmall, ...);\n"
     "      without --member the configuration names no member\n"
     "  write-demo [FILE]\n"
-    "      store the demo data of FILE (JSON), or the built-in demo, in the app-group suite\n";
+    "      store the demo data of FILE (JSON), or the built-in demo, in the app-group suite\n"
+    "  --data-dir DIR\n"
+    "      where the app-group suite lives (default: the data directory)\n"};
 
 // Whom a configuration names when no member is given.
 enum class WithoutMember { intentsDefault, none };
@@ -114,7 +120,24 @@ const std::vector<WidgetFamily>& familiesOf(std::string_view kind) {
     return none;
 }
 
+// A member the configuration names that is not stored is not an error: the widgets show the
+// first stored member instead. Say so, since the entries alone would not tell.
+void noteMissingMember(const std::string& memberId) {
+    const auto members = widget::loadFamilyMemberModels();
+    for (const auto& member : members)
+        if (member.id == memberId)
+            return;
+    std::cerr << program.name << ": member \"" << memberId << "\" is not stored; ";
+    if (members.empty())
+        std::cerr << "no member is stored either\n";
+    else
+        std::cerr << "the widgets show the first stored member, " << members.front().id << " \""
+                  << members.front().name << "\", instead\n";
+}
+
 int showTimelines(const std::optional<std::string>& memberId) {
+    if (memberId)
+        noteMissingMember(*memberId);
     const auto intent = configuration(memberId, WithoutMember::intentsDefault);
     showConfiguration(*intent);
     showWidget("OxygenWidget", widget::OxygenTimelineProvider{}, *intent, familiesOf(oxygenWidgetKind));
@@ -125,12 +148,10 @@ int showTimelines(const std::optional<std::string>& memberId) {
     return 0;
 }
 
-int answerRequest(const std::vector<std::string>& args) {
-    const auto parsed = parseWidgetRequest(args);
-    if (const auto* error = std::get_if<WidgetRequestError>(&parsed)) {
-        std::cerr << "KavelinWidgetExtension: " << error->message << '\n';
-        return 2;
-    }
+int answerRequest(std::span<const std::string> operands, const std::optional<std::string>& memberId) {
+    const auto parsed = parseWidgetRequest(operands, memberId);
+    if (const auto* error = std::get_if<WidgetRequestError>(&parsed))
+        return program.usageError(error->message);
     const auto& request = std::get<WidgetRequest>(parsed);
     const auto intent = configuration(request.memberId, WithoutMember::none);
     std::cout << "request: " << request.kind << ' ' << widgetkit::name(request.family) << ' '
@@ -138,8 +159,7 @@ int answerRequest(const std::vector<std::string>& args) {
     showConfiguration(*intent);
     const auto answer = answerWidgetRequest(request, *intent);
     if (!answer) {
-        std::cerr << "KavelinWidgetExtension: the provider gave no answer\n";
-        return 1;
+        return program.fail("the provider gave no answer", 1);
     }
     std::cout << *answer;
     return 0;
@@ -147,10 +167,8 @@ int answerRequest(const std::vector<std::string>& args) {
 
 int writeDemo(const std::optional<std::string>& file) {
     DemoDataResult result = file ? readDemoData(*file) : DemoDataResult(builtInDemoData());
-    if (const auto* error = std::get_if<DemoDataError>(&result)) {
-        std::cerr << "KavelinWidgetExtension: " << error->message << '\n';
-        return 1;
-    }
+    if (const auto* error = std::get_if<DemoDataError>(&result))
+        return program.fail(error->message, cli::badInputStatus);
     const auto& demo = std::get<DemoData>(result);
     writeDemoData(demo);
     dispatch::drain();
@@ -164,42 +182,32 @@ int writeDemo(const std::optional<std::string>& file) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::size_t i = 0;
-    if (i < args.size() && args[i] == "--data-dir") {
-        if (i + 1 >= args.size()) {
-            std::cerr << usage;
-            return 2;
+    return program.run([&] {
+        constexpr cli::Option options[] = {{"--data-dir", true}, {"--member", true}};
+        auto parsed = program.arguments(argc, argv, options);
+        if (const auto* status = std::get_if<int>(&parsed))
+            return *status;
+        const auto& arguments = std::get<cli::Arguments>(parsed);
+        if (const auto directory = arguments.value("--data-dir"))
+            foundation::UserDefaults::setDataDirectory(*directory);
+        const auto member = arguments.value("--member");
+        const auto& operands = arguments.operands;
+        const std::string command = operands.empty() ? "timelines" : operands.front();
+        const auto rest = std::span<const std::string>(operands).subspan(operands.empty() ? 0 : 1);
+        if (command == "timelines") {
+            if (!rest.empty())
+                return program.usageError("timelines takes no argument \"" + rest.front() + "\"");
+            return showTimelines(member);
         }
-        foundation::UserDefaults::setDataDirectory(args[i + 1]);
-        i += 2;
-    }
-    const std::string command = i < args.size() ? args[i++] : "timelines";
-    if (command == "timelines") {
-        std::optional<std::string> member;
-        if (i + 1 < args.size() && args[i] == "--member") {
-            member = args[i + 1];
-            i += 2;
+        if (command == "request")
+            return answerRequest(rest, member);
+        if (command == "write-demo") {
+            if (member)
+                return program.usageError("write-demo takes no --member");
+            if (rest.size() > 1)
+                return program.usageError("write-demo takes one file, not \"" + rest[1] + "\" as well");
+            return writeDemo(rest.empty() ? std::nullopt : std::optional<std::string>(rest.front()));
         }
-        if (i != args.size()) {
-            std::cerr << usage;
-            return 2;
-        }
-        return showTimelines(member);
-    }
-    if (command == "request")
-        return answerRequest(
-            std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i), args.end()));
-    if (command == "write-demo") {
-        std::optional<std::string> file;
-        if (i < args.size())
-            file = args[i++];
-        if (i != args.size()) {
-            std::cerr << usage;
-            return 2;
-        }
-        return writeDemo(file);
-    }
-    std::cerr << usage;
-    return command == "--help" || command == "-h" ? 0 : 2;
+        return program.usageError("unknown command \"" + command + "\"");
+    });
 }

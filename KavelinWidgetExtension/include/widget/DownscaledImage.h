@@ -19,9 +19,9 @@ inline constexpr double photoLongerSide = 150;
 std::optional<uikit::CGSize> downscaledSize(uikit::CGSize size);
 
 // Decodes photo data and redraws it at its downscaled size at the screen's scale. Null when
-// there is no data, it is not an image or its size has a zero side; an empty image when the
-// drawing context yields none. Runs on the calling thread; the data and the decoded pixels are
-// released before it returns.
+// there is no data, it is not an image, its pixels fail to decode or its size has a zero side;
+// an empty image when the drawing context yields none. Runs on the calling thread; the data and the decoded
+// pixels are released before it returns.
 std::shared_ptr<const uikit::UIImage> redrawnPhoto(std::optional<foundation::Data> data);
 
 // Redraws the photo on the global queue of default quality of service and calls the

@@ -84,7 +84,7 @@ TEST_F(RawClipTest, RefusesShortAndMissingFiles) {
     EXPECT_FALSE(engine_demo::RawClip::open(path, error).has_value());
     EXPECT_NE(error.find("shorter than the 12-byte header"), std::string::npos) << error;
     EXPECT_FALSE(engine_demo::RawClip::open(path + ".missing", error).has_value());
-    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+    EXPECT_EQ(error, "cannot read " + path + ".missing: no such file");
 }
 
 } // namespace

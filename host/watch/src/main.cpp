@@ -2,22 +2,25 @@
 // the extension and feeds it the events of a scenario.
 #include "ScenarioRunner.h"
 
+#include "cli/CommandLine.h"
+#include "cli/InputFile.h"
 #include "dispatch/Dispatch.h"
 #include "foundation/UserDefaults.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 constexpr const char* bundleIdentifier = "com.kavelin.watchapp.watchkitextension";
-constexpr int scenarioFailed = 2;
+constexpr int scenarioFailed = cli::badInputStatus;
+// A scenario is steps written by hand; anything near this is not one.
+constexpr std::uintmax_t maximumScenarioBytes = 64 * 1024 * 1024;
 
-constexpr const char* usage =
+constexpr cli::Program program{
+    "KavelinWatchApp_Extension",
     "usage: KavelinWatchApp_Extension [--data-dir DIR] [--fresh] [SCENARIO.json]\n"
     "\n"
     "Starts the watch extension and plays SCENARIO.json (the built-in scenario when none is\n"
@@ -25,87 +28,69 @@ constexpr const char* usage =
     "\n"
     "  --data-dir DIR  keep the watch's user defaults in DIR (default: $KAVELIN_DATA_DIR,\n"
     "                  else $XDG_DATA_HOME/kavelin, else ~/.local/share/kavelin)\n"
-    "  --fresh         start from an empty store: forget what earlier runs stored\n";
+    "  --fresh         start from an empty store: forget what earlier runs stored\n"};
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::optional<std::string> dataDirectory;
-    std::optional<std::string> scenarioPath;
-    bool fresh = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--help" || argument == "-h") {
-            std::cout << usage;
-            return 0;
-        }
-        if (argument == "--fresh") {
-            fresh = true;
-        } else if (argument == "--data-dir" && i + 1 < argc) {
-            dataDirectory = argv[++i];
-        } else if (argument.rfind("--data-dir=", 0) == 0) {
-            dataDirectory = argument.substr(std::string("--data-dir=").size());
-        } else if (!argument.starts_with("-") && !scenarioPath) {
-            scenarioPath = argument;
+    return program.run([&] {
+        constexpr cli::Option options[] = {{"--data-dir", true}, {"--fresh", false}};
+        const auto parsed = program.arguments(argc, argv, options);
+        if (const auto* status = std::get_if<int>(&parsed))
+            return *status;
+        const auto& arguments = std::get<cli::Arguments>(parsed);
+        if (arguments.operands.size() > 1)
+            return program.usageError("one scenario at most, not \"" + arguments.operands[1] + "\" as well");
+        const auto dataDirectory = arguments.value("--data-dir");
+        if (dataDirectory && dataDirectory->empty())
+            return program.usageError("option --data-dir needs a folder, not an empty name");
+        const bool fresh = arguments.has("--fresh");
+
+        std::string text;
+        std::string source = "the built-in scenario";
+        if (!arguments.operands.empty()) {
+            source = arguments.operands.front();
+            auto read = cli::readInputFile(source, maximumScenarioBytes);
+            if (const auto* error = std::get_if<cli::InputFileError>(&read))
+                return program.fail(error->message, scenarioFailed);
+            text = std::move(std::get<std::string>(read));
         } else {
-            std::cerr << "KavelinWatchApp_Extension: unexpected argument \"" << argument << "\"\n\n" << usage;
-            return scenarioFailed;
+            text = watchhost::defaultScenario();
         }
-    }
-    if (dataDirectory && dataDirectory->empty()) {
-        std::cerr << "KavelinWatchApp_Extension: --data-dir needs a folder\n";
-        return scenarioFailed;
-    }
 
-    std::string text;
-    std::string source = "the built-in scenario";
-    if (scenarioPath) {
-        std::ifstream in(*scenarioPath, std::ios::binary);
-        std::ostringstream contents;
-        if (!in || !(contents << in.rdbuf())) {
-            std::cerr << *scenarioPath << ": cannot read the scenario file\n";
-            return scenarioFailed;
+        nlohmann::json scenario;
+        try {
+            scenario = nlohmann::json::parse(text);
+        } catch (const nlohmann::json::parse_error& error) {
+            return program.fail(source + ": not valid JSON: " + error.what(), scenarioFailed);
         }
-        text = contents.str();
-        source = *scenarioPath;
-    } else {
-        text = watchhost::defaultScenario();
-    }
+        if (!scenario.is_array()) {
+            return program.fail(source + ": expected a list of steps", scenarioFailed);
+        }
 
-    nlohmann::json scenario;
-    try {
-        scenario = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        std::cerr << source << ": not valid JSON: " << error.what() << "\n";
-        return scenarioFailed;
-    }
-    if (!scenario.is_array()) {
-        std::cerr << source << ": expected a list of steps\n";
-        return scenarioFailed;
-    }
+        if (dataDirectory)
+            foundation::UserDefaults::setDataDirectory(*dataDirectory);
+        foundation::UserDefaults::setStandardDomainName(bundleIdentifier);
+        auto& defaults = foundation::UserDefaults::standard();
+        if (fresh)
+            for (const auto& [key, value] : defaults.dictionaryRepresentation())
+                defaults.removeObject(key);
 
-    if (dataDirectory)
-        foundation::UserDefaults::setDataDirectory(*dataDirectory);
-    foundation::UserDefaults::setStandardDomainName(bundleIdentifier);
-    auto& defaults = foundation::UserDefaults::standard();
-    if (fresh)
-        for (const auto& [key, value] : defaults.dictionaryRepresentation())
-            defaults.removeObject(key);
-
-    int status = 0;
-    {
-        watchhost::ScenarioRunner runner(std::cout);
-        for (std::size_t i = 0; i < scenario.size(); ++i) {
-            if (auto error = runner.apply(scenario[i], i + 1)) {
-                std::cout.flush();
-                std::cerr << source << ": " << *error << "\n";
-                status = scenarioFailed;
-                break;
+        int status = 0;
+        {
+            watchhost::ScenarioRunner runner(std::cout);
+            for (std::size_t i = 0; i < scenario.size(); ++i) {
+                if (auto error = runner.apply(scenario[i], i + 1)) {
+                    std::cout.flush();
+                    program.fail(source + ": " + *error, scenarioFailed);
+                    status = scenarioFailed;
+                    break;
+                }
             }
+            if (status == 0)
+                runner.finish();
         }
-        if (status == 0)
-            runner.finish();
-    }
-    dispatch::drain();
-    return status;
+        dispatch::drain();
+        return status;
+    });
 }

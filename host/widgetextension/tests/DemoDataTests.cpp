@@ -122,5 +122,58 @@ TEST_F(DemoDataTest, malformedFilesAreRefusedWithAReason) {
     EXPECT_TRUE(std::holds_alternative<DemoDataError>(readDemoData(folder() / "no-such-file.json")));
 }
 
+// Photos must stay inside the demo file's folder, and a symbolic link is followed to see where a
+// name leads before the photo is read.
+TEST_F(DemoDataTest, photosReachedThroughSymbolicLinksMustStayInsideTheFolder) {
+    writeFile("../outside.jpg", widget::testing::makeJpeg(8, 8));
+    writeFile("photos/anna.jpg", widget::testing::makeJpeg(8, 8));
+    std::filesystem::create_directories(folder() / "links");
+    std::filesystem::create_symlink("../../outside.jpg", folder() / "links/outside.jpg");
+    std::filesystem::create_symlink(folder().parent_path(), folder() / "links/up");
+    std::filesystem::create_symlink("../photos/anna.jpg", folder() / "links/anna.jpg");
+    std::filesystem::create_directory_symlink(folder() / "photos", folder() / "links/photos");
+    const struct {
+        const char* image;
+        const char* reasonOrNothing; // nothing: the photo is read
+    } cases[] = {
+        {"links/outside.jpg", "must not leave the demo file's folder"},
+        {"links/up/outside.jpg", "must not leave the demo file's folder"},
+        {"links/anna.jpg", nullptr},
+        {"links/photos/anna.jpg", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto result = parse(std::string(R"({"pulseOxygenWidgetModels": {"a1": {"value": {"name": "A",
+            "oxygen": "9", "heartRate": "1", "image": ")") +
+                                  c.image + "\"}}}}");
+        if (!c.reasonOrNothing) {
+            ASSERT_TRUE(std::holds_alternative<DemoData>(result)) << c.image;
+            EXPECT_TRUE(std::get<DemoData>(result).widgetModels->at("a1").value->image) << c.image;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<DemoDataError>(result)) << c.image;
+        EXPECT_NE(std::get<DemoDataError>(result).message.find(c.reasonOrNothing), std::string::npos)
+            << std::get<DemoDataError>(result).message;
+    }
+}
+
+TEST_F(DemoDataTest, aDemoFileThatCannotBeReadSaysWhy) {
+    writeFile("empty.json", {});
+    std::filesystem::create_directories(folder() / "a-folder");
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"missing.json", "no such file"},
+        {"a-folder", "it is a folder"},
+        {"empty.json", "it is empty"},
+    };
+    for (const auto& c : cases) {
+        const auto result = readDemoData(folder() / c.name);
+        ASSERT_TRUE(std::holds_alternative<DemoDataError>(result)) << c.name;
+        EXPECT_EQ(std::get<DemoDataError>(result).message,
+                  "cannot read " + (folder() / c.name).string() + ": " + c.reason);
+    }
+}
+
 } // namespace
 } // namespace widgetextension

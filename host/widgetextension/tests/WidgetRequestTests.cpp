@@ -1,6 +1,8 @@
 #include "DemoData.h"
 #include "WidgetRequest.h"
 
+#include "cli/CommandLine.h"
+
 #include "dispatch/Dispatch.h"
 #include "foundation/testing/ScopedDataDirectory.h"
 
@@ -13,8 +15,14 @@ namespace {
 
 using widgetkit::WidgetFamily;
 
+// The request's arguments as the program reads them: --member is an option like any other.
 std::variant<WidgetRequest, WidgetRequestError> parse(std::vector<std::string> args) {
-    return parseWidgetRequest(args);
+    constexpr cli::Option options[] = {{"--member", true}};
+    const auto parsed = cli::parseArguments(args, options);
+    if (const auto* error = std::get_if<cli::UsageError>(&parsed))
+        return WidgetRequestError{error->message};
+    const auto& arguments = std::get<cli::Arguments>(parsed);
+    return parseWidgetRequest(arguments.operands, arguments.value("--member"));
 }
 
 TEST(WidgetRequestTest, readsKindFamilyMemberAndType) {
@@ -74,8 +82,9 @@ TEST(WidgetRequestTest, refusesWhatTheWidgetsDoNotOffer) {
          "unknown request \"placeholder\" (snapshot or timeline)"},
         {{"OxygenWidget", "systemSmall"}, "a request needs a widget kind, a family and snapshot or timeline"},
         {{"OxygenWidget", "systemSmall", "snapshot", "extra"}, "a request needs"},
-        {{"OxygenWidget", "systemSmall", "snapshot", "--member"}, "--member takes one member id"},
-        {{"--member", "a", "--member", "b", "OxygenWidget", "systemSmall", "snapshot"}, "--member takes one"},
+        {{"OxygenWidget", "systemSmall", "snapshot", "--member"}, "option --member needs a value"},
+        {{"--member", "a", "--member", "b", "OxygenWidget", "systemSmall", "snapshot"},
+         "option --member given twice"},
     };
     for (const auto& c : cases) {
         const auto result = parse(c.args);

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace foundation {
@@ -22,6 +24,10 @@ struct DayCase {
     const char* start;
     const char* end;
 };
+
+void PrintTo(const DayCase& c, std::ostream* out) {
+    *out << c.zone << " at " << c.moment;
+}
 
 class CalendarDayTest : public ::testing::TestWithParam<DayCase> {};
 
@@ -44,14 +50,22 @@ INSTANTIATE_TEST_SUITE_P(
         DayCase{"Europe/Berlin", "2026-03-29T12:00:00Z", "2026-03-28T23:00:00Z", "2026-03-29T22:00:00Z"},
         DayCase{"Europe/Berlin", "2026-10-25T12:00:00Z", "2026-10-24T22:00:00Z", "2026-10-25T23:00:00Z"},
         // A zone that skipped its midnight: the day began at 01:00.
-        DayCase{"America/Sao_Paulo", "2018-11-04T12:00:00Z", "2018-11-04T03:00:00Z",
-                "2018-11-05T02:00:00Z"},
-        DayCase{"America/Sao_Paulo", "2018-11-03T12:00:00Z", "2018-11-03T03:00:00Z",
-                "2018-11-04T03:00:00Z"}));
+        DayCase{"America/Sao_Paulo", "2018-11-04T12:00:00Z", "2018-11-04T03:00:00Z", "2018-11-05T02:00:00Z"},
+        DayCase{"America/Sao_Paulo", "2018-11-03T12:00:00Z", "2018-11-03T03:00:00Z", "2018-11-04T03:00:00Z"}),
+    [](const ::testing::TestParamInfo<DayCase>& info) {
+        // "Europe/Berlin" at 2026-03-29T12:00:00Z is "Europe_Berlin_20260329T120000Z".
+        std::string name = std::string(info.param.zone) + "_" + info.param.moment;
+        std::erase(name, '-');
+        std::erase(name, ':');
+        std::replace(name.begin(), name.end(), '.', '_');
+        std::replace(name.begin(), name.end(), '/', '_');
+        return name;
+    });
 
 TEST(CalendarTest, DateThatICUCannotPlaceGivesAnEmptyDay) {
     Calendar calendar("UTC");
-    for (double seconds : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    for (double seconds :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         const auto date = Date::fromTimeIntervalSinceReferenceDate(seconds);
         const auto day = calendar.dayInterval(date);
         EXPECT_EQ(std::isnan(seconds), std::isnan(day.start.timeIntervalSinceReferenceDate()));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
 #include <cstdint>
 #include <random>
@@ -43,6 +45,10 @@ struct Size {
     std::size_t height;
     std::size_t padding;
 };
+
+void PrintTo(const Size& size, std::ostream* out) {
+    *out << size.width << " x " << size.height << ", row padding " << size.padding;
+}
 
 class AreaAverageSizes : public testing::TestWithParam<Size> {};
 

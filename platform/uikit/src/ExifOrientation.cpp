@@ -1,6 +1,7 @@
 #include "ExifOrientation.h"
 
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -35,7 +36,7 @@ private:
     bool bigEndian_;
 };
 
-ExifOrientation orientationInTiff(std::span<const std::uint8_t> tiff) {
+ExifOrientation readTiffOrientation(std::span<const std::uint8_t> tiff) {
     if (tiff.size() < 8)
         return uprightOrientation;
     bool bigEndian;
@@ -73,14 +74,15 @@ ExifOrientation orientationInTiff(std::span<const std::uint8_t> tiff) {
 
 } // namespace
 
-ExifOrientation readExifOrientation(std::span<const std::uint8_t> jpeg) {
+void forEachJpegSegment(std::span<const std::uint8_t> jpeg,
+                        const std::function<bool(std::uint8_t, std::span<const std::uint8_t>)>& visit) {
     if (jpeg.size() < 2 || jpeg[0] != 0xFF || jpeg[1] != 0xD8)
-        return uprightOrientation;
+        return;
     std::size_t at = 2;
     // Walk the marker segments up to the start of the picture data.
     while (at + 1 < jpeg.size()) {
         if (jpeg[at] != 0xFF)
-            return uprightOrientation;
+            return;
         const std::uint8_t marker = jpeg[at + 1];
         if (marker == 0xFF) { // fill byte
             ++at;
@@ -90,19 +92,35 @@ ExifOrientation readExifOrientation(std::span<const std::uint8_t> jpeg) {
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) // no length
             continue;
         if (marker == 0xD9 || marker == 0xDA) // end of image, start of scan
-            return uprightOrientation;
+            return;
         if (at + 2 > jpeg.size())
-            return uprightOrientation;
+            return;
         const std::size_t length = (std::size_t{jpeg[at]} << 8) | jpeg[at + 1];
         if (length < 2 || length > jpeg.size() - at)
-            return uprightOrientation;
-        const auto body = jpeg.subspan(at + 2, length - 2);
-        if (marker == 0xE1 && body.size() >= sizeof exifHeader &&
-            std::memcmp(body.data(), exifHeader, sizeof exifHeader) == 0)
-            return orientationInTiff(body.subspan(sizeof exifHeader));
+            return;
+        if (!visit(marker, jpeg.subspan(at + 2, length - 2)))
+            return;
         at += length;
     }
-    return uprightOrientation;
+}
+
+ExifOrientation readExifOrientation(std::span<const std::uint8_t> jpeg) {
+    ExifOrientation orientation = uprightOrientation;
+    forEachJpegSegment(jpeg, [&](std::uint8_t marker, std::span<const std::uint8_t> body) {
+        if (marker != 0xE1 || body.size() < sizeof exifHeader ||
+            std::memcmp(body.data(), exifHeader, sizeof exifHeader) != 0)
+            return true;
+        orientation = readTiffOrientation(body.subspan(sizeof exifHeader));
+        return false;
+    });
+    return orientation;
+}
+
+ExifOrientation readExifBlockOrientation(std::span<const std::uint8_t> block) {
+    // Some writers keep the JPEG segment's "Exif" header in a PNG's block too.
+    if (block.size() >= sizeof exifHeader && std::memcmp(block.data(), exifHeader, sizeof exifHeader) == 0)
+        block = block.subspan(sizeof exifHeader);
+    return readTiffOrientation(block);
 }
 
 Bitmap oriented(Bitmap stored, ExifOrientation orientation) {

@@ -27,6 +27,17 @@ bool fitsTurboJpeg(std::span<const std::uint8_t> bytes) {
     return bytes.size() <= std::numeric_limits<unsigned long>::max();
 }
 
+bool hasAdobeSegment(std::span<const std::uint8_t> jpeg) {
+    constexpr std::uint8_t adobe[5] = {'A', 'd', 'o', 'b', 'e'};
+    bool found = false;
+    forEachJpegSegment(jpeg, [&](std::uint8_t marker, std::span<const std::uint8_t> body) {
+        found = marker == 0xEE && body.size() >= sizeof adobe &&
+                std::memcmp(body.data(), adobe, sizeof adobe) == 0;
+        return !found;
+    });
+    return found;
+}
+
 std::optional<ImageHeader> readJpegHeader(std::span<const std::uint8_t> bytes) {
     TurboJpeg handle(tjInitDecompress());
     if (!handle || !fitsTurboJpeg(bytes))
@@ -37,14 +48,51 @@ std::optional<ImageHeader> readJpegHeader(std::span<const std::uint8_t> bytes) {
         return std::nullopt;
     if (width <= 0 || height <= 0)
         return std::nullopt;
+    JpegInks inks = JpegInks::none;
+    if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK)
+        inks = hasAdobeSegment(bytes) ? JpegInks::inverted : JpegInks::plain;
     return ImageHeader{ImageFormat::jpeg, static_cast<std::size_t>(width), static_cast<std::size_t>(height),
-                       readExifOrientation(bytes)};
+                       readExifOrientation(bytes), inks};
 }
 
-// Reads a PNG from memory with libpng's row interface, with the same transformations as its
-// simplified interface applies for 8-bit RGBA (what this decoder used to call): palette, grey
-// and 16-bit samples expanded or scaled to 8-bit RGBA, 16-bit samples taken as linear and
-// others as sRGB, alpha left straight, opaque alpha added where there is none.
+// The orientation in a PNG's eXIf chunk, which stands before the pixel data; upright without
+// one. Walks the chunk headers only, each checked against the bytes.
+ExifOrientation readPngOrientation(std::span<const std::uint8_t> png) {
+    std::size_t at = sizeof pngSignature;
+    while (png.size() - at >= 12) {
+        const std::size_t length = (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) |
+                                   (std::size_t{png[at + 2]} << 8) | png[at + 3];
+        const auto type = png.subspan(at + 4, 4);
+        if (length > png.size() - at - 12)
+            break;
+        if (std::memcmp(type.data(), "IDAT", 4) == 0 || std::memcmp(type.data(), "IEND", 4) == 0)
+            break;
+        if (std::memcmp(type.data(), "eXIf", 4) == 0)
+            return readExifBlockOrientation(png.subspan(at + 8, length));
+        at += 12 + length;
+    }
+    return uprightOrientation;
+}
+
+// Turns inks, as the decoder hands them over (four bytes a pixel in place of RGBA), into opaque
+// RGB: each colour is what its ink and the black leave of the paper's white.
+void inksToRgb(Bitmap& bitmap, JpegInks inks) {
+    const bool inverted = inks == JpegInks::inverted;
+    auto& pixels = bitmap.pixels();
+    for (std::size_t k = 0; k < pixels.size(); k += 4) {
+        const unsigned black = inverted ? pixels[k + 3] : 255u - pixels[k + 3];
+        for (std::size_t c = 0; c < 3; ++c) {
+            const unsigned paper = inverted ? pixels[k + c] : 255u - pixels[k + c];
+            pixels[k + c] = static_cast<std::uint8_t>((paper * black + 127) / 255);
+        }
+        pixels[k + 3] = 255;
+    }
+}
+
+// Reads a PNG from memory with libpng's row interface: palette, grey and 16-bit samples expanded
+// or scaled to 8-bit RGBA, alpha left straight, opaque alpha added where there is none. A file
+// that states no gamma is taken as sRGB whatever its depth, as viewers show it (libpng's
+// simplified interface would take 16-bit samples as linear light and wash them out).
 //
 // libpng reports errors by a long jump. Every call that can fail runs in one of the small
 // members below, which set the jump's target and hold no C++ object that would need a
@@ -87,13 +135,12 @@ public:
         png_set_expand(png_);
         if ((colorType & PNG_COLOR_MASK_COLOR) == 0)
             png_set_gray_to_rgb(png_);
-        // The first call sets the gamma assumed for a file that states none.
-        png_set_alpha_mode_fixed(png_, PNG_ALPHA_PNG, bitDepth == 16 ? PNG_GAMMA_LINEAR : PNG_DEFAULT_sRGB);
+        // Also the gamma assumed for a file that states none.
+        png_set_alpha_mode_fixed(png_, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
         if (bitDepth == 16)
             png_set_scale_16(png_);
         if (!alpha)
             png_set_add_alpha(png_, 0xff, PNG_FILLER_AFTER);
-        png_set_alpha_mode_fixed(png_, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
         passes_ = png_set_interlace_handling(png_);
         png_read_update_info(png_, info_);
         return png_get_color_type(png_, info_) == PNG_COLOR_TYPE_RGBA &&
@@ -145,7 +192,7 @@ std::optional<ImageHeader> readPngHeader(std::span<const std::uint8_t> bytes) {
     PngReader reader(bytes);
     if (!reader.readInfo() || !withinPngLimits(reader))
         return std::nullopt;
-    return ImageHeader{ImageFormat::png, reader.width(), reader.height()};
+    return ImageHeader{ImageFormat::png, reader.width(), reader.height(), readPngOrientation(bytes)};
 }
 
 // The whole picture; only for one within the interlaced budget.
@@ -195,12 +242,16 @@ std::optional<Bitmap> decodeJpeg(std::span<const std::uint8_t> bytes, const Imag
     if (!bitmap)
         return std::nullopt;
     // Progressive files with absurd scan counts are refused rather than decoded for minutes.
+    // Inks come four bytes a pixel, as RGBA does, and are turned into colours in place.
     const int result =
         tjDecompress2(handle.get(), bytes.data(), static_cast<unsigned long>(bytes.size()),
-                      bitmap->pixels().data(), scaledWidth, 0, scaledHeight, TJPF_RGBA, TJFLAG_LIMITSCANS);
+                      bitmap->pixels().data(), scaledWidth, 0, scaledHeight,
+                      header.inks == JpegInks::none ? TJPF_RGBA : TJPF_CMYK, TJFLAG_LIMITSCANS);
     // A warning (a truncated file, say) still leaves a usable picture, as the platform shows it.
     if (result != 0 && tjGetErrorCode(handle.get()) != TJERR_WARNING)
         return std::nullopt;
+    if (header.inks != JpegInks::none)
+        inksToRgb(*bitmap, header.inks);
     return oriented(std::move(*bitmap), header.orientation);
 }
 
@@ -234,22 +285,22 @@ std::optional<Bitmap> decodeImage(std::span<const std::uint8_t> bytes, const Ima
     return std::nullopt;
 }
 
-bool drawPng(std::span<const std::uint8_t> bytes, Bitmap& target, double x, double y, double width,
-             double height) {
+bool drawPng(std::span<const std::uint8_t> bytes, ExifOrientation orientation, Bitmap& target, double x,
+             double y, double width, double height) {
     PngReader reader(bytes);
     if (!reader.readInfo() || !withinPngLimits(reader))
         return false;
     if (reader.interlaced()) {
-        const auto whole = decodePng(reader);
+        auto whole = decodePng(reader);
         if (!whole)
             return false;
-        drawScaled(*whole, target, x, y, width, height);
+        drawScaled(oriented(std::move(*whole), orientation), target, x, y, width, height);
         return true;
     }
     if (!reader.startRgba())
         return false;
     RowResampler resampler(reader.width(), reader.height(), target.width(), target.height(), x, y, width,
-                           height);
+                           height, orientation);
     std::vector<std::uint8_t> row(reader.width() * 4);
     for (std::size_t line = 0; line < reader.height(); ++line) {
         if (!reader.readRow(row.data()))

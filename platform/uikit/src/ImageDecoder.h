@@ -12,12 +12,17 @@ namespace uikit::detail {
 
 enum class ImageFormat { jpeg, png };
 
-// The stored size in pixels and, for a JPEG, the Exif orientation that turns it upright.
+// How a JPEG stores its colours: as red, green and blue (or grey), or as inks. Adobe's
+// applications write inks inverted (0 is full ink) and mark the file with their segment.
+enum class JpegInks { none, plain, inverted };
+
+// The stored size in pixels, the Exif orientation that turns it upright, and a JPEG's inks.
 struct ImageHeader {
     ImageFormat format;
     std::size_t width;
     std::size_t height;
     ExifOrientation orientation = uprightOrientation;
+    JpegInks inks = JpegInks::none;
 
     std::size_t orientedWidth() const { return swapsSides(orientation) ? height : width; }
     std::size_t orientedHeight() const { return swapsSides(orientation) ? width : height; }
@@ -33,7 +38,8 @@ inline constexpr std::size_t maximumSourcePixelCount = 16384 * 16384;
 // more than a widget should spend on one thumbnail. Other PNGs are drawn a row at a time.
 inline constexpr std::size_t maximumInterlacedDecodeBytes = 64 * 1024 * 1024;
 
-// Reads only the header: which format the bytes claim and the image's size in pixels. Nothing
+// Reads only the header: which format the bytes claim, the image's size in pixels and its
+// orientation (a JPEG's Exif segment, a PNG's eXIf chunk before its pixels). Nothing
 // for bytes that are neither a JPEG nor a PNG, whose header is malformed, or whose size is over
 // the limit, and for an interlaced PNG over its budget.
 std::optional<ImageHeader> readImageHeader(std::span<const std::uint8_t> bytes);
@@ -46,11 +52,12 @@ std::optional<ImageHeader> readImageHeader(std::span<const std::uint8_t> bytes);
 std::optional<Bitmap> decodeImage(std::span<const std::uint8_t> bytes, const ImageHeader& header,
                                   std::size_t minimumWidth, std::size_t minimumHeight);
 
-// Draws a PNG into the rectangle of the target as drawScaled would draw its full decode, but
-// reading it a row at a time into the resampler, so that only a few rows of it are held whatever
-// its size; an interlaced one is decoded whole (see its budget). False, with the target left as
-// it was, when the bytes do not decode.
-bool drawPng(std::span<const std::uint8_t> bytes, Bitmap& target, double x, double y, double width,
-             double height);
+// Draws a PNG, turned upright as the orientation says, into the rectangle of the target as
+// drawScaled would draw its upright full decode, but reading it a row at a time into the
+// resampler, so that only a few rows of it are held whatever its size; an interlaced one is
+// decoded whole (see its budget). False, with the target left as it was, when the bytes do not
+// decode.
+bool drawPng(std::span<const std::uint8_t> bytes, ExifOrientation orientation, Bitmap& target, double x,
+             double y, double width, double height);
 
 } // namespace uikit::detail

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace uikit::detail {
 
@@ -39,12 +40,32 @@ std::vector<Span> spans(std::size_t sourceLength, double targetOrigin, double ta
     return result;
 }
 
+// Whether the stored picture's columns (or rows) run against the upright picture's axis.
+bool flipsColumns(ExifOrientation o) {
+    return o == 2 || o == 3 || o == 7 || o == 8;
+}
+bool flipsRows(ExifOrientation o) {
+    return o == 3 || o == 4 || o == 6 || o == 7;
+}
+
 } // namespace
 
 RowResampler::RowResampler(std::size_t sourceWidth, std::size_t sourceHeight, std::size_t targetWidth,
-                           std::size_t targetHeight, double x, double y, double width, double height)
-    : sourceWidth_(sourceWidth)
+                           std::size_t targetHeight, double x, double y, double width, double height,
+                           ExifOrientation orientation)
+    : orientation_(orientation >= 1 && orientation <= 8 ? orientation : uprightOrientation)
+    , sourceWidth_(sourceWidth)
     , sourceHeight_(sourceHeight) {
+    // Express the target and the rectangle along the stored picture's axes.
+    if (swapsSides(orientation_)) {
+        std::swap(targetWidth, targetHeight);
+        std::swap(x, y);
+        std::swap(width, height);
+    }
+    if (flipsColumns(orientation_))
+        x = static_cast<double>(targetWidth) - x - width;
+    if (flipsRows(orientation_))
+        y = static_cast<double>(targetHeight) - y - height;
     if (sourceWidth == 0 || sourceHeight == 0 || !(width > 0) || !(height > 0) || !std::isfinite(x) ||
         !std::isfinite(y))
         return;
@@ -171,9 +192,32 @@ void RowResampler::addRow(const std::uint8_t* pixels) {
 void RowResampler::drawInto(Bitmap& target) const {
     if (!drawn_ || nextFinish_ < rows_.size())
         return;
-    const std::size_t width = std::min(drawn_->width(), target.width() - std::min(x0_, target.width()));
-    for (std::size_t y = 0; y < drawn_->height() && y0_ + y < target.height(); ++y)
-        std::memcpy(target.row(y0_ + y) + x0_ * 4, drawn_->row(y), width * 4);
+    if (orientation_ == uprightOrientation) {
+        const std::size_t width = std::min(drawn_->width(), target.width() - std::min(x0_, target.width()));
+        for (std::size_t y = 0; y < drawn_->height() && y0_ + y < target.height(); ++y)
+            std::memcpy(target.row(y0_ + y) + x0_ * 4, drawn_->row(y), width * 4);
+        return;
+    }
+    const bool swap = swapsSides(orientation_);
+    // The target's sides along the stored picture's axes, as the constructor saw them.
+    const std::size_t alongColumns = swap ? target.height() : target.width();
+    const std::size_t alongRows = swap ? target.width() : target.height();
+    for (std::size_t j = 0; j < drawn_->height(); ++j) {
+        std::size_t q = y0_ + j;
+        if (q >= alongRows)
+            break;
+        if (flipsRows(orientation_))
+            q = alongRows - 1 - q;
+        for (std::size_t i = 0; i < drawn_->width(); ++i) {
+            std::size_t p = x0_ + i;
+            if (p >= alongColumns)
+                break;
+            if (flipsColumns(orientation_))
+                p = alongColumns - 1 - p;
+            const std::size_t tx = swap ? q : p, ty = swap ? p : q;
+            std::memcpy(target.row(ty) + tx * 4, drawn_->row(j) + i * 4, 4);
+        }
+    }
 }
 
 } // namespace uikit::detail

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExifOrientation.h"
 #include "uikit/Bitmap.h"
 
 #include <cstddef>
@@ -17,10 +18,12 @@ namespace uikit::detail {
 // the drawn rectangle are kept.
 class RowResampler {
 public:
-    // Draws a sourceWidth × sourceHeight picture into [x, x + width) × [y, y + height) of a
-    // target of targetWidth × targetHeight pixels, clipped to it.
+    // Draws a sourceWidth × sourceHeight picture, as stored, into [x, x + width) × [y, y + height)
+    // of a target of targetWidth × targetHeight pixels, clipped to it, turned upright as the
+    // orientation says (the rectangle is the upright picture's).
     RowResampler(std::size_t sourceWidth, std::size_t sourceHeight, std::size_t targetWidth,
-                 std::size_t targetHeight, double x, double y, double width, double height);
+                 std::size_t targetHeight, double x, double y, double width, double height,
+                 ExifOrientation orientation = uprightOrientation);
 
     // Takes the next source row: sourceWidth pixels of 8-bit RGBA with straight alpha. Rows past
     // the source height are ignored.
@@ -45,6 +48,9 @@ private:
     // Averages the columns of a finished line into target row ty.
     void finishRow(std::size_t ty, const std::vector<float>& line, double rowWeight);
 
+    // Resampling works in the target's frame turned back to the stored picture's axes; drawInto
+    // turns the drawn pixels into the target's own.
+    ExifOrientation orientation_ = uprightOrientation;
     std::size_t sourceWidth_ = 0;
     std::size_t sourceHeight_ = 0;
     std::size_t x0_ = 0, y0_ = 0;

@@ -15,7 +15,6 @@ std::shared_ptr<const UIImage> UIImage::fromData(std::vector<std::uint8_t> data)
     image->encoded_ = std::move(data);
     image->pixelWidth_ = header->orientedWidth();
     image->pixelHeight_ = header->orientedHeight();
-    image->orientation_ = header->orientation;
     return image;
 }
 
@@ -32,39 +31,41 @@ CGSize UIImage::size() const {
     return {static_cast<double>(pixelWidth_) / scale_, static_cast<double>(pixelHeight_) / scale_};
 }
 
-void UIImage::draw(CGRect rect) const {
+bool UIImage::draw(CGRect rect) const {
     auto* context = detail::currentImageContext();
     if (!context || isEmpty())
-        return;
+        return false;
     Bitmap* target = detail::bitmapOf(*context);
     if (!target)
-        return;
+        return false;
     const double scale = detail::scaleOf(*context);
     const double x = rect.origin.x * scale, y = rect.origin.y * scale;
     const double width = rect.size.width * scale, height = rect.size.height * scale;
     if (!(width > 0) || !(height > 0))
-        return;
+        return false;
     if (bitmap_) {
         drawScaled(*bitmap_, *target, x, y, width, height);
-        return;
+        return true;
     }
-    if (encoded_[0] != 0xFF) {
+    // Read again rather than kept: the header is a few hundred bytes into the data.
+    const auto header = detail::readImageHeader(encoded_);
+    if (!header)
+        return false;
+    if (header->format == detail::ImageFormat::png) {
         // A PNG goes through the resampler a row at a time: a large one is never held whole.
-        detail::drawPng(encoded_, *target, x, y, width, height);
-        return;
+        return detail::drawPng(encoded_, header->orientation, *target, x, y, width, height);
     }
-    const bool swapped = detail::swapsSides(orientation_);
-    const detail::ImageHeader header{
-        encoded_[0] == 0xFF ? detail::ImageFormat::jpeg : detail::ImageFormat::png,
-        swapped ? pixelHeight_ : pixelWidth_, swapped ? pixelWidth_ : pixelHeight_, orientation_};
     // The decoded pixels live only for this call: the caller keeps what was drawn, not the photo.
     const auto wanted = [](double v) {
         return std::isfinite(v) && v < static_cast<double>(Bitmap::maximumPixelCount)
                    ? static_cast<std::size_t>(std::ceil(v))
                    : Bitmap::maximumPixelCount;
     };
-    if (auto decoded = detail::decodeImage(encoded_, header, wanted(width), wanted(height)))
-        drawScaled(*decoded, *target, x, y, width, height);
+    const auto decoded = detail::decodeImage(encoded_, *header, wanted(width), wanted(height));
+    if (!decoded)
+        return false;
+    drawScaled(*decoded, *target, x, y, width, height);
+    return true;
 }
 
 } // namespace uikit

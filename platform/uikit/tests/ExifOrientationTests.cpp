@@ -3,10 +3,13 @@
 #include "uikit/UIImage.h"
 
 #include "TestJpeg.h"
+#include <png.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,9 +21,8 @@ using Colour = std::array<int, 3>;
 
 constexpr Colour red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, yellow{255, 255, 0};
 
-// A JPEG as a camera stores it: red, green, blue and yellow quarters (top left, top right,
-// bottom left, bottom right).
-Bytes quarteredJpeg(int width, int height) {
+// Red, green, blue and yellow quarters (top left, top right, bottom left, bottom right), as RGB.
+std::vector<std::uint8_t> quarteredRgb(int width, int height) {
     std::vector<std::uint8_t> rgb(static_cast<size_t>(width) * height * 3);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -30,7 +32,39 @@ Bytes quarteredJpeg(int width, int height) {
                 rgb[(static_cast<size_t>(y) * width + x) * 3 + k] = static_cast<std::uint8_t>(c[k]);
         }
     }
-    return testing::jpegFromRgb(rgb, width, height);
+    return rgb;
+}
+
+// A JPEG as a camera stores it: the quartered picture.
+Bytes quarteredJpeg(int width, int height) {
+    return testing::jpegFromRgb(quarteredRgb(width, height), width, height);
+}
+
+// The same picture as a PNG.
+Bytes quarteredPng(int width, int height) {
+    const auto rgb = quarteredRgb(width, height);
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr);
+    Bytes bytes(size);
+    png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr);
+    bytes.resize(size);
+    return bytes;
+}
+
+std::uint32_t crc32(const std::uint8_t* bytes, size_t size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
 }
 
 void put(Bytes& bytes, std::uint32_t value, size_t size, bool bigEndian) {
@@ -74,6 +108,20 @@ Bytes withApp1(const Bytes& jpeg, const Bytes& body, std::optional<std::uint32_t
     put(bytes, length.value_or(static_cast<std::uint32_t>(body.size() + 2)), 2, true);
     bytes.insert(bytes.end(), body.begin(), body.end());
     bytes.insert(bytes.end(), jpeg.begin() + 2, jpeg.end());
+    return bytes;
+}
+
+// The PNG with an eXIf chunk holding the block right after its header chunk, where a writer
+// puts it: before the pixels.
+Bytes withExifChunk(const Bytes& png, const Bytes& block) {
+    constexpr size_t headerEnd = 8 + 4 + 4 + 13 + 4;
+    Bytes bytes(png.begin(), png.begin() + headerEnd);
+    put(bytes, static_cast<std::uint32_t>(block.size()), 4, true);
+    const size_t typeAt = bytes.size();
+    bytes.insert(bytes.end(), {'e', 'X', 'I', 'f'});
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    put(bytes, crc32(bytes.data() + typeAt, bytes.size() - typeAt), 4, true);
+    bytes.insert(bytes.end(), png.begin() + headerEnd, png.end());
     return bytes;
 }
 
@@ -129,19 +177,32 @@ const Upright uprightCases[] = {
 };
 
 TEST(ExifOrientationTest, photosShowUprightInEitherByteOrder) {
-    const Bytes stored = quarteredJpeg(64, 32);
-    for (const bool bigEndian : {true, false}) {
-        for (const auto& c : uprightCases) {
-            const std::string what =
-                "orientation " + std::to_string(c.orientation) + (bigEndian ? " MM" : " II");
-            const auto image = UIImage::fromData(withApp1(
-                stored, exif(orientationTiff(static_cast<std::uint32_t>(c.orientation), bigEndian))));
-            ASSERT_TRUE(image) << what;
-            const CGSize upright = c.orientation >= 5 ? CGSize{32, 64} : CGSize{64, 32};
-            EXPECT_EQ(image->size(), upright) << what;
-            const auto drawn = redraw(*image, upright);
-            ASSERT_TRUE(drawn && drawn->bitmap()) << what;
-            EXPECT_EQ(names(corners(*drawn->bitmap())), names(c.corners)) << what;
+    // A JPEG keeps its Exif in a segment, a PNG in a chunk (some writers keep the segment's
+    // header there too).
+    const Bytes jpeg = quarteredJpeg(64, 32), png = quarteredPng(64, 32);
+    const struct {
+        const char* what;
+        std::function<Bytes(const Bytes&)> withOrientation;
+    } formats[] = {
+        {"JPEG", [&](const Bytes& tiffBlock) { return withApp1(jpeg, exif(tiffBlock)); }},
+        {"PNG", [&](const Bytes& tiffBlock) { return withExifChunk(png, tiffBlock); }},
+        {"PNG with an Exif header",
+         [&](const Bytes& tiffBlock) { return withExifChunk(png, exif(tiffBlock)); }},
+    };
+    for (const auto& format : formats) {
+        for (const bool bigEndian : {true, false}) {
+            for (const auto& c : uprightCases) {
+                const std::string what = std::string(format.what) + " orientation " +
+                                         std::to_string(c.orientation) + (bigEndian ? " MM" : " II");
+                const auto image = UIImage::fromData(format.withOrientation(
+                    orientationTiff(static_cast<std::uint32_t>(c.orientation), bigEndian)));
+                ASSERT_TRUE(image) << what;
+                const CGSize upright = c.orientation >= 5 ? CGSize{32, 64} : CGSize{64, 32};
+                EXPECT_EQ(image->size(), upright) << what;
+                const auto drawn = redraw(*image, upright);
+                ASSERT_TRUE(drawn && drawn->bitmap()) << what;
+                EXPECT_EQ(names(corners(*drawn->bitmap())), names(c.corners)) << what;
+            }
         }
     }
 }

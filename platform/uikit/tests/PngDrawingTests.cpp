@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -25,7 +27,15 @@ struct PngKind {
     bool interlaced = false;
     bool transparency = false; // a tRNS chunk (palette alphas, or one transparent grey or colour)
     double gamma = 0;          // a gAMA chunk when not 0
+    int orientation = 0;       // an eXIf chunk with this orientation when not 0
 };
+
+// A big-endian TIFF block with one Orientation entry.
+Bytes orientationBlock(int orientation) {
+    return {'M',  'M',  0, 42, 0, 0, 0, 8, 0, 1,
+            0x01, 0x12, 0, 3,  0, 0, 0, 1, 0, static_cast<std::uint8_t>(orientation),
+            0,    0,    0, 0,  0, 0};
+}
 
 int channels(int colorType) {
     switch (colorType) {
@@ -56,7 +66,8 @@ void flushNothing(png_structp) {}
 
 // No C++ object with a destructor lives in this frame: libpng's errors jump back into it.
 bool writePng(png_structp png, png_infop info, const PngKind& kind, png_uint_32 width, png_uint_32 height,
-              const std::function<void(std::size_t, png_bytep)>& fillRow, png_bytep row, Bytes* out) {
+              const std::function<void(std::size_t, png_bytep)>& fillRow, png_bytep row,
+              const Bytes& exifBlock, Bytes* out) {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, out, appendTo, flushNothing);
@@ -83,6 +94,9 @@ bool writePng(png_structp png, png_infop info, const PngKind& kind, png_uint_32 
     }
     if (kind.gamma > 0)
         png_set_gAMA(png, info, kind.gamma);
+    if (!exifBlock.empty())
+        png_set_eXIf_1(png, info, static_cast<png_uint_32>(exifBlock.size()),
+                       const_cast<png_bytep>(exifBlock.data()));
     png_write_info(png, info);
     const int passes = png_set_interlace_handling(png);
     for (int pass = 0; pass < passes; ++pass) {
@@ -95,18 +109,32 @@ bool writePng(png_structp png, png_infop info, const PngKind& kind, png_uint_32 
     return true;
 }
 
-enum class Content { noise, flat };
+enum class Content { noise, flat, level116 };
+
+// A 16-bit sample as libpng scales it to 8 bits.
+png_byte scaledTo8Bits(std::uint32_t sample) {
+    int value = static_cast<int>((sample >> 8) & 0xFF);
+    value += ((static_cast<int>(sample & 0xFF) - value + 128) * 65535) >> 24;
+    return static_cast<png_byte>(value);
+}
 
 // A PNG of that kind filled with noise; a quarter of the pixels have the zero sample, which is
 // the transparent one where the kind has tRNS, and pixels with an alpha channel are transparent
-// with a loud colour just as often. A flat one has every sample at its largest value.
-Bytes makePng(const PngKind& kind, std::size_t width, std::size_t height, Content content = Content::noise) {
+// with a loud colour just as often. A flat one has every sample at its largest value; level116
+// has every sample at 116 (0x7474 in 16 bits). The 8-bit twin of a 16-bit kind is stored with 8
+// bits, each sample scaled down from the 16-bit one.
+Bytes makePng(const PngKind& storedKind, std::size_t width, std::size_t height,
+              Content content = Content::noise, bool eightBitTwin = false) {
+    const bool twin = eightBitTwin && storedKind.bitDepth == 16;
+    PngKind kind = storedKind;
+    if (twin)
+        kind.bitDepth = 8;
     const int n = channels(kind.colorType);
     const std::size_t rowBytes = (width * static_cast<std::size_t>(n * kind.bitDepth) + 7) / 8;
     const auto fill = [&](std::size_t y, png_bytep row) {
         std::memset(row, 0, rowBytes);
-        if (content == Content::flat) {
-            std::memset(row, 0xFF, rowBytes);
+        if (content != Content::noise) {
+            std::memset(row, content == Content::flat ? 0xFF : 0x74, rowBytes);
             return;
         }
         for (std::size_t x = 0; x < width; ++x) {
@@ -116,7 +144,9 @@ Bytes makePng(const PngKind& kind, std::size_t width, std::size_t height, Conten
                 if (zero && (n == 2 || n == 4) && c < n - 1)
                     v = c == 1 ? 0xFFFFFFFFu : 0; // loud colour under zero alpha
                 const std::size_t sample = x * static_cast<std::size_t>(n) + static_cast<std::size_t>(c);
-                if (kind.bitDepth == 16) {
+                if (twin) {
+                    row[sample] = scaledTo8Bits(v & 0xFFFF);
+                } else if (kind.bitDepth == 16) {
                     row[sample * 2] = static_cast<png_byte>(v >> 8);
                     row[sample * 2 + 1] = static_cast<png_byte>(v);
                 } else if (kind.bitDepth == 8) {
@@ -132,8 +162,10 @@ Bytes makePng(const PngKind& kind, std::size_t width, std::size_t height, Conten
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     Bytes row(rowBytes), out;
-    const bool written = info && writePng(png, info, kind, static_cast<png_uint_32>(width),
-                                          static_cast<png_uint_32>(height), fill, row.data(), &out);
+    const Bytes exifBlock = kind.orientation > 0 ? orientationBlock(kind.orientation) : Bytes{};
+    const bool written =
+        info && writePng(png, info, kind, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                         fill, row.data(), exifBlock, &out);
     png_destroy_write_struct(&png, &info);
     return written ? out : Bytes{};
 }
@@ -161,23 +193,26 @@ struct Drawing {
 };
 
 // The context's pixels after drawing the image of the bytes into the rectangle; a context
-// starts transparent, so an image that cannot be decoded leaves all zeros.
-Bytes drawnThroughUIImage(const Bytes& bytes, const Drawing& d) {
+// starts transparent, so an image that cannot be decoded leaves all zeros. Whether the image said
+// it was drawn goes to *reported.
+Bytes drawnThroughUIImage(const Bytes& bytes, const Drawing& d, bool* reported = nullptr) {
     const auto image = UIImage::fromData(bytes);
     if (!image)
         return {};
     UIGraphicsBeginImageContextWithOptions({double(d.width), double(d.height)}, false, 1);
-    image->draw(d.rect);
+    const bool wasDrawn = image->draw(d.rect);
+    if (reported)
+        *reported = wasDrawn;
     const auto drawn = UIGraphicsGetImageFromCurrentImageContext();
     UIGraphicsEndImageContext();
     return drawn && drawn->bitmap() ? drawn->bitmap()->pixels() : Bytes{};
 }
 
-Bytes drawnFromFullDecode(const Bytes& bytes, const Drawing& d) {
+Bytes drawnFromFullDecode(const Bytes& bytes, const Drawing& d, detail::ExifOrientation orientation = 1) {
     auto target = Bitmap::make(d.width, d.height);
-    if (const auto decoded = fullDecode(bytes))
-        drawScaled(*decoded, *target, d.rect.origin.x, d.rect.origin.y, d.rect.size.width,
-                   d.rect.size.height);
+    if (auto decoded = fullDecode(bytes))
+        drawScaled(detail::oriented(std::move(*decoded), orientation), *target, d.rect.origin.x,
+                   d.rect.origin.y, d.rect.size.width, d.rect.size.height);
     return target->pixels();
 }
 
@@ -221,10 +256,13 @@ TEST(PngDrawingTest, drawsEveryKindOfPngAsItsFullDecodeDoes) {
             ASSERT_FALSE(png.empty()) << kind.what;
             // An interlaced PNG must show the same picture as the one stored without
             // interlacing (libpng's simplified reader gets interlaced 16-bit grey and alpha
-            // wrong, so its decode of the interlaced file is no reference).
+            // wrong, so its decode of the interlaced file is no reference). A 16-bit one shows
+            // as its 8-bit twin: without a gamma chunk both are sRGB (the simplified reader
+            // would take 16-bit samples as linear light).
             PngKind plain = kind;
             plain.interlaced = false;
-            const auto expected = drawnFromFullDecode(makePng(plain, c.width, c.height), c.drawing);
+            const auto expected =
+                drawnFromFullDecode(makePng(plain, c.width, c.height, Content::noise, true), c.drawing);
             const auto drawn = drawnThroughUIImage(png, c.drawing);
             ASSERT_EQ(drawn.size(), expected.size()) << kind.what << " " << c.width << "x" << c.height;
             EXPECT_TRUE(drawn == expected) << kind.what << " " << c.width << "x" << c.height;
@@ -252,13 +290,79 @@ TEST(PngDrawingTest, damagedPngsDrawAsTheirFullDecodeDoes) {
         if (round % 3 == 0)
             damaged.resize(60 + next() % (damaged.size() - 60));
         const auto expected = drawnFromFullDecode(damaged, drawing);
-        const auto drawn = drawnThroughUIImage(damaged, drawing);
+        bool reported = false;
+        const auto drawn = drawnThroughUIImage(damaged, drawing, &reported);
         if (drawn.empty())
             continue; // the header itself no longer reads
         ASSERT_TRUE(drawn == expected) << "round " << round;
-        failed += !fullDecode(damaged);
+        const bool decodes = fullDecode(damaged).has_value();
+        EXPECT_EQ(reported, decodes) << "round " << round << ": drawing reports whether it drew";
+        failed += !decodes;
     }
     EXPECT_GT(failed, 0) << "some damage must make the decode fail";
+}
+
+TEST(PngDrawingTest, sixteenBitSamplesWithoutAGammaChunkAreSrgbAsEightBitOnesAre) {
+    const PngKind kinds16[] = {
+        {"8-bit grey", PNG_COLOR_TYPE_GRAY, 8},
+        {"16-bit grey", PNG_COLOR_TYPE_GRAY, 16},
+        {"16-bit RGB", PNG_COLOR_TYPE_RGB, 16},
+        {"interlaced 16-bit RGB", PNG_COLOR_TYPE_RGB, 16, true},
+    };
+    const Drawing drawing{4, 4, {{0, 0}, {4, 4}}};
+    for (const auto& kind : kinds16) {
+        const auto drawn = drawnThroughUIImage(makePng(kind, 8, 8, Content::level116), drawing);
+        ASSERT_EQ(drawn.size(), 4u * 4 * 4) << kind.what;
+        EXPECT_EQ(drawn[0], 116) << kind.what;
+        EXPECT_EQ(drawn[1], 116) << kind.what;
+        EXPECT_EQ(drawn[2], 116) << kind.what;
+        EXPECT_EQ(drawn[3], 255) << kind.what;
+    }
+}
+
+TEST(PngDrawingTest, exifOrientationTurnsThePngAsItsUprightFullDecodeDraws) {
+    // Row by row and interlaced, reduced, enlarged, distorted and clipped: every orientation
+    // draws what the upright full decode draws, within a rounding step.
+    const PngKind stored[] = {
+        {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8},
+        {"interlaced RGB", PNG_COLOR_TYPE_RGB, 8, true},
+    };
+    const struct {
+        std::size_t width, height;
+        Drawing drawing; // of the upright picture
+    } cases[] = {
+        {300, 200, {150, 100, {{0, 0}, {150, 100}}}},
+        {7, 5, {30, 42, {{0, 0}, {30, 42}}}},
+        {400, 300, {60, 60, {{-7.5, 12.25}, {90, 30}}}},
+    };
+    for (const auto& base : stored) {
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            PngKind kind = base;
+            kind.orientation = orientation;
+            PngKind plain = base;
+            plain.interlaced = false;
+            for (const auto& c : cases) {
+                const std::string what = std::string(kind.what) + ", orientation " +
+                                         std::to_string(orientation) + ", " + std::to_string(c.width) + "x" +
+                                         std::to_string(c.height);
+                const auto png = makePng(kind, c.width, c.height);
+                const auto image = UIImage::fromData(png);
+                ASSERT_TRUE(image) << what;
+                const bool swapped = orientation >= 5;
+                EXPECT_EQ(image->size(), (CGSize{double(swapped ? c.height : c.width),
+                                                 double(swapped ? c.width : c.height)}))
+                    << what;
+                const auto expected =
+                    drawnFromFullDecode(makePng(plain, c.width, c.height), c.drawing, orientation);
+                const auto drawn = drawnThroughUIImage(png, c.drawing);
+                ASSERT_EQ(drawn.size(), expected.size()) << what;
+                int worst = 0;
+                for (std::size_t k = 0; k < drawn.size(); ++k)
+                    worst = std::max(worst, std::abs(int{drawn[k]} - int{expected[k]}));
+                EXPECT_LE(worst, 1) << what;
+            }
+        }
+    }
 }
 
 TEST(PngDrawingTest, interlacedPngsAreDecodedWholeOnlyWithinTheirBudget) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -110,6 +111,54 @@ TEST(UIImageTest, drawingKeepsTheColours) {
             EXPECT_NEAR(px[1], c.g, 4) << c.what;
             EXPECT_NEAR(px[2], c.b, 4) << c.what;
             EXPECT_EQ(px[3], c.a) << c.what;
+        }
+    }
+}
+
+// Some editors and scanners store inks, not colours. Each quarter of the photo is one ink mix;
+// drawn, it shows the colour the inks leave of white paper.
+TEST(UIImageTest, inkJpegsShowTheirColours) {
+    struct Quarter {
+        std::array<int, 4> cmyk; // ink amounts, 255 is full ink
+        std::array<int, 3> rgb;
+    };
+    const Quarter quarters[4] = {
+        {{255, 0, 0, 0}, {0, 255, 255}},     // cyan
+        {{0, 255, 255, 0}, {255, 0, 0}},     // red
+        {{0, 0, 0, 128}, {127, 127, 127}},   // half black
+        {{0, 102, 204, 51}, {204, 122, 41}}, // an orange under some black
+    };
+    const struct {
+        const char* what;
+        bool ycck, adobeSegment, inverted;
+    } cases[] = {
+        {"CMYK, Adobe's inverted form", false, true, true},
+        {"YCCK, Adobe's inverted form", true, true, true},
+        {"CMYK without Adobe's segment", false, false, false},
+    };
+    constexpr int side = 64;
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> inks(side * side * 4);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    const int amount = quarters[(y >= side / 2) * 2 + (x >= side / 2)].cmyk[k];
+                    inks[(static_cast<size_t>(y) * side + x) * 4 + k] =
+                        static_cast<std::uint8_t>(c.inverted ? 255 - amount : amount);
+                }
+        const auto image = UIImage::fromData(testing::jpegFromInks(inks, side, side, c.ycck, c.adobeSegment));
+        ASSERT_TRUE(image) << c.what;
+        UIGraphicsBeginImageContextWithOptions({side, side}, false, 1);
+        EXPECT_TRUE(image->draw({{0, 0}, {side, side}})) << c.what;
+        const auto drawn = UIGraphicsGetImageFromCurrentImageContext();
+        UIGraphicsEndImageContext();
+        ASSERT_TRUE(drawn && drawn->bitmap()) << c.what;
+        for (int q = 0; q < 4; ++q) {
+            const auto* px = drawn->bitmap()->row(static_cast<size_t>(side / 4 + q / 2 * side / 2)) +
+                             static_cast<size_t>(side / 4 + q % 2 * side / 2) * 4;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(px[k], quarters[q].rgb[k], 6) << c.what << ", quarter " << q << ", channel " << k;
+            EXPECT_EQ(px[3], 255) << c.what << ", quarter " << q;
         }
     }
 }

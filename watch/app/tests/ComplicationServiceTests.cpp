@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <ostream>
 
 namespace watch {
 namespace {
@@ -42,9 +43,9 @@ TEST_F(ComplicationServiceTest, RingTextAndFractionFollowTheNewestValue) {
         std::string text;
         float fraction;
     };
-    const Case cases[] = {{std::nullopt, "-", 0.0f}, {0, "0", 0.0f},        {80, "80", 0.0f},
-                          {84, "84", 0.0f},          {85, "85", 0.0625f},   {90, "90", 0.375f},
-                          {95, "95", 0.6875f},       {100, "100", 1.0f},    {101, "101", 1.0625f}};
+    const Case cases[] = {{std::nullopt, "-", 0.0f}, {0, "0", 0.0f},      {80, "80", 0.0f},
+                          {84, "84", 0.0f},          {85, "85", 0.0625f}, {90, "90", 0.375f},
+                          {95, "95", 0.6875f},       {100, "100", 1.0f},  {101, "101", 1.0625f}};
     for (const auto& c : cases) {
         if (c.newest)
             store({oxygen(*c.newest, "2026-12-16T11:00:00Z"), oxygen(99, "2026-12-16T10:00:00Z")});
@@ -73,6 +74,10 @@ struct FamilyCase {
     std::string withNewest97;
 };
 
+void PrintTo(const FamilyCase& c, std::ostream* out) {
+    *out << clockkit::familyName(c.family);
+}
+
 class ComplicationFamilyTest : public ComplicationServiceTest,
                                public ::testing::WithParamInterface<FamilyCase> {};
 
@@ -88,61 +93,77 @@ const std::string gradient = "fill gauge, colors [systemBlue #0A84FF, systemBlue
 INSTANTIATE_TEST_SUITE_P(
     Families, ComplicationFamilyTest,
     ::testing::Values(
-        FamilyCase{CLKComplicationFamily::modularSmall,
-                   "CLKComplicationTemplateModularSmallRingText\n"
-                   "  textProvider: \"-\" tint white #FFFFFF\n  fillFraction: 0\n  ringStyle: closed\n",
-                   "CLKComplicationTemplateModularSmallRingText\n"
-                   "  textProvider: \"97\" tint white #FFFFFF\n  fillFraction: 0.8125\n  ringStyle: closed\n"},
-        FamilyCase{CLKComplicationFamily::circularSmall,
-                   "CLKComplicationTemplateCircularSmallRingText\n"
-                   "  textProvider: \"-\" tint white #FFFFFF\n  fillFraction: 0\n  ringStyle: closed\n",
-                   "CLKComplicationTemplateCircularSmallRingText\n"
-                   "  textProvider: \"97\" tint white #FFFFFF\n  fillFraction: 0.8125\n  ringStyle: closed\n"},
-        FamilyCase{CLKComplicationFamily::extraLarge,
-                   "CLKComplicationTemplateExtraLargeRingText\n"
-                   "  textProvider: \"-\" tint white #FFFFFF\n  fillFraction: 0\n  ringStyle: closed\n",
-                   "CLKComplicationTemplateExtraLargeRingText\n"
-                   "  textProvider: \"97\" tint white #FFFFFF\n  fillFraction: 0.8125\n  ringStyle: closed\n"},
-        FamilyCase{CLKComplicationFamily::utilitarianLarge,
-                   "CLKComplicationTemplateUtilitarianLargeFlat\n"
-                   "  textProvider: \"-% Blood Oxygen\" from format \"%@%@ %@\" with [\"-\" tint white #FFFFFF, "
-                   "\"%\", \"Blood Oxygen\"]\n",
-                   "CLKComplicationTemplateUtilitarianLargeFlat\n"
-                   "  textProvider: \"97% Blood Oxygen\" from format \"%@%@ %@\" with [\"97\" tint white #FFFFFF, "
-                   "\"%\", \"Blood Oxygen\"]\n"},
+        FamilyCase{
+            CLKComplicationFamily::modularSmall,
+            "CLKComplicationTemplateModularSmallRingText\n"
+            "  textProvider: \"-\" tint white #FFFFFF\n  fillFraction: 0\n  ringStyle: closed\n",
+            "CLKComplicationTemplateModularSmallRingText\n"
+            "  textProvider: \"97\" tint white #FFFFFF\n  fillFraction: 0.8125\n  ringStyle: closed\n"},
+        FamilyCase{
+            CLKComplicationFamily::circularSmall,
+            "CLKComplicationTemplateCircularSmallRingText\n"
+            "  textProvider: \"-\" tint white #FFFFFF\n  fillFraction: 0\n  ringStyle: closed\n",
+            "CLKComplicationTemplateCircularSmallRingText\n"
+            "  textProvider: \"97\" tint white #FFFFFF\n  fillFraction: 0.8125\n  ringStyle: closed\n"},
+        FamilyCase{
+            CLKComplicationFamily::extraLarge,
+            "CLKComplicationTemplateExtraLargeRingText\n"
+            "  textProvider: \"-\" tint white #FFFFFF\n  fillFraction: 0\n  ringStyle: closed\n",
+            "CLKComplicationTemplateExtraLargeRingText\n"
+            "  textProvider: \"97\" tint white #FFFFFF\n  fillFraction: 0.8125\n  ringStyle: closed\n"},
+        FamilyCase{
+            CLKComplicationFamily::utilitarianLarge,
+            "CLKComplicationTemplateUtilitarianLargeFlat\n"
+            "  textProvider: \"-% Blood Oxygen\" from format \"%@%@ %@\" with [\"-\" tint white #FFFFFF, "
+            "\"%\", \"Blood Oxygen\"]\n",
+            "CLKComplicationTemplateUtilitarianLargeFlat\n"
+            "  textProvider: \"97% Blood Oxygen\" from format \"%@%@ %@\" with [\"97\" tint white #FFFFFF, "
+            "\"%\", \"Blood Oxygen\"]\n"},
         FamilyCase{CLKComplicationFamily::graphicCircular,
                    "CLKComplicationTemplateGraphicCircularOpenGaugeSimpleText\n"
-                   "  gaugeProvider: " + gradient + ", fill fraction 0\n"
-                   "  bottomTextProvider: \"%\"\n"
-                   "  centerTextProvider: \"-\" tint white #FFFFFF\n",
+                   "  gaugeProvider: " +
+                       gradient +
+                       ", fill fraction 0\n"
+                       "  bottomTextProvider: \"%\"\n"
+                       "  centerTextProvider: \"-\" tint white #FFFFFF\n",
                    "CLKComplicationTemplateGraphicCircularOpenGaugeSimpleText\n"
-                   "  gaugeProvider: " + gradient + ", fill fraction 0.8125\n"
-                   "  bottomTextProvider: \"%\"\n"
-                   "  centerTextProvider: \"97\" tint white #FFFFFF\n"},
+                   "  gaugeProvider: " +
+                       gradient +
+                       ", fill fraction 0.8125\n"
+                       "  bottomTextProvider: \"%\"\n"
+                       "  centerTextProvider: \"97\" tint white #FFFFFF\n"},
         FamilyCase{CLKComplicationFamily::graphicExtraLarge,
                    "CLKComplicationTemplateGraphicExtraLargeCircularOpenGaugeSimpleText\n"
-                   "  gaugeProvider: " + gradient + ", fill fraction 0\n"
-                   "  bottomTextProvider: \"%\" tint white #FFFFFF\n"
-                   "  centerTextProvider: \"-\" tint white #FFFFFF\n",
+                   "  gaugeProvider: " +
+                       gradient +
+                       ", fill fraction 0\n"
+                       "  bottomTextProvider: \"%\" tint white #FFFFFF\n"
+                       "  centerTextProvider: \"-\" tint white #FFFFFF\n",
                    "CLKComplicationTemplateGraphicExtraLargeCircularOpenGaugeSimpleText\n"
-                   "  gaugeProvider: " + gradient + ", fill fraction 0.8125\n"
-                   "  bottomTextProvider: \"%\" tint white #FFFFFF\n"
-                   "  centerTextProvider: \"97\" tint white #FFFFFF\n"},
+                   "  gaugeProvider: " +
+                       gradient +
+                       ", fill fraction 0.8125\n"
+                       "  bottomTextProvider: \"%\" tint white #FFFFFF\n"
+                       "  centerTextProvider: \"97\" tint white #FFFFFF\n"},
         FamilyCase{CLKComplicationFamily::graphicBezel,
                    "CLKComplicationTemplateGraphicBezelCircularText\n"
                    "  circularTemplate:\n"
                    "    CLKComplicationTemplateGraphicCircularOpenGaugeSimpleText\n"
-                   "      gaugeProvider: " + gradient + ", fill fraction 0\n"
-                   "      bottomTextProvider: \"%\"\n"
-                   "      centerTextProvider: \"-\" tint white #FFFFFF\n"
-                   "  textProvider: \"Blood Oxygen\"\n",
+                   "      gaugeProvider: " +
+                       gradient +
+                       ", fill fraction 0\n"
+                       "      bottomTextProvider: \"%\"\n"
+                       "      centerTextProvider: \"-\" tint white #FFFFFF\n"
+                       "  textProvider: \"Blood Oxygen\"\n",
                    "CLKComplicationTemplateGraphicBezelCircularText\n"
                    "  circularTemplate:\n"
                    "    CLKComplicationTemplateGraphicCircularOpenGaugeSimpleText\n"
-                   "      gaugeProvider: " + gradient + ", fill fraction 0.8125\n"
-                   "      bottomTextProvider: \"%\"\n"
-                   "      centerTextProvider: \"97\" tint white #FFFFFF\n"
-                   "  textProvider: \"Blood Oxygen\"\n"},
+                   "      gaugeProvider: " +
+                       gradient +
+                       ", fill fraction 0.8125\n"
+                       "      bottomTextProvider: \"%\"\n"
+                       "      centerTextProvider: \"97\" tint white #FFFFFF\n"
+                       "  textProvider: \"Blood Oxygen\"\n"},
         FamilyCase{CLKComplicationFamily::graphicCorner,
                    "CLKComplicationTemplateGraphicCornerGaugeText\n"
                    "  gaugeProvider: fill gauge, colors [systemBlue #0A84FF] at [0], fill fraction 1\n"
@@ -152,7 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "  outerTextProvider: \"97%\"\n"},
         FamilyCase{CLKComplicationFamily::modularLarge, "no template", "no template"},
         FamilyCase{CLKComplicationFamily::utilitarianSmall, "no template", "no template"},
-        FamilyCase{CLKComplicationFamily::utilitarianSmallFlat, "no template", "no template"}));
+        FamilyCase{CLKComplicationFamily::utilitarianSmallFlat, "no template", "no template"}),
+    [](const ::testing::TestParamInfo<FamilyCase>& info) {
+        return std::string(clockkit::familyName(info.param.family));
+    });
 
 TEST_F(ComplicationServiceTest, RectangularFamilyServesOnlyItsThreeDesigns) {
     for (const char* identifier : {complicationIdentifiers::oxygenSaturation, "Oxygen_Saturation_Waves", ""})
@@ -167,6 +191,10 @@ struct CornerCase {
     std::string outline;
 };
 
+void PrintTo(const CornerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class GraphicCornerTest : public ComplicationServiceTest, public ::testing::WithParamInterface<CornerCase> {};
 
 TEST_P(GraphicCornerTest, ShowsTheNewestReadingAndTheRangeOfItsDay) {
@@ -178,54 +206,55 @@ TEST_P(GraphicCornerTest, ShowsTheNewestReadingAndTheRangeOfItsDay) {
 }
 
 const std::string cornerClass = "CLKComplicationTemplateGraphicCornerGaugeText\n";
-const std::string blueRing = "  gaugeProvider: ring gauge, colors [systemBlue #0A84FF] at [0], fill fraction ";
+const std::string blueRing =
+    "  gaugeProvider: ring gauge, colors [systemBlue #0A84FF] at [0], fill fraction ";
 
 INSTANTIATE_TEST_SUITE_P(
     Days, GraphicCornerTest,
-    ::testing::Values(
-        CornerCase{"AloneOnItsDay",
-                   "UTC",
-                   {oxygen(97, "2026-12-16T08:00:00Z"), oxygen(80, "2026-12-15T23:00:00Z"),
-                    oxygen(99, "2026-12-14T08:00:00Z")},
-                   cornerClass + blueRing + "0.8125\n  outerTextProvider: \"97%\"\n"},
-        CornerCase{"SeveralOnItsDay",
-                   "UTC",
-                   {oxygen(95, "2026-12-16T11:00:00Z"), oxygen(97, "2026-12-16T09:00:00Z"),
-                    oxygen(93, "2026-12-16T07:00:00Z"), oxygen(80, "2026-12-15T23:59:00Z")},
-                   cornerClass + blueRing +
-                       "0.6875\n  leadingTextProvider: \"93\"\n  trailingTextProvider: \"97\"\n"
-                       "  outerTextProvider: \"95%\"\n"},
-        // The last second of a day belongs to it; the next day's first moment does not.
-        CornerCase{"NewestInTheLastSecond",
-                   "UTC",
-                   {oxygen(96, "2026-12-16T23:59:59.500Z"), oxygen(90, "2026-12-16T00:00:00Z"),
-                    oxygen(85, "2026-12-15T23:59:59.900Z")},
-                   cornerClass + blueRing +
-                       "0.75\n  leadingTextProvider: \"90\"\n  trailingTextProvider: \"96\"\n"
-                       "  outerTextProvider: \"96%\"\n"},
-        CornerCase{"AloneInTheLastSecond",
-                   "UTC",
-                   {oxygen(96, "2026-12-16T23:59:59.500Z"), oxygen(85, "2026-12-17T00:00:00Z")},
-                   cornerClass + blueRing + "0.75\n  outerTextProvider: \"96%\"\n"},
-        // The days are those of the watch's zone: 23:30 UTC is already the next day in Tokyo.
-        CornerCase{"DayOfTheWatchZone",
-                   "Asia/Tokyo",
-                   {oxygen(96, "2026-12-16T23:30:00Z"), oxygen(90, "2026-12-16T14:30:00Z")},
-                   cornerClass + blueRing + "0.75\n  outerTextProvider: \"96%\"\n"},
-        // A 25-hour day: its first and last half hours are both in it.
-        CornerCase{"DaylightSavingDay",
-                   "Europe/Berlin",
-                   {oxygen(96, "2026-10-25T22:50:00Z"), oxygen(90, "2026-10-24T22:10:00Z"),
-                    oxygen(86, "2026-10-24T21:50:00Z")},
-                   cornerClass + blueRing +
-                       "0.75\n  leadingTextProvider: \"90\"\n  trailingTextProvider: \"96\"\n"
-                       "  outerTextProvider: \"96%\"\n"}),
+    ::testing::Values(CornerCase{"AloneOnItsDay",
+                                 "UTC",
+                                 {oxygen(97, "2026-12-16T08:00:00Z"), oxygen(80, "2026-12-15T23:00:00Z"),
+                                  oxygen(99, "2026-12-14T08:00:00Z")},
+                                 cornerClass + blueRing + "0.8125\n  outerTextProvider: \"97%\"\n"},
+                      CornerCase{"SeveralOnItsDay",
+                                 "UTC",
+                                 {oxygen(95, "2026-12-16T11:00:00Z"), oxygen(97, "2026-12-16T09:00:00Z"),
+                                  oxygen(93, "2026-12-16T07:00:00Z"), oxygen(80, "2026-12-15T23:59:00Z")},
+                                 cornerClass + blueRing +
+                                     "0.6875\n  leadingTextProvider: \"93\"\n  trailingTextProvider: \"97\"\n"
+                                     "  outerTextProvider: \"95%\"\n"},
+                      // The last second of a day belongs to it; the next day's first moment does not.
+                      CornerCase{"NewestInTheLastSecond",
+                                 "UTC",
+                                 {oxygen(96, "2026-12-16T23:59:59.500Z"), oxygen(90, "2026-12-16T00:00:00Z"),
+                                  oxygen(85, "2026-12-15T23:59:59.900Z")},
+                                 cornerClass + blueRing +
+                                     "0.75\n  leadingTextProvider: \"90\"\n  trailingTextProvider: \"96\"\n"
+                                     "  outerTextProvider: \"96%\"\n"},
+                      CornerCase{"AloneInTheLastSecond",
+                                 "UTC",
+                                 {oxygen(96, "2026-12-16T23:59:59.500Z"), oxygen(85, "2026-12-17T00:00:00Z")},
+                                 cornerClass + blueRing + "0.75\n  outerTextProvider: \"96%\"\n"},
+                      // The days are those of the watch's zone: 23:30 UTC is already the next day in Tokyo.
+                      CornerCase{"DayOfTheWatchZone",
+                                 "Asia/Tokyo",
+                                 {oxygen(96, "2026-12-16T23:30:00Z"), oxygen(90, "2026-12-16T14:30:00Z")},
+                                 cornerClass + blueRing + "0.75\n  outerTextProvider: \"96%\"\n"},
+                      // A 25-hour day: its first and last half hours are both in it.
+                      CornerCase{"DaylightSavingDay",
+                                 "Europe/Berlin",
+                                 {oxygen(96, "2026-10-25T22:50:00Z"), oxygen(90, "2026-10-24T22:10:00Z"),
+                                  oxygen(86, "2026-10-24T21:50:00Z")},
+                                 cornerClass + blueRing +
+                                     "0.75\n  leadingTextProvider: \"90\"\n  trailingTextProvider: \"96\"\n"
+                                     "  outerTextProvider: \"96%\"\n"}),
     [](const ::testing::TestParamInfo<CornerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ComplicationServiceTest, CornerWithANewestReadingOutsideAnyDaySaysSo) {
-    store({OxygenSaturation{"broken", foundation::Date::fromTimeIntervalSinceReferenceDate(
-                                          std::numeric_limits<double>::quiet_NaN()),
-                            97, "normal"}});
+    store({OxygenSaturation{
+        "broken",
+        foundation::Date::fromTimeIntervalSinceReferenceDate(std::numeric_limits<double>::quiet_NaN()), 97,
+        "normal"}});
     EXPECT_EQ(outlineOf(CLKComplicationFamily::graphicCorner),
               cornerClass + blueRing + "0\n  outerTextProvider: \"-\"\n");
     EXPECT_EQ(incorrectCountLines(), 1);
@@ -238,6 +267,10 @@ struct ViewDataCase {
     bool lastMeasured;
     ComplicationService::RectangularViewData expected;
 };
+
+void PrintTo(const ViewDataCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RectangularViewDataTest : public ComplicationServiceTest,
                                 public ::testing::WithParamInterface<ViewDataCase> {};
@@ -262,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {heartRate(72, "2026-12-16T11:00:00Z"), heartRate(80, "2026-12-16T10:00:00Z")},
                      false,
                      {"97", "72", true}},
-        ViewDataCase{"NoHeartRate", {oxygen(100, "2026-12-16T11:00:00Z")}, {}, true, {"100", std::nullopt, false}},
+        ViewDataCase{
+            "NoHeartRate", {oxygen(100, "2026-12-16T11:00:00Z")}, {}, true, {"100", std::nullopt, false}},
         ViewDataCase{"DateWithoutReadings", {}, {}, true, {std::nullopt, std::nullopt, false}}),
     [](const ::testing::TestParamInfo<ViewDataCase>& info) { return std::string(info.param.name); });
 

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <sstream>
+#include <string>
 
 namespace watch {
 namespace {
@@ -32,7 +35,25 @@ struct RoundingCase {
 };
 
 void PrintTo(const RoundingCase& c, std::ostream* out) {
-    *out << c.amount;
+    *out << c.amount << " -> ";
+    if (c.value)
+        *out << *c.value;
+    else
+        *out << "skipped";
+}
+
+// The amount as a test name: 0.57 is "0_57", -0.01 "minus0_01".
+std::string roundingName(const ::testing::TestParamInfo<RoundingCase>& info) {
+    const double amount = info.param.amount;
+    if (std::isnan(amount))
+        return "notANumber";
+    if (std::isinf(amount))
+        return amount > 0 ? "infinity" : "minusInfinity";
+    std::ostringstream text;
+    text << std::abs(amount);
+    std::string name = (amount < 0 ? "minus" : "") + text.str();
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
 }
 
 class OxygenRounding : public ::testing::TestWithParam<RoundingCase> {};
@@ -59,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundingCase{1.0, 100}, RoundingCase{655.35, 65535}, RoundingCase{655.36, std::nullopt},
                       RoundingCase{-0.01, std::nullopt}, RoundingCase{-0.004, 0},
                       RoundingCase{std::numeric_limits<double>::infinity(), std::nullopt},
-                      RoundingCase{std::numeric_limits<double>::quiet_NaN(), std::nullopt}));
+                      RoundingCase{std::numeric_limits<double>::quiet_NaN(), std::nullopt}),
+    roundingName);
 
 class HeartRateRounding : public ::testing::TestWithParam<RoundingCase> {};
 
@@ -78,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RoundingCase{72.5, 73}, RoundingCase{72.49, 72}, RoundingCase{88.9, 89},
                       RoundingCase{60, 60}, RoundingCase{65535.4, 65535}, RoundingCase{65535.5, std::nullopt},
                       RoundingCase{-1, std::nullopt},
-                      RoundingCase{std::numeric_limits<double>::quiet_NaN(), std::nullopt}));
+                      RoundingCase{std::numeric_limits<double>::quiet_NaN(), std::nullopt}),
+    roundingName);
 
 TEST(RecordsFromSamples, AQuantityOfAnotherKindOfUnitIsSkippedAndTheOrderKept) {
     const QuantitySamples samples{

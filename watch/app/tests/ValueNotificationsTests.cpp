@@ -29,6 +29,10 @@ struct AlertCase {
     std::optional<std::string> body;
 };
 
+void PrintTo(const AlertCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class AlertChoice : public ValueNotificationsTest, public ::testing::WithParamInterface<AlertCase> {};
 
 TEST_P(AlertChoice, NotifiesTheNewestSampleAsTheSettingsSay) {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace cli {
+
+// Why a file cannot be read, as one line: "cannot read NAME: no such file" (or "it is a folder",
+// "it is empty", "permission denied", "it is larger than N bytes", or the system's own words).
+struct InputFileError {
+    std::string message;
+    std::string reason; // the part after the name
+};
+
+// Reads the whole file, refusing one of more than maximumBytes before reading it.
+std::variant<std::string, InputFileError> readInputFile(const std::filesystem::path& path,
+                                                        std::uintmax_t maximumBytes);
+
+// Checks that the file can be opened for reading and is a regular file with something in it,
+// for a reader that streams it; the error when it cannot.
+std::optional<InputFileError> checkInputFile(const std::filesystem::path& path);
+
+} // namespace cli

@@ -1,0 +1,77 @@
+#include "cli/InputFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+namespace cli {
+namespace {
+
+class InputFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("input-file-test-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "folder");
+        write("data.json", "[1]");
+        write("empty.json", "");
+    }
+    void TearDown() override {
+        std::filesystem::permissions(folder / "data.json", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+        std::filesystem::remove_all(folder);
+    }
+    void write(const std::string& name, const std::string& contents) {
+        std::ofstream(folder / name, std::ios::binary) << contents;
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(InputFileTest, readsAFileOrNamesWhyItCannot) {
+    const struct {
+        std::string name;
+        std::uintmax_t maximum;
+        std::string contentsOrReason;
+    } cases[] = {
+        {"data.json", 100, "[1]"},
+        {"data.json", 3, "[1]"},
+        {"missing.json", 100, "no such file"},
+        {"data.json/x", 100, "a part of its name is not a folder"},
+        {"folder", 100, "it is a folder"},
+        {"empty.json", 100, "it is empty"},
+        {"data.json", 2, "it is larger than 2 bytes"},
+    };
+    for (const auto& c : cases) {
+        const auto path = folder / c.name;
+        const auto result = readInputFile(path, c.maximum);
+        if (const auto* contents = std::get_if<std::string>(&result)) {
+            EXPECT_EQ(*contents, c.contentsOrReason) << c.name;
+            EXPECT_EQ(checkInputFile(path), std::nullopt) << c.name;
+            continue;
+        }
+        const std::string expected = "cannot read " + path.string() + ": " + c.contentsOrReason;
+        EXPECT_EQ(std::get<InputFileError>(result).message, expected) << c.name;
+        if (c.maximum == 100) {
+            const auto checked = checkInputFile(path);
+            ASSERT_TRUE(checked) << c.name;
+            EXPECT_EQ(checked->message, expected);
+        }
+    }
+}
+
+TEST_F(InputFileTest, aFileWithoutReadPermissionSaysSo) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not hold for root";
+    std::filesystem::permissions(folder / "data.json", std::filesystem::perms::none);
+    const auto result = readInputFile(folder / "data.json", 100);
+    ASSERT_TRUE(std::holds_alternative<InputFileError>(result));
+    EXPECT_EQ(std::get<InputFileError>(result).message,
+              "cannot read " + (folder / "data.json").string() + ": permission denied");
+}
+
+} // namespace
+} // namespace cli

@@ -1,0 +1,21 @@
+# Checks that the demo file shipped beside the program is the example the README shows under
+# "### Demo file", so that the README's commands work as written.
+#   cmake -DREADME=path -DDEMO=path -P SameAsReadme.cmake
+file(READ "${README}" _readme)
+file(READ "${DEMO}" _demo)
+string(FIND "${_readme}" "### Demo file" _section)
+if(_section EQUAL -1)
+  message(FATAL_ERROR "the README has no \"### Demo file\" section")
+endif()
+string(SUBSTRING "${_readme}" ${_section} -1 _rest)
+string(FIND "${_rest}" "```json\n" _start)
+string(FIND "${_rest}" "\n```\n" _end)
+if(_start EQUAL -1 OR _end LESS _start)
+  message(FATAL_ERROR "the README's demo file section has no JSON example")
+endif()
+math(EXPR _start "${_start} + 8")
+math(EXPR _length "${_end} + 1 - ${_start}")
+string(SUBSTRING "${_rest}" ${_start} ${_length} _example)
+if(NOT _example STREQUAL _demo)
+  message(FATAL_ERROR "${DEMO} differs from the README's example:\n${_example}")
+endif()

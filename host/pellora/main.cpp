@@ -54,7 +54,7 @@ int listMembers() {
 
 int main(int argc, char** argv) {
     return program.run([&] {
-        constexpr cli::Option options[] = {{"--data-dir", true}};
+        constexpr cli::Option options[] = {{"--data-dir", true, false}};
         const auto parsed = program.arguments(argc, argv, options);
         if (const auto* status = std::get_if<int>(&parsed))
             return *status;

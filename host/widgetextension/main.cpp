@@ -183,7 +183,7 @@ int writeDemo(const std::optional<std::string>& file) {
 
 int main(int argc, char** argv) {
     return program.run([&] {
-        constexpr cli::Option options[] = {{"--data-dir", true}, {"--member", true}};
+        constexpr cli::Option options[] = {{"--data-dir", true, false}, {"--member", true}};
         auto parsed = program.arguments(argc, argv, options);
         if (const auto* status = std::get_if<int>(&parsed))
             return *status;

@@ -57,13 +57,16 @@ std::variant<Arguments, UsageError> parseArguments(std::span<const std::string> 
             continue;
         }
         if (equals != std::string::npos) {
+            if (equals + 1 == arg.size() && !option->valueMayBeEmpty)
+                failed("option " + name + " needs a value");
             result.options[name] = arg.substr(equals + 1);
             continue;
         }
         // The next argument is the value, unless there is none or it is an option itself.
         if (i + 1 >= args.size() || args[i + 1] == "--help" || args[i + 1] == "-h" ||
             (args[i + 1].size() > 1 && args[i + 1][0] == '-' &&
-             known(std::string_view(args[i + 1]).substr(0, args[i + 1].find('='))))) {
+             known(std::string_view(args[i + 1]).substr(0, args[i + 1].find('=')))) ||
+            (args[i + 1].empty() && !option->valueMayBeEmpty)) {
             failed("option " + name + " needs a value");
             continue;
         }

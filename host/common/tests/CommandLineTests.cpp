@@ -7,7 +7,7 @@
 namespace cli {
 namespace {
 
-constexpr Option options[] = {{"--data-dir", true}, {"--member", true}, {"--fresh", false}};
+constexpr Option options[] = {{"--data-dir", true, false}, {"--member", true}, {"--fresh", false}};
 
 std::variant<Arguments, UsageError> parse(std::vector<std::string> args) {
     return parseArguments(args, options);
@@ -52,6 +52,8 @@ TEST(CommandLineTest, usageErrorsNameTheOption) {
         {{"--data-dir"}, "option --data-dir needs a value"},
         {{"--data-dir", "--fresh"}, "option --data-dir needs a value"},
         {{"--member", "--data-dir=d"}, "option --member needs a value"},
+        {{"--data-dir", ""}, "option --data-dir needs a value"},
+        {{"--data-dir="}, "option --data-dir needs a value"},
         {{"--fresh=yes"}, "option --fresh takes no value"},
         {{"--member", "a", "x", "--member=b"}, "option --member given twice"},
     };

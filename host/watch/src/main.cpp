@@ -34,7 +34,7 @@ constexpr cli::Program program{
 
 int main(int argc, char** argv) {
     return program.run([&] {
-        constexpr cli::Option options[] = {{"--data-dir", true}, {"--fresh", false}};
+        constexpr cli::Option options[] = {{"--data-dir", true, false}, {"--fresh", false}};
         const auto parsed = program.arguments(argc, argv, options);
         if (const auto* status = std::get_if<int>(&parsed))
             return *status;
@@ -42,8 +42,6 @@ int main(int argc, char** argv) {
         if (arguments.operands.size() > 1)
             return program.usageError("one scenario at most, not \"" + arguments.operands[1] + "\" as well");
         const auto dataDirectory = arguments.value("--data-dir");
-        if (dataDirectory && dataDirectory->empty())
-            return program.usageError("option --data-dir needs a folder, not an empty name");
         const bool fresh = arguments.has("--fresh");
 
         std::string text;

@@ -16,10 +16,12 @@
 namespace cli {
 
 // An option the program knows, written with its dashes ("--data-dir"); one that takes a value
-// takes it from the next argument or after "=".
+// takes it from the next argument or after "=". An empty value counts as none where it could
+// only mean a mistake (a folder, say).
 struct Option {
     std::string_view name;
     bool takesValue = false;
+    bool valueMayBeEmpty = true;
 };
 
 // The options given (a flag maps to an empty text) and the other arguments, in order.

@@ -1,5 +1,6 @@
 #include "ui/drawing/Picture.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ui::drawing {
@@ -11,6 +12,8 @@ constexpr RGBA tintedBackdrop{0.09, 0.13, 0.19, 1};
 constexpr RGBA vibrantBackdrop{0.16, 0.17, 0.19, 1};
 constexpr RGBA sheetBackground{0.80, 0.80, 0.82, 1};
 constexpr RGBA sheetText{0.1, 0.1, 0.12, 1};
+// Contact sheets show the pictures at one pixel per point.
+constexpr double sheetScale = 1;
 
 const std::array styleTable{
     RenderingStyle{"fullColor", std::nullopt, PaintMode::asIs(), PaintMode::asIs(), true},
@@ -102,6 +105,31 @@ std::unique_ptr<Canvas> contactSheet(std::span<const SheetRow> rows, double scal
     canvas->fill({}, {{0, 0}, size}, sheetBackground);
     draw(*canvas, engine, layout.place(padded, size), PaintMode::asIs());
     return canvas;
+}
+
+std::optional<std::string> writePictures(const std::filesystem::path& folder,
+                                         const std::vector<NamedPicture>& pictures,
+                                         std::string_view sheetFile, const TextEngine& engine) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return folder.string() + ": " + error.message();
+    std::vector<SheetRow> rows;
+    for (const auto& picture : pictures) {
+        if (!picture.canvas)
+            return picture.file + ": nothing to draw";
+        if (auto failed = picture.canvas->writePng(folder / (picture.file + ".png")))
+            return failed;
+        auto row =
+            std::find_if(rows.begin(), rows.end(), [&](const SheetRow& r) { return r.title == picture.row; });
+        if (row == rows.end())
+            row = rows.insert(rows.end(), SheetRow{picture.row, {}});
+        row->items.push_back({picture.caption, picture.canvas.get()});
+    }
+    const auto sheet = contactSheet(rows, sheetScale, engine);
+    if (!sheet)
+        return std::string(sheetFile) + ": the contact sheet is too large to draw";
+    return sheet->writePng(folder / (std::string(sheetFile) + ".png"));
 }
 
 } // namespace ui::drawing

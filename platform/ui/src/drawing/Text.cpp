@@ -229,3 +229,10 @@ uikit::CGSize TextEngine::measure(const TextBlock& text, std::optional<double> w
 }
 
 } // namespace ui::drawing
+
+// Fontconfig keeps its configuration for the life of the process and never frees it; the leak
+// checker of the address-sanitizer build is told so, for every program that draws text.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}

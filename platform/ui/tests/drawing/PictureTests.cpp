@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace ui::drawing {
 namespace {
 
@@ -82,6 +86,43 @@ TEST(PictureTests, ContactSheetShowsEveryPictureUnderItsTitle) {
     // Rows without pictures and no rows at all still make a sheet.
     EXPECT_NE(contactSheet(std::vector<SheetRow>{{"empty", {{"missing", nullptr}}}}, 2, engine), nullptr);
     EXPECT_NE(contactSheet({}, 2, engine), nullptr);
+}
+
+TEST(PictureTests, WritePicturesWritesEachAndTheSheet) {
+    TextEngine engine;
+    const Family family = *familyNamed("accessoryCircular");
+    const auto style = *renderingStyleNamed("vibrant");
+    std::vector<NamedPicture> pictures;
+    pictures.push_back({"first", "row one", "a", render(accentableSquare(), family, style, engine)});
+    pictures.push_back({"second", "row two", "b", render(accentableSquare(), family, style, engine)});
+    pictures.push_back({"third", "row one", "c", render(accentableSquare(), family, style, engine)});
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "pictures" / "made";
+    std::filesystem::remove_all(folder.parent_path());
+    EXPECT_EQ(writePictures(folder, pictures, "sheet", engine), std::nullopt);
+    for (const char* file : {"first.png", "second.png", "third.png", "sheet.png"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / file)) << file;
+    // Two rows: the sheet is taller than one picture row and wider than two pictures.
+    auto bytes = std::vector<std::uint8_t>();
+    {
+        std::ifstream in(folder / "sheet.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto sheet = uikit::UIImage::fromData(std::move(bytes));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_GT(sheet->size().width, 2 * 76);
+    EXPECT_GT(sheet->size().height, 2 * 76);
+
+    // A folder that cannot be made, and a picture with nothing drawn, are reported.
+    std::filesystem::remove_all(folder.parent_path());
+    std::filesystem::create_directories(folder.parent_path());
+    { std::ofstream(folder.parent_path() / "file") << "x"; }
+    const auto blocked = writePictures(folder.parent_path() / "file" / "inside", pictures, "sheet", engine);
+    ASSERT_TRUE(blocked);
+    EXPECT_NE(blocked->find("inside"), std::string::npos) << *blocked;
+    std::vector<NamedPicture> empty;
+    empty.push_back({"nothing", "row", "caption", nullptr});
+    EXPECT_EQ(writePictures(folder, empty, "sheet", engine), "nothing: nothing to draw");
+    std::filesystem::remove_all(folder.parent_path());
 }
 
 } // namespace

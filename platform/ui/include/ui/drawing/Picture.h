@@ -4,6 +4,7 @@
 #include "ui/drawing/Families.h"
 #include "ui/drawing/Layout.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -49,5 +50,21 @@ struct SheetRow {
 // Rows of pictures, each under its title and over its caption, on a plain background, drawn at
 // scale. Null when the sheet would be larger than a canvas may be.
 std::unique_ptr<Canvas> contactSheet(std::span<const SheetRow> rows, double scale, const TextEngine& engine);
+
+// A picture a program writes: its file name (without ".png"), and the row and caption it has on
+// the contact sheet.
+struct NamedPicture {
+    std::string file;
+    std::string row;
+    std::string caption;
+    std::unique_ptr<Canvas> canvas;
+};
+
+// Writes every picture as "<file>.png" into folder (made when missing), then the contact sheet
+// of them all as "<sheetFile>.png", rows in the order they first appear. The reason of the first
+// failure, or nothing.
+std::optional<std::string> writePictures(const std::filesystem::path& folder,
+                                         const std::vector<NamedPicture>& pictures,
+                                         std::string_view sheetFile, const TextEngine& engine);
 
 } // namespace ui::drawing

@@ -64,14 +64,9 @@ std::shared_ptr<CLKComplicationDataSource> CLKComplicationServer::dataSource() {
 }
 
 void CLKComplicationServer::reloadTimeline(const CLKComplication& complication) {
-    {
-        std::lock_guard lock(mutex_);
-        reloads_.push_back(complication);
-    }
-    if (auto entry = currentTimelineEntry(complication)) {
-        std::lock_guard lock(mutex_);
-        reloadedEntries_.push_back({complication, std::move(*entry)});
-    }
+    std::lock_guard lock(mutex_);
+    reloads_.push_back(complication);
+    unanswered_.push_back(complication);
 }
 
 std::vector<CLKComplication> CLKComplicationServer::reloadedTimelines() const {
@@ -85,8 +80,16 @@ std::vector<CLKComplication> CLKComplicationServer::takeReloadedTimelines() {
 }
 
 std::vector<CLKComplicationServer::ReloadedEntry> CLKComplicationServer::takeReloadedEntries() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(reloadedEntries_, {});
+    std::vector<CLKComplication> reloaded;
+    {
+        std::lock_guard lock(mutex_);
+        reloaded = std::exchange(unanswered_, {});
+    }
+    std::vector<ReloadedEntry> answers;
+    for (auto& complication : reloaded)
+        if (auto entry = currentTimelineEntry(complication))
+            answers.push_back({std::move(complication), std::move(*entry)});
+    return answers;
 }
 
 CLKComplicationServer::Answered<std::shared_ptr<const CLKComplicationTimelineEntry>>
@@ -138,7 +141,7 @@ void CLKComplicationServer::reset() {
     std::lock_guard lock(mutex_);
     active_.reset();
     reloads_.clear();
-    reloadedEntries_.clear();
+    unanswered_.clear();
     makeDataSource_ = nullptr;
     dataSource_.reset();
 }

@@ -1,6 +1,9 @@
 #include "clockkit/CLKTemplateOutline.h"
 
+#include "ui/Outline.h"
+
 #include <charconv>
+#include <sstream>
 #include <string_view>
 #include <type_traits>
 
@@ -42,7 +45,12 @@ void appendOutline(std::string& out, const CLKComplicationTemplate& complication
                     out += " " + number(value) + "\n";
                 else if constexpr (std::is_same_v<T, CLKComplicationRingStyle>)
                     out += " " + std::string(ringStyleName(value)) + "\n";
-                else if constexpr (std::is_same_v<T, std::shared_ptr<const CLKComplicationTemplate>>) {
+                else if constexpr (std::is_same_v<T, ui::View>) {
+                    out += "\n";
+                    std::istringstream lines(ui::outline(value));
+                    for (std::string line; std::getline(lines, line);)
+                        out += margin + "    " + line + "\n";
+                } else if constexpr (std::is_same_v<T, std::shared_ptr<const CLKComplicationTemplate>>) {
                     out += "\n";
                     if (value)
                         appendOutline(out, *value, indent + 4);

@@ -77,11 +77,14 @@ TEST_F(CLKComplicationServerTest, ReloadsAreRecordedInOrderAndTakenOnce) {
     EXPECT_TRUE(server.takeReloadedEntries().empty());
 }
 
-TEST_F(CLKComplicationServerTest, ReloadAsksTheDataSourceForTheNewCurrentEntry) {
-    server.registerDataSource([] { return std::make_shared<CountingDataSource>(); });
+TEST_F(CLKComplicationServerTest, ReloadsAreAnsweredWithTheNewCurrentEntryWhenTaken) {
+    auto source = std::make_shared<CountingDataSource>();
+    server.registerDataSource([source] { return source; });
     server.reloadTimeline(corner);
     server.reloadTimeline(wave);
+    EXPECT_EQ(source->requests, 0);
     const auto entries = server.takeReloadedEntries();
+    EXPECT_EQ(source->requests, 2);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].complication, corner);
     ASSERT_TRUE(entries[0].entry);
@@ -122,21 +125,28 @@ TEST_F(CLKComplicationServerTest, DataSourceIsMadeOnceWhenFirstNeeded) {
         ++made;
         return std::make_shared<CountingDataSource>();
     });
-    EXPECT_EQ(made, 0);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([this] {
             for (int i = 0; i < 50; ++i)
                 server.reloadTimeline(corner);
         });
+    // Answers taken on two threads while reloads still come in.
+    std::atomic<std::size_t> answered{0};
+    for (int t = 0; t < 2; ++t)
+        threads.emplace_back([this, &answered] {
+            for (int i = 0; i < 50; ++i)
+                answered += server.takeReloadedEntries().size();
+        });
     for (auto& thread : threads)
         thread.join();
+    answered += server.takeReloadedEntries().size();
     EXPECT_EQ(made, 1);
     auto source = std::dynamic_pointer_cast<CountingDataSource>(server.dataSource());
     ASSERT_TRUE(source);
     EXPECT_EQ(source->requests, 200);
+    EXPECT_EQ(answered, 200u);
     EXPECT_EQ(server.reloadedTimelines().size(), 200u);
-    EXPECT_EQ(server.takeReloadedEntries().size(), 200u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "watch/app/ComplicationService.h"
 
+#include "watch/app/RectangularComplicationViews.h"
 #include "watch/core/WatchValueStore.h"
 
 #include "clockkit/CLKGaugeProvider.h"
@@ -30,8 +31,7 @@ std::vector<OxygenSaturation> storedOxygenSaturations() {
 
 // A colour of the extension's asset catalogue, or the system blue when it has none of that name.
 UIColor assetColor(const char* name) {
-    (void)name;
-    return UIColor::systemBlue();
+    return UIColor::named(name).value_or(UIColor::systemBlue());
 }
 
 std::shared_ptr<CLKSimpleTextProvider> text(std::string value) {
@@ -121,7 +121,28 @@ Template graphicCornerTemplate(const ComplicationService& service) {
         std::move(gauge), std::move(leading), std::move(trailing), std::move(outer));
 }
 
-Template graphicRectangularTemplate(const ComplicationService&, const std::string&) { return nullptr; }
+template <class Design>
+ui::View rectangularView(const ComplicationService::RectangularViewData& data) {
+    Design view;
+    view.oxygenValue = data.oxygenValue;
+    view.pulseValue = data.pulseValue;
+    view.shouldShowSelector = data.shouldShowSelector;
+    return ui::View(std::move(view));
+}
+
+// The rectangular family has one design per identifier, and none for any other.
+Template graphicRectangularTemplate(const ComplicationService& service, const std::string& identifier) {
+    static const std::array<std::pair<std::string_view, ui::View (*)(const ComplicationService::RectangularViewData&)>,
+                            3>
+        designs{{{complicationIdentifiers::wave, rectangularView<WaveComplicationView>},
+                 {complicationIdentifiers::gradient, rectangularView<GradientComplicationView>},
+                 {complicationIdentifiers::twoColor, rectangularView<TwoColorComplicationView>}}};
+    for (const auto& [name, make] : designs)
+        if (name == identifier)
+            return std::make_shared<clockkit::CLKComplicationTemplateGraphicRectangularFullView>(
+                make(service.rectangularViewData()));
+    return nullptr;
+}
 
 } // namespace
 

@@ -64,7 +64,7 @@ TEST_F(ComplicationServiceTest, UndecodableListReadsAsNoReading) {
     EXPECT_EQ(service.ringTextAndFraction().textProvider->text(), "-");
     EXPECT_EQ(outlineOf(CLKComplicationFamily::graphicCorner),
               "CLKComplicationTemplateGraphicCornerGaugeText\n"
-              "  gaugeProvider: fill gauge, colors [systemBlue #0A84FF] at [0], fill fraction 1\n"
+              "  gaugeProvider: fill gauge, colors [Blue #2F80ED] at [0], fill fraction 1\n"
               "  outerTextProvider: \"SpO₂\"\n");
 }
 
@@ -88,7 +88,7 @@ TEST_P(ComplicationFamilyTest, TemplateShowsThePlaceholderOrTheNewestValue) {
     EXPECT_EQ(outlineOf(c.family), c.withNewest97);
 }
 
-const std::string gradient = "fill gauge, colors [systemBlue #0A84FF, systemBlue #0A84FF] at [0, 0.5]";
+const std::string gradient = "fill gauge, colors [StartGradient #56CCF2, EndGradient #2F80ED] at [0, 0.5]";
 
 INSTANTIATE_TEST_SUITE_P(
     Families, ComplicationFamilyTest,
@@ -166,10 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "  textProvider: \"Blood Oxygen\"\n"},
         FamilyCase{CLKComplicationFamily::graphicCorner,
                    "CLKComplicationTemplateGraphicCornerGaugeText\n"
-                   "  gaugeProvider: fill gauge, colors [systemBlue #0A84FF] at [0], fill fraction 1\n"
+                   "  gaugeProvider: fill gauge, colors [Blue #2F80ED] at [0], fill fraction 1\n"
                    "  outerTextProvider: \"SpO₂\"\n",
                    "CLKComplicationTemplateGraphicCornerGaugeText\n"
-                   "  gaugeProvider: ring gauge, colors [systemBlue #0A84FF] at [0], fill fraction 0.8125\n"
+                   "  gaugeProvider: ring gauge, colors [Blue #2F80ED] at [0], fill fraction 0.8125\n"
                    "  outerTextProvider: \"97%\"\n"},
         FamilyCase{CLKComplicationFamily::modularLarge, "no template", "no template"},
         FamilyCase{CLKComplicationFamily::utilitarianSmall, "no template", "no template"},
@@ -177,6 +177,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FamilyCase>& info) {
         return std::string(clockkit::familyName(info.param.family));
     });
+
+TEST_F(ComplicationServiceTest, ColoursMissingFromTheAssetCatalogueAreTheSystemBlue) {
+    foundation::Bundle::setMain(foundation::Bundle(dataDirectory.path()));
+    EXPECT_EQ(outlineOf(CLKComplicationFamily::graphicCircular),
+              "CLKComplicationTemplateGraphicCircularOpenGaugeSimpleText\n"
+              "  gaugeProvider: fill gauge, colors [systemBlue #0A84FF, systemBlue #0A84FF] at [0, 0.5], "
+              "fill fraction 0\n"
+              "  bottomTextProvider: \"%\"\n"
+              "  centerTextProvider: \"-\" tint white #FFFFFF\n");
+}
 
 TEST_F(ComplicationServiceTest, RectangularFamilyServesOnlyItsThreeDesigns) {
     for (const char* identifier : {complicationIdentifiers::oxygenSaturation, "Oxygen_Saturation_Waves", ""})
@@ -206,8 +216,7 @@ TEST_P(GraphicCornerTest, ShowsTheNewestReadingAndTheRangeOfItsDay) {
 }
 
 const std::string cornerClass = "CLKComplicationTemplateGraphicCornerGaugeText\n";
-const std::string blueRing =
-    "  gaugeProvider: ring gauge, colors [systemBlue #0A84FF] at [0], fill fraction ";
+const std::string blueRing = "  gaugeProvider: ring gauge, colors [Blue #2F80ED] at [0], fill fraction ";
 
 INSTANTIATE_TEST_SUITE_P(
     Days, GraphicCornerTest,

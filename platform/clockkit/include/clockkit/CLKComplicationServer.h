@@ -17,9 +17,11 @@ namespace clockkit {
 // The platform's complication server. Which complications are active is set by the program or
 // the test that plays the watch face. The extension registers how its data source is made; the
 // server makes it when it first needs it and asks it what to show. A timeline reload is
-// recorded, in order, and answered at once by asking the data source for the complication's
-// current entry, so that a reload shows its result. Safe to use from several threads; the data
-// source is called outside the server's lock.
+// recorded, in order, and answered when the platform gets round to it: takeReloadedEntries asks
+// the data source for each reloaded complication's new current entry. The program asks once the
+// extension's queues are idle, so an answer never depends on how a change on another queue and
+// the reload happened to interleave. Safe to use from several threads; the data source is
+// called outside the server's lock.
 class CLKComplicationServer {
 public:
     static CLKComplicationServer& shared();
@@ -39,7 +41,8 @@ public:
     // The reloads so far, leaving the record empty.
     std::vector<CLKComplication> takeReloadedTimelines();
 
-    // What the data source answered after each reload: the new current entry, or null for none.
+    // Asks the data source now for the new current entry of every reload not yet answered, in
+    // the order of the reloads; null for no entry. Nothing without a data source.
     struct ReloadedEntry {
         CLKComplication complication;
         std::shared_ptr<const CLKComplicationTimelineEntry> entry;
@@ -69,7 +72,7 @@ private:
     mutable std::mutex mutex_;
     std::optional<std::vector<CLKComplication>> active_;
     std::vector<CLKComplication> reloads_;
-    std::vector<ReloadedEntry> reloadedEntries_;
+    std::vector<CLKComplication> unanswered_;
     std::function<std::shared_ptr<CLKComplicationDataSource>()> makeDataSource_;
     std::shared_ptr<CLKComplicationDataSource> dataSource_;
 };

@@ -3,6 +3,8 @@
 #include "clockkit/CLKGaugeProvider.h"
 #include "clockkit/CLKTextProvider.h"
 
+#include "ui/View.h"
+
 #include <memory>
 #include <string_view>
 #include <variant>
@@ -17,7 +19,8 @@ enum class CLKComplicationRingStyle { closed, open };
 // One named part of a template, as the template's class names it ("textProvider").
 struct CLKTemplatePart {
     using Value = std::variant<std::shared_ptr<const CLKTextProvider>, std::shared_ptr<const CLKGaugeProvider>,
-                               std::shared_ptr<const CLKComplicationTemplate>, float, CLKComplicationRingStyle>;
+                               std::shared_ptr<const CLKComplicationTemplate>, float, CLKComplicationRingStyle,
+                               ui::View>;
     std::string_view name;
     Value value;
 };
@@ -177,6 +180,21 @@ public:
 private:
     std::shared_ptr<const CLKComplicationTemplateGraphicCircularOpenGaugeSimpleText> circularTemplate_;
     TextProvider textProvider_;
+};
+
+// A whole view of the declarative framework filling the rectangular complication.
+class CLKComplicationTemplateGraphicRectangularFullView final : public CLKComplicationTemplate {
+public:
+    explicit CLKComplicationTemplateGraphicRectangularFullView(ui::View content)
+        : content_(std::move(content)) {}
+
+    std::string_view className() const override { return "CLKComplicationTemplateGraphicRectangularFullView"; }
+    std::vector<CLKTemplatePart> parts() const override { return {{"content", content_}}; }
+
+    const ui::View& content() const { return content_; }
+
+private:
+    ui::View content_;
 };
 
 } // namespace clockkit

@@ -13,7 +13,8 @@ namespace clockkit {
 //     fillFraction: 0.8125
 //     ringStyle: closed
 //
-// Every line starts with `indent` spaces and ends with a newline.
+// A view part shows the view's outline below it, its body built for a watch face. Every line
+// starts with `indent` spaces and ends with a newline.
 std::string outline(const CLKComplicationTemplate& complicationTemplate, int indent = 0);
 
 // One provider on one line: its text in quotes, then its tint; a format provider adds its

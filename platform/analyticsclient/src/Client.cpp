@@ -1,4 +1,5 @@
 #include "analyticsclient/Client.h"
+#include "analyticsclient/ClientRecord.h"
 
 #include "dispatch/Timer.h"
 #include "foundation/Files.h"
@@ -294,6 +295,9 @@ void Client::track(std::string eventType, foundation::Dictionary eventProperties
         for (const auto& place : leftOut)
             logger_->log(LogLevel::warn, "event \"" + eventType + "\": property " + place +
                                              " is not a finite number; left out");
+    if (detail::isClientRecording())
+        detail::recordClientCall("track " + eventType + " " +
+                                 properties.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     enqueue(eventType, "event_properties", std::move(properties));
 }
 
@@ -346,6 +350,7 @@ void Client::enqueue(const std::string& eventType, const char* payloadKey, nlohm
 }
 
 void Client::setUserId(std::optional<std::string> userId) {
+    detail::recordClientCall("user id " + userId.value_or("(none)"));
     std::lock_guard lock(mutex_);
     userId_ = std::move(userId);
 }

@@ -257,6 +257,11 @@ void StorageService::setLastMeasuredOxygenDateIfAbsent(foundation::Date date) {
     });
 }
 
+void StorageService::removeLastMeasuredOxygenDate() {
+    std::lock_guard lock(listLock<OxygenSaturation>());
+    saveLastMeasuredOxygenDate(std::nullopt);
+}
+
 bool StorageService::moveLastMeasuredOxygenDateForward(foundation::Date sampleDate) {
     bool moved = false;
     updateLastMeasuredOxygenDate([&](std::optional<foundation::Date>& stored) {

@@ -258,8 +258,10 @@ void StorageService::setLastMeasuredOxygenDateIfAbsent(foundation::Date date) {
 }
 
 void StorageService::removeLastMeasuredOxygenDate() {
-    std::lock_guard lock(listLock<OxygenSaturation>());
-    saveLastMeasuredOxygenDate(std::nullopt);
+    updateLastMeasuredOxygenDate([](std::optional<foundation::Date>& stored) {
+        stored.reset();
+        return true;
+    });
 }
 
 bool StorageService::moveLastMeasuredOxygenDateForward(foundation::Date sampleDate) {

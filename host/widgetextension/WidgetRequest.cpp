@@ -1,9 +1,9 @@
 #include "WidgetRequest.h"
 
 #include "EntryText.h"
+#include "WidgetViewText.h"
 
 #include "dispatch/Dispatch.h"
-#include "widget/TimelineProviders.h"
 
 #include <algorithm>
 
@@ -27,29 +27,9 @@ std::string fieldLines(const EntryFields& fields, const char* indent) {
     return text;
 }
 
-template <class Provider>
-std::optional<std::string> answer(const WidgetRequest& request,
-                                  const widget::SelectFamilyMemberIntent& configuration) {
-    using Entry = typename Provider::Entry;
-    const Provider provider;
-    const widgetkit::TimelineProviderContext context{request.family, 0, 0, false};
-    std::optional<std::string> text;
-    if (request.type == RequestType::snapshot) {
-        provider.getSnapshot(configuration, context, [&text](Entry entry) {
-            text = "entry:\n" + fieldLines(entryFields(entry), "  ");
-        });
-    } else {
-        provider.getTimeline(configuration, context, [&text](widgetkit::Timeline<Entry> timeline) {
-            std::string lines = "policy: " + timeline.policy.description() + "\n" +
-                                "entries: " + std::to_string(timeline.entries.size()) + "\n";
-            for (std::size_t i = 0; i < timeline.entries.size(); ++i)
-                lines += "entry " + std::to_string(i + 1) + ":\n" +
-                         fieldLines(entryFields(timeline.entries[i]), "  ");
-            text = lines;
-        });
-    }
-    dispatch::drain();
-    return text;
+std::string entryLines(const widgetkit::AnyEntry& entry) {
+    const auto fields = entryFields(entry);
+    return fields ? fieldLines(*fields, "  ") : "  (an entry of another widget)\n";
 }
 
 } // namespace
@@ -101,14 +81,33 @@ std::variant<WidgetRequest, WidgetRequestError> parseWidgetRequest(std::span<con
 }
 
 std::optional<std::string> answerWidgetRequest(const WidgetRequest& request,
-                                               const widget::SelectFamilyMemberIntent& configuration) {
-    if (request.kind == oxygenWidgetKind)
-        return answer<widget::OxygenTimelineProvider>(request, configuration);
-    if (request.kind == heartRateWidgetKind)
-        return answer<widget::HeartRateTimelineProvider>(request, configuration);
-    if (request.kind == pulseOxygenWidgetKind)
-        return answer<widget::PulseOxygenTimelineProvider>(request, configuration);
-    return std::nullopt;
+                                               const widget::SelectFamilyMemberIntent& configuration,
+                                               const widgetkit::WidgetExtension& extension,
+                                               const Display& display) {
+    const auto* widget = extension.widget(request.kind);
+    if (!widget)
+        return std::nullopt;
+    const widgetkit::TimelineProviderContext context{request.family, 0, 0, false};
+    const auto view = [&](const widgetkit::AnyEntry& entry) {
+        return viewText(*widget, entry, request.family, display, "  ");
+    };
+    std::optional<std::string> text;
+    if (request.type == RequestType::snapshot) {
+        widget->getSnapshot(configuration, context, [&](widgetkit::AnyEntry entry) {
+            text = "entry:\n" + entryLines(entry) + view(entry);
+        });
+    } else {
+        widget->getTimeline(configuration, context, [&](widgetkit::Timeline<widgetkit::AnyEntry> timeline) {
+            std::string lines = "policy: " + timeline.policy.description() + "\n" +
+                                "entries: " + std::to_string(timeline.entries.size()) + "\n";
+            for (std::size_t i = 0; i < timeline.entries.size(); ++i)
+                lines += "entry " + std::to_string(i + 1) + ":\n" + entryLines(timeline.entries[i]) +
+                         view(timeline.entries[i]);
+            text = lines;
+        });
+    }
+    dispatch::drain();
+    return text;
 }
 
 } // namespace widgetextension

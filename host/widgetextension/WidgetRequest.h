@@ -1,5 +1,8 @@
 #pragma once
 
+#include "WidgetViewText.h"
+
+#include "widget/KavelinWidgets.h"
 #include "widget/common/SelectFamilyMemberIntent.h"
 #include "widgetkit/WidgetFamily.h"
 
@@ -12,9 +15,9 @@
 
 namespace widgetextension {
 
-inline constexpr std::string_view oxygenWidgetKind = "OxygenWidget";
-inline constexpr std::string_view heartRateWidgetKind = "HeartRateWidget";
-inline constexpr std::string_view pulseOxygenWidgetKind = "PulseOxygenWidget";
+using widget::heartRateWidgetKind;
+using widget::oxygenWidgetKind;
+using widget::pulseOxygenWidgetKind;
 
 // A widget the extension offers: its kind and the families it can be added in, in order.
 struct WidgetDescription {
@@ -47,8 +50,12 @@ std::variant<WidgetRequest, WidgetRequestError> parseWidgetRequest(std::span<con
                                                                    std::optional<std::string> memberId);
 
 // Asks the widget's provider, lets the queues run until it has answered, and describes the
-// answer one field per line. Nothing when the provider did not answer.
+// answer one field per line, each entry followed by its view in the requested family on the
+// display and the view's links. Nothing when the extension has no such widget or the provider
+// did not answer.
 std::optional<std::string> answerWidgetRequest(const WidgetRequest& request,
-                                               const widget::SelectFamilyMemberIntent& configuration);
+                                               const widget::SelectFamilyMemberIntent& configuration,
+                                               const widgetkit::WidgetExtension& extension,
+                                               const Display& display);
 
 } // namespace widgetextension

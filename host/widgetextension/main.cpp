@@ -1,9 +1,11 @@
 // Plays the phone platform for the widget extension: stores demo app-group data as the phone
-// app would, or asks the three widgets' timeline providers for their entries and prints them.
+// app would, or starts the widget bundle, asks its widgets' providers for their entries and
+// prints them with the views the widgets show them in and the links of those views.
 
 #include "DemoData.h"
 #include "EntryText.h"
 #include "WidgetRequest.h"
+#include "WidgetViewText.h"
 
 #include "cli/CommandLine.h"
 
@@ -11,8 +13,14 @@
 #include "foundation/UserDefaults.h"
 #include "intents/Archiver.h"
 #include "pellora/IntentHandler.h"
-#include "widget/TimelineProviders.h"
+#include "widget/KavelinWidgets.h"
+#include "widgetkit/WidgetBundle.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -27,18 +35,25 @@ using widgetkit::WidgetFamily;
 
 constexpr cli::Program program{
     "KavelinWidgetExtension",
-    "usage: KavelinWidgetExtension [--data-dir DIR] [COMMAND]\n"
+    "usage: KavelinWidgetExtension [--data-dir DIR] [--ios VERSION] [--rendering-mode MODE] [COMMAND]\n"
+    "  views\n"
+    "      show every widget in each state and family it offers, from the built-in demo stored in\n"
+    "      a data folder of its own (the default command)\n"
     "  timelines [--member ID]\n"
     "      ask the three widgets for their entries in every state they are in and print them\n"
-    "      (the default command)\n"
+    "      with their views\n"
     "  request KIND FAMILY [--member ID] snapshot|timeline\n"
-    "      answer one widget request and print the entry field by field; KIND is OxygenWidget,\n"
-    "      HeartRateWidget or PulseOxygenWidget, FAMILY one the widget offers (systemSmall, ...);\n"
-    "      without --member the configuration names no member\n"
+    "      answer one widget request and print the entry field by field and its view; KIND is\n"
+    "      OxygenWidget, HeartRateWidget or PulseOxygenWidget, FAMILY one the widget offers\n"
+    "      (systemSmall, ...); without --member the configuration names no member\n"
     "  write-demo [FILE]\n"
     "      store the demo data of FILE (JSON), or the built-in demo, in the app-group suite\n"
     "  --data-dir DIR\n"
-    "      where the app-group suite lives (default: the data directory)\n"};
+    "      where the app-group suite lives (default: the data directory)\n"
+    "  --ios VERSION\n"
+    "      the system's major version the views are shown on, 15 to 26 (default 18)\n"
+    "  --rendering-mode MODE\n"
+    "      how the system draws the widgets: fullColor (default), accented or vibrant\n"};
 
 // Whom a configuration names when no member is given.
 enum class WithoutMember { intentsDefault, none };
@@ -66,41 +81,42 @@ std::shared_ptr<widget::SelectFamilyMemberIntent> configuration(const std::optio
     return stored ? stored : std::make_shared<widget::SelectFamilyMemberIntent>();
 }
 
-// Asks one provider for a placeholder, a snapshot and a timeline per family, then lets the
-// queues run and prints the answers in the order asked.
-template <class Provider>
-void showWidget(const char* kind, const Provider& provider, const widget::SelectFamilyMemberIntent& intent,
-                const std::vector<WidgetFamily>& families) {
-    using Entry = typename Provider::Entry;
-    std::vector<std::string> lines;
+// Asks one widget for a placeholder, a snapshot and a timeline per family it offers, then lets
+// the queues run and prints the answers in the order asked, each entry with its view.
+void showWidget(const widgetkit::WidgetConfiguration& widget, const widget::SelectFamilyMemberIntent& intent,
+                const Display& display) {
+    const auto& families = widget.settings().supportedFamilies;
     std::vector<std::optional<std::string>> answers;
-    lines.push_back(std::string("  placeholder: ") + entryText(provider.placeholder({})));
+    const auto placeholder = widget.placeholder({});
+    std::string placeholderText = "  placeholder: " + entryText(placeholder) + "\n";
+    for (const auto family : families)
+        placeholderText += viewText(widget, placeholder, family, display, "    ");
     for (const auto family : families) {
         const widgetkit::TimelineProviderContext context{family, 0, 0, false};
+        const auto familyName = std::string(widgetkit::name(family));
         const auto snapshot = answers.size();
         answers.emplace_back();
-        provider.getSnapshot(intent, context, [&answers, snapshot, family](Entry entry) {
-            answers[snapshot] =
-                "  snapshot (" + std::string(widgetkit::name(family)) + "): " + entryText(entry);
+        widget.getSnapshot(intent, context, [&, snapshot, family, familyName](widgetkit::AnyEntry entry) {
+            answers[snapshot] = "  snapshot (" + familyName + "): " + entryText(entry) + "\n" +
+                                viewText(widget, entry, family, display, "    ");
         });
         const auto timeline = answers.size();
         answers.emplace_back();
-        provider.getTimeline(intent, context,
-                             [&answers, timeline, family](widgetkit::Timeline<Entry> result) {
-                                 std::string text = "  timeline (" + std::string(widgetkit::name(family)) +
-                                                    "): policy " + result.policy.description() + ", " +
-                                                    std::to_string(result.entries.size()) + " entry";
-                                 for (const auto& entry : result.entries)
-                                     text += "\n    " + entryText(entry);
-                                 answers[timeline] = text;
-                             });
+        widget.getTimeline(
+            intent, context,
+            [&, timeline, family, familyName](widgetkit::Timeline<widgetkit::AnyEntry> result) {
+                std::string text = "  timeline (" + familyName + "): policy " + result.policy.description() +
+                                   ", " + std::to_string(result.entries.size()) + " entry\n";
+                for (const auto& entry : result.entries)
+                    text +=
+                        "    " + entryText(entry) + "\n" + viewText(widget, entry, family, display, "      ");
+                answers[timeline] = text;
+            });
     }
     dispatch::drain();
-    std::cout << kind << '\n';
-    for (const auto& line : lines)
-        std::cout << line << '\n';
+    std::cout << widget.settings().kind << '\n' << settingsText(widget.settings(), "  ") << placeholderText;
     for (const auto& answer : answers)
-        std::cout << answer.value_or("  (no answer)") << '\n';
+        std::cout << answer.value_or("  (no answer)\n");
 }
 
 void showConfiguration(const widget::SelectFamilyMemberIntent& intent) {
@@ -110,14 +126,6 @@ void showConfiguration(const widget::SelectFamilyMemberIntent& intent) {
     } else {
         std::cout << "configuration: no familyMember\n";
     }
-}
-
-const std::vector<WidgetFamily>& familiesOf(std::string_view kind) {
-    for (const auto& widget : widgetDescriptions())
-        if (widget.kind == kind)
-            return widget.families;
-    static const std::vector<WidgetFamily> none;
-    return none;
 }
 
 // A member the configuration names that is not stored is not an error: the widgets show the
@@ -135,29 +143,83 @@ void noteMissingMember(const std::string& memberId) {
                   << members.front().name << "\", instead\n";
 }
 
-int showTimelines(const std::optional<std::string>& memberId) {
+int showTimelines(const std::optional<std::string>& memberId, const Display& display) {
     if (memberId)
         noteMissingMember(*memberId);
     const auto intent = configuration(memberId, WithoutMember::intentsDefault);
     showConfiguration(*intent);
-    showWidget("OxygenWidget", widget::OxygenTimelineProvider{}, *intent, familiesOf(oxygenWidgetKind));
-    showWidget("HeartRateWidget", widget::HeartRateTimelineProvider{}, *intent,
-               familiesOf(heartRateWidgetKind));
-    showWidget("PulseOxygenWidget", widget::PulseOxygenTimelineProvider{}, *intent,
-               familiesOf(pulseOxygenWidgetKind));
+    const widgetkit::WidgetExtension extension(widget::KavelinWidgets{}, display.iOSMajorVersion);
+    for (const auto& widget : extension.widgets())
+        showWidget(widget, *intent, display);
     return 0;
 }
 
-int answerRequest(std::span<const std::string> operands, const std::optional<std::string>& memberId) {
+// Every widget in each of its states, in each family it offers: the placeholder entry, then
+// the built-in demo's first member (values) and last member (no data, onboarding presented),
+// stored in a data folder of the run's own that is removed afterwards.
+int showViews(const Display& display) {
+    auto pattern = (std::filesystem::temp_directory_path() / "kavelin-widget-views-XXXXXX").string();
+    char* folder = mkdtemp(pattern.data());
+    if (!folder) {
+        return program.fail(std::string("cannot make a data folder for the demo: ") + std::strerror(errno),
+                            1);
+    }
+    foundation::UserDefaults::setDataDirectory(folder);
+    const auto demo = builtInDemoData();
+    writeDemoData(demo);
+    dispatch::drain();
+    const widgetkit::WidgetExtension extension(widget::KavelinWidgets{}, display.iOSMajorVersion);
+    // The last member has no data (an empty entry), the first has values (a normal one).
+    const std::string shownMembers[] = {demo.familyMembers->back().id, demo.familyMembers->front().id};
+    std::cout << "widgets on iOS " << display.iOSMajorVersion << ", rendering mode "
+              << widgetkit::name(display.renderingMode) << ", built-in demo\n";
+    for (const auto& widget : extension.widgets()) {
+        std::cout << widget.settings().kind << '\n' << settingsText(widget.settings(), "  ");
+        for (const auto family : widget.settings().supportedFamilies) {
+            const widgetkit::TimelineProviderContext context{family, 0, 0, false};
+            std::vector<std::pair<std::string, std::optional<widgetkit::AnyEntry>>> entries{
+                {"placeholder", widget.placeholder(context)}};
+            for (const auto& member : shownMembers) {
+                const auto slot = entries.size();
+                entries.emplace_back("member " + member, std::nullopt);
+                widget.getSnapshot(
+                    *configuration(member, WithoutMember::none), context,
+                    [&entries, slot](widgetkit::AnyEntry entry) { entries[slot].second = entry; });
+            }
+            dispatch::drain();
+            for (const auto& [label, entry] : entries) {
+                std::cout << "  " << widgetkit::name(family) << ", " << label << ": ";
+                if (entry)
+                    std::cout << entryText(*entry) << '\n'
+                              << viewText(widget, *entry, family, display, "    ");
+                else
+                    std::cout << "(no answer)\n";
+            }
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return 0;
+}
+
+int answerRequest(std::span<const std::string> operands, const std::optional<std::string>& memberId,
+                  const Display& display) {
     const auto parsed = parseWidgetRequest(operands, memberId);
     if (const auto* error = std::get_if<WidgetRequestError>(&parsed))
         return program.usageError(error->message);
     const auto& request = std::get<WidgetRequest>(parsed);
+    // The lock-screen families exist from iOS 16 on: the widget offers them only there.
+    const widgetkit::WidgetExtension extension(widget::KavelinWidgets{}, display.iOSMajorVersion);
+    const auto& offered = extension.widget(request.kind)->settings().supportedFamilies;
+    if (std::find(offered.begin(), offered.end(), request.family) == offered.end())
+        return program.usageError(request.kind + " does not offer the family " +
+                                  std::string(widgetkit::name(request.family)) + " on iOS " +
+                                  std::to_string(display.iOSMajorVersion));
     const auto intent = configuration(request.memberId, WithoutMember::none);
     std::cout << "request: " << request.kind << ' ' << widgetkit::name(request.family) << ' '
               << (request.type == RequestType::snapshot ? "snapshot" : "timeline") << '\n';
     showConfiguration(*intent);
-    const auto answer = answerWidgetRequest(request, *intent);
+    const auto answer = answerWidgetRequest(request, *intent, extension, display);
     if (!answer) {
         return program.fail("the provider gave no answer", 1);
     }
@@ -183,24 +245,47 @@ int writeDemo(const std::optional<std::string>& file) {
 
 int main(int argc, char** argv) {
     return program.run([&] {
-        constexpr cli::Option options[] = {{"--data-dir", true, false}, {"--member", true}};
+        constexpr cli::Option options[] = {
+            {"--data-dir", true, false}, {"--member", true}, {"--ios", true}, {"--rendering-mode", true}};
         auto parsed = program.arguments(argc, argv, options);
         if (const auto* status = std::get_if<int>(&parsed))
             return *status;
         const auto& arguments = std::get<cli::Arguments>(parsed);
         if (const auto directory = arguments.value("--data-dir"))
             foundation::UserDefaults::setDataDirectory(*directory);
+        Display display;
+        if (const auto version = arguments.value("--ios")) {
+            const auto major = iOSMajorVersionNamed(*version);
+            if (!major)
+                return program.usageError("--ios takes a major version from 15 to 26, not \"" + *version +
+                                          "\"");
+            display.iOSMajorVersion = *major;
+        }
+        if (const auto mode = arguments.value("--rendering-mode")) {
+            const auto renderingMode = renderingModeNamed(*mode);
+            if (!renderingMode)
+                return program.usageError("--rendering-mode takes fullColor, accented or vibrant, not \"" +
+                                          *mode + "\"");
+            display.renderingMode = *renderingMode;
+        }
         const auto member = arguments.value("--member");
         const auto& operands = arguments.operands;
-        const std::string command = operands.empty() ? "timelines" : operands.front();
+        const std::string command = operands.empty() ? "views" : operands.front();
         const auto rest = std::span<const std::string>(operands).subspan(operands.empty() ? 0 : 1);
+        if (command == "views") {
+            if (member)
+                return program.usageError("views takes no --member");
+            if (!rest.empty())
+                return program.usageError("views takes no argument \"" + rest.front() + "\"");
+            return showViews(display);
+        }
         if (command == "timelines") {
             if (!rest.empty())
                 return program.usageError("timelines takes no argument \"" + rest.front() + "\"");
-            return showTimelines(member);
+            return showTimelines(member, display);
         }
         if (command == "request")
-            return answerRequest(rest, member);
+            return answerRequest(rest, member, display);
         if (command == "write-demo") {
             if (member)
                 return program.usageError("write-demo takes no --member");

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <utility>
 
 namespace {
 
@@ -160,6 +162,43 @@ TEST_F(WatchExtensionProgram, SeveralActivationsLeaveOneQueryPerTypeAndOneHandli
     EXPECT_NE(step.find("   73 bpm  "), std::string::npos) << step;
 }
 
+// The size a PNG file declares in its header, or 0 × 0 when it is not one.
+std::pair<std::uint32_t, std::uint32_t> pngSize(const std::filesystem::path& path) {
+    const std::string bytes = readFile(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
+        return {0, 0};
+    auto word = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    return {word(16), word(20)};
+}
+
+TEST_F(WatchExtensionProgram, DrawWritesEveryRectangularComplicationAndASheet) {
+    const auto folder = scratch.path() / "pictures";
+    auto run = runProgram(dataDirArgument() + " --fresh --draw " + quoted(folder.string()), scratch.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* design : {"wave", "gradient", "twoColor"})
+        for (const char* state : {"normal", "firstTime"})
+            for (const char* mode : {"fullColor", "accented"}) {
+                const auto file = folder / (std::string(design) + "-" + state + "-" + mode + ".png");
+                // 171 × 54 points at the watch's scale of 2.
+                EXPECT_EQ(pngSize(file), std::make_pair(342u, 108u)) << file;
+            }
+    const auto [width, height] = pngSize(folder / "complications.png");
+    EXPECT_GT(width, 4u * 171);
+    EXPECT_GT(height, 3u * 54);
+
+    // A folder that cannot be made is named, and the run fails.
+    write("file", "x");
+    auto blocked = runProgram(
+        dataDirArgument() + " --draw " + quoted((scratch.path() / "file" / "in").string()), scratch.path());
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_NE(blocked.err.find("file/in"), std::string::npos) << blocked.err;
+}
+
 TEST_F(WatchExtensionProgram, InvalidJsonStopsWithStatusTwo) {
     auto path = write("broken.json", R"([{"step": "launch"},)");
     auto run = runProgram(dataDirArgument() + " " + quoted(path.string()), scratch.path());
@@ -250,26 +289,32 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedStep{"removeWithoutId", R"({"step": "remove"})",
                       "step 4 (remove): field \"oxygenSaturation\""},
         MalformedStep{"clockWithoutDate", R"({"step": "clock"})", "step 4 (clock): field \"date\""},
-        MalformedStep{"complicationsNotObjects", R"({"step": "complications", "active": ["Oxygen_Saturation"]})",
+        MalformedStep{"complicationsNotObjects",
+                      R"({"step": "complications", "active": ["Oxygen_Saturation"]})",
                       "field \"active\": expected a list of {\"family\", \"identifier\"} objects or null"},
         MalformedStep{"complicationsUnknownFamily",
                       R"({"step": "complications", "active": [{"family": "corner", "identifier": "x"}]})",
                       "step 4 (complications): field \"active\""},
-        MalformedStep{"complicationsExtraField",
-                      R"({"step": "complications", "active": [{"family": "graphicCorner", "identifier": "x", "a": 1}]})",
-                      "step 4 (complications): field \"active\""},
-        MalformedStep{"requestUnknownKind",
-                      R"({"step": "complicationRequest", "family": "graphicCorner", "identifier": "x", "request": "past"})",
-                      "field \"request\": expected \"currentEntry\", \"sampleTemplate\" or \"timeline\""},
-        MalformedStep{"requestUnknownFamily",
-                      R"({"step": "complicationRequest", "family": "large", "identifier": "x", "request": "currentEntry"})",
-                      "field \"family\": unknown family \"large\""},
-        MalformedStep{"requestWithoutIdentifier",
-                      R"({"step": "complicationRequest", "family": "graphicCorner", "request": "currentEntry"})",
-                      "step 4 (complicationRequest): field \"identifier\": missing"},
-        MalformedStep{"timelineWithoutAfter",
-                      R"({"step": "complicationRequest", "family": "graphicCorner", "identifier": "x", "request": "timeline"})",
-                      "field \"after\": missing"},
+        MalformedStep{
+            "complicationsExtraField",
+            R"({"step": "complications", "active": [{"family": "graphicCorner", "identifier": "x", "a": 1}]})",
+            "step 4 (complications): field \"active\""},
+        MalformedStep{
+            "requestUnknownKind",
+            R"({"step": "complicationRequest", "family": "graphicCorner", "identifier": "x", "request": "past"})",
+            "field \"request\": expected \"currentEntry\", \"sampleTemplate\" or \"timeline\""},
+        MalformedStep{
+            "requestUnknownFamily",
+            R"({"step": "complicationRequest", "family": "large", "identifier": "x", "request": "currentEntry"})",
+            "field \"family\": unknown family \"large\""},
+        MalformedStep{
+            "requestWithoutIdentifier",
+            R"({"step": "complicationRequest", "family": "graphicCorner", "request": "currentEntry"})",
+            "step 4 (complicationRequest): field \"identifier\": missing"},
+        MalformedStep{
+            "timelineWithoutAfter",
+            R"({"step": "complicationRequest", "family": "graphicCorner", "identifier": "x", "request": "timeline"})",
+            "field \"after\": missing"},
         MalformedStep{"afterOnCurrentEntry",
                       R"({"step": "complicationRequest", "family": "graphicCorner", "identifier": "x",
                           "request": "currentEntry", "after": "2026-12-16T09:00:00Z"})",

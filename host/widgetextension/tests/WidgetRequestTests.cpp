@@ -103,23 +103,32 @@ protected:
         widget::SelectFamilyMemberIntent intent;
         if (configured)
             intent.setFamilyMember(std::make_shared<widget::FamilyMemberIntent>(*configured, *configured));
-        return answerWidgetRequest(request, intent).value_or("(no answer)");
+        const widgetkit::WidgetExtension extension(widget::KavelinWidgets{}, display_.iOSMajorVersion);
+        return answerWidgetRequest(request, intent, extension, display_).value_or("(no answer)");
     }
 
     foundation::testing::ScopedDataDirectory dataDirectory_;
+    Display display_;
 };
 
 TEST_F(WidgetRequestAnswerTest, printsTheEntryFieldByField) {
     writeDemoData(builtInDemoData());
     dispatch::drain();
-    EXPECT_EQ(answer({"OxygenWidget", "accessoryRectangular", "snapshot"}, "ben-2"),
-              "entry:\n"
-              "  state: normal\n"
-              "  id: \"ben-2\"\n"
-              "  name: \"Ben\"\n"
-              "  image: none\n"
-              "  value: \"93\"\n"
-              "  date: 2026-12-15T21:05:00Z\n");
+    const auto oxygen = answer({"OxygenWidget", "accessoryRectangular", "snapshot"}, "ben-2");
+    EXPECT_EQ(oxygen.rfind("entry:\n"
+                           "  state: normal\n"
+                           "  id: \"ben-2\"\n"
+                           "  name: \"Ben\"\n"
+                           "  image: none\n"
+                           "  value: \"93\"\n"
+                           "  date: 2026-12-15T21:05:00Z\n"
+                           "  view (accessoryRectangular, iOS 18, fullColor):\n"
+                           "    OxygenWidgetEntryView\n",
+                           0),
+              0u)
+        << oxygen;
+    // The lock-screen views carry no link.
+    EXPECT_TRUE(oxygen.ends_with("  links: none\n")) << oxygen;
     // Ben has no heart-rate reading: the heart-rate widget shows the empty state, with the
     // selected member's id.
     const auto heartRate = answer({"HeartRateWidget", "systemSmall", "timeline"}, "ben-2");
@@ -132,14 +141,20 @@ TEST_F(WidgetRequestAnswerTest, printsTheEntryFieldByField) {
                               0),
               0u)
         << heartRate;
+    EXPECT_TRUE(heartRate.ends_with("  links: widget widget-deeplink:addHeartRate?user=anna-1\n"))
+        << heartRate;
     // No member configured: the first stored one, Anna, with all the medium widget's fields.
-    const std::regex medium("policy: never\nentries: 1\nentry 1:\n"
+    const std::regex medium("^policy: never\nentries: 1\nentry 1:\n"
                             "  state: normal\n  id: \"anna-1\"\n  name: \"Anna\"\n  image: none\n"
                             "  heartRatevalue: \"72\"\n  oxygenValue: \"97\"\n"
                             "  heartRateDate: 2026-12-16T08:31:00Z\n  oxygenDate: 2026-12-16T08:30:00Z\n"
                             "  date: \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ\n");
     const auto text = answer({"PulseOxygenWidget", "systemMedium", "timeline"}, std::nullopt);
-    EXPECT_TRUE(std::regex_match(text, medium)) << text;
+    EXPECT_TRUE(std::regex_search(text, medium)) << text;
+    // Anna has no photo: her badge asks for one.
+    EXPECT_TRUE(text.ends_with("  links: widget widget-deeplink:addPulseOxygen?user=anna-1, link "
+                               "widget-deeplink:addPhoto?user=anna-1\n"))
+        << text;
 }
 
 TEST_F(WidgetRequestAnswerTest, nothingStoredGivesThePlaceholder) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "foundation/Date.h"
+
+#include <optional>
+#include <string>
+
+namespace foundation {
+
+// The user's locale and time zone, as the platform reports them. Both follow the process
+// environment (LANG and friends, TZ) through ICU until a program or a test sets them; setting
+// nothing returns to the environment's. Safe on any thread.
+std::string currentLocaleIdentifier();
+void setCurrentLocaleIdentifier(std::optional<std::string> identifier);
+std::string currentTimeZoneIdentifier();
+void setCurrentTimeZoneIdentifier(std::optional<std::string> identifier);
+
+// Writes dates in a locale's own styles, through ICU. A new formatter takes the user's current
+// locale and time zone; it keeps them when those change later. Safe to share between threads.
+class DateFormatter {
+public:
+    enum class Style { none, shortStyle, medium, longStyle, full };
+
+    DateFormatter();
+
+    void setDateStyle(Style style) { dateStyle_ = style; }
+    void setTimeStyle(Style style) { timeStyle_ = style; }
+    void setLocale(std::string identifier) { locale_ = std::move(identifier); }
+    void setTimeZone(std::string identifier) { timeZone_ = std::move(identifier); }
+
+    // Empty when both styles are none, as on the platform.
+    std::string stringFromDate(Date date) const;
+
+private:
+    Style dateStyle_ = Style::none;
+    Style timeStyle_ = Style::none;
+    std::string locale_;
+    std::string timeZone_;
+};
+
+} // namespace foundation

@@ -4,15 +4,20 @@
 
 #include "watch/core/WatchValueStore.h"
 
+#include "analyticsclient/ClientRecord.h"
+#include "clockkit/CLKWatchFaceLibrary.h"
 #include "foundation/Description.h"
 #include "foundation/UUID.h"
 #include "foundation/UserDefaults.h"
 #include "healthkit/HKHealthStore.h"
 #include "usernotifications/UNUserNotificationCenter.h"
+#include "watchkit/WKExtension.h"
+#include "watchkit/WKInterfaceNavigation.h"
 #include "watchkit/WKInterfaceObject.h"
 
 #include <cstdio>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -24,6 +29,27 @@ using foundation::Value;
 
 std::string dateText(foundation::Date date) {
     return foundation::description(Value(date));
+}
+
+std::string Stage::withNewUuidsNamed(const std::string& text) {
+    static const std::regex uuid("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}");
+    std::string result;
+    auto last = text.cbegin();
+    for (std::sregex_iterator match(text.begin(), text.end(), uuid), end; match != end; ++match) {
+        result.append(last, text.cbegin() + match->position());
+        const std::string found = match->str();
+        if (scenarioUuids.contains(found)) {
+            result += found;
+        } else {
+            auto [name, added] = newUuidNames.try_emplace(found, "");
+            if (added)
+                name->second = "<new UUID " + std::to_string(newUuidNames.size()) + ">";
+            result += name->second;
+        }
+        last = text.cbegin() + match->position() + match->length();
+    }
+    result.append(last, text.cend());
+    return result;
 }
 
 namespace {
@@ -56,8 +82,8 @@ std::string valueColumns(const watch::HeartRate& record) {
 }
 
 template <class Record>
-void printList(std::ostream& out, const std::string& heading,
-               const std::optional<std::vector<Record>>& list) {
+void printList(Stage& stage, const std::string& heading, const std::optional<std::vector<Record>>& list) {
+    std::ostream& out = stage.out;
     if (!list) {
         out << heading << ": none\n";
         return;
@@ -66,23 +92,24 @@ void printList(std::ostream& out, const std::string& heading,
     out << heading << ": " << count << (count == 1 ? " record" : " records")
         << (count > 1 ? ", newest first" : "") << "\n";
     for (const auto& record : *list)
-        out << "  " << dateText(record.date) << "  " << valueColumns(record) << record.id << "\n";
+        out << "  " << dateText(record.date) << "  " << valueColumns(record) << stage.withNewUuidsNamed(record.id)
+            << "\n";
 }
 
 // The stored lists, printed as lists rather than as coded data.
 struct StoredList {
     const char* key;
-    void (*print)(std::ostream& out, const std::string& heading);
+    void (*print)(Stage& stage, const std::string& heading);
 };
 
 const StoredList storedLists[] = {
     {watch::keys::watchOxygenSaturationsData,
-     [](std::ostream& out, const std::string& heading) {
-         printList(out, heading, watch::loadWatchOxygenSaturations());
+     [](Stage& stage, const std::string& heading) {
+         printList(stage, heading, watch::loadWatchOxygenSaturations());
      }},
     {watch::keys::watchHeartRateData,
-     [](std::ostream& out, const std::string& heading) {
-         printList(out, heading, watch::loadWatchHeartRates());
+     [](Stage& stage, const std::string& heading) {
+         printList(stage, heading, watch::loadWatchHeartRates());
      }},
 };
 
@@ -119,20 +146,6 @@ std::string notificationRequestText(const usernotifications::UNNotificationReque
     return text;
 }
 
-std::string mainScreenText(const watch::NewTrackInterfaceController& screen) {
-    std::ostringstream text;
-    text << "main screen (" << (screen.isActive() ? "active" : "inactive") << "):\n";
-    for (const auto& object : screen.interfaceObjects()) {
-        text << "  " << paddedRight(object->name(), 18);
-        if (auto label = std::dynamic_pointer_cast<watchkit::WKInterfaceLabel>(object))
-            text << quotedText(label->text()) << (label->isHidden() ? " (hidden)" : "");
-        else
-            text << (object->isHidden() ? "hidden" : "shown");
-        text << "\n";
-    }
-    return text.str();
-}
-
 } // namespace
 
 Report::Report(Stage& stage)
@@ -164,7 +177,7 @@ void Report::afterStep() {
         if (after == now.end())
             out << "removed " << key << "\n";
         else if (const StoredList* list = storedList(key))
-            list->print(out, "stored " + key);
+            list->print(stage_, "stored " + key);
         else
             out << "stored " << key << " = " << foundation::description(after->second) << "\n";
     }
@@ -175,7 +188,7 @@ void Report::afterStep() {
     for (const auto& sent : stage_.session().companion().takeReceived())
         out << "sent to phone ("
             << (sent.kind == watchconnectivity::WCCompanion::Kind::userInfo ? "user info" : "message")
-            << "): " << foundation::description(sent.dictionary) << "\n";
+            << "): " << stage_.withNewUuidsNamed(foundation::description(sent.dictionary)) << "\n";
     for (const auto& line : log.take(&EventLog::notifications))
         out << "notification: " << line << "\n";
     for (const auto& line : healthkit::HKHealthStore::takeRecord())
@@ -190,27 +203,43 @@ void Report::afterStep() {
     }
     for (const auto& line : log.take(&EventLog::screenCalls))
         out << line << "\n";
-    mainScreenIfChanged();
+    interface();
     printComplicationReloads(out);
 }
 
-void Report::mainScreenIfChanged() {
-    // What the screen shows is compared whole; the record of label changes only needs emptying.
+void Report::interface() {
+    if (!stage_.store)
+        return;
+    std::ostream& out = stage_.out;
+    const auto state = watchkit::WKExtension::shared().applicationState();
+    if (state != shownState_) {
+        out << "application state: " << watchkit::description(state) << "\n";
+        shownState_ = state;
+    }
+    auto& navigation = watchkit::WKInterfaceNavigation::shared();
+    for (const auto& line : navigation.takeRecord())
+        out << "interface: " << line << "\n";
+    for (const auto& line : clockkit::CLKWatchFaceLibrary::takeRecord())
+        out << "watch-face library: " << line << "\n";
+    // What the screen in front shows is compared whole; the record of element changes only
+    // needs emptying.
     watchkit::WKInterfaceObject::takeRecord();
-    if (!stage_.mainScreen)
-        return;
-    std::string shown = mainScreenText(*stage_.mainScreen);
-    if (shown == shownMainScreen_)
-        return;
-    stage_.out << shown;
-    shownMainScreen_ = std::move(shown);
+    std::string shown;
+    for (const auto& line : navigation.describeFront())
+        shown += line + "\n";
+    if (shown != shownScreen_) {
+        out << shown;
+        shownScreen_ = std::move(shown);
+    }
+    for (const auto& line : analyticsclient::takeClientRecord())
+        out << "analytics: " << line << "\n";
 }
 
 void Report::atEnd() {
     std::ostream& out = stage_.out;
     out << "== end ==\n";
     for (const auto& list : storedLists)
-        list.print(out, list.key);
+        list.print(stage_, list.key);
     auto date = watch::loadLastMeasuredOxygenDate();
     out << watch::keys::lastMeasuredOxygenDate << ": " << (date ? dateText(*date) : "none") << "\n";
     out << "settings:\n";

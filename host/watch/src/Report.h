@@ -4,6 +4,9 @@
 
 #include "foundation/Date.h"
 #include "foundation/Value.h"
+#include "watchkit/WKExtension.h"
+
+#include <optional>
 
 #include <string>
 
@@ -23,12 +26,15 @@ public:
     void atEnd();
 
 private:
-    void mainScreenIfChanged();
+    // The extension's state, where the user is and what the screen in front shows (each when
+    // it changed), watch-face offers and the calls that reached the analytics client.
+    void interface();
 
     Stage& stage_;
     foundation::Dictionary settings_;
-    // What the main screen showed when it was last printed.
-    std::string shownMainScreen_;
+    // What was last printed of the interface.
+    std::optional<watchkit::WKApplicationState> shownState_;
+    std::string shownScreen_;
 };
 
 } // namespace watchhost

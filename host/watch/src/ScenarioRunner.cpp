@@ -5,11 +5,20 @@
 #include "Stage.h"
 #include "Steps.h"
 
+#include "watch/app/ExtensionDelegate.h"
+#include "watch/app/Storyboard.h"
 #include "watch/core/WatchConnectivityService.h"
+
+#include "analyticsclient/ClientRecord.h"
 
 #include "dispatch/Dispatch.h"
 #include "foundation/Console.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/UUID.h"
+#include "watchkit/WKExtension.h"
+#include "watchkit/WKInterfaceNavigation.h"
+
+#include <vector>
 
 namespace watchhost {
 
@@ -22,20 +31,52 @@ struct ScenarioRunner::State {
 
     Stage stage;
     Report report;
+    std::shared_ptr<watch::ExtensionDelegate> delegate = std::make_shared<watch::ExtensionDelegate>();
     foundation::NotificationCenter::ObserverId observer = 0;
 
+    // As the platform starts the extension: its interface, its delegate, the launch, then the
+    // first activation.
     void launch() {
         stage.out << "== launch ==\n";
+        auto& extension = watchkit::WKExtension::shared();
+        extension.setDelegate(delegate);
+        extension.finishLaunching();
         stage.store = &watch::StorageService::shared();
-        stage.store->setOxygenSaturationDataSource(stage.oxygenScreen);
-        stage.store->setHeartRateDataSource(stage.heartRateScreen);
+        dispatch::drain();
+        // The first screen comes up before the extension hears it is active, as on the watch;
+        // what the screen asks of the phone settles before the delegate reloads the root.
+        watchkit::WKInterfaceNavigation::shared().setVisible(true);
+        dispatch::drain();
+        extension.setApplicationState(watchkit::WKApplicationState::active);
         dispatch::drain();
         report.afterStep();
+    }
+
+    // Every text of the step that reads as a UUID: the scenario's own, printed as written.
+    // Walked with a list of its own, not by recursion: a step may nest as deep as it likes.
+    void noteUuids(const json& step) {
+        std::vector<const json*> pending{&step};
+        while (!pending.empty()) {
+            const json* value = pending.back();
+            pending.pop_back();
+            if (value->is_string()) {
+                if (auto uuid = foundation::UUID::fromString(value->get_ref<const std::string&>())) {
+                    stage.scenarioUuids.insert(value->get<std::string>());
+                    stage.scenarioUuids.insert(uuid->uuidString());
+                }
+            } else if (value->is_structured()) {
+                for (const auto& item : *value)
+                    pending.push_back(&item);
+            }
+        }
     }
 };
 
 ScenarioRunner::ScenarioRunner(std::ostream& out)
     : state_(std::make_unique<State>(out)) {
+    // The interface exists before the extension runs, as the platform's storyboard does.
+    watch::registerStoryboard();
+    analyticsclient::setClientRecording(true);
     registerComplicationDataSource();
     foundation::setConsoleSink(
         [this](const std::string& line) { state_->stage.log.add(&EventLog::console, line); });
@@ -51,7 +92,11 @@ ScenarioRunner::ScenarioRunner(std::ostream& out)
 ScenarioRunner::~ScenarioRunner() {
     dispatch::drain();
     foundation::NotificationCenter::defaultCenter().removeObserver(state_->observer);
+    // The interface exists before the extension runs, as the platform's storyboard does.
+    watch::registerStoryboard();
+    analyticsclient::setClientRecording(true);
     foundation::setConsoleSink({});
+    analyticsclient::setClientRecording(false);
 }
 
 void ScenarioRunner::finish() {
@@ -74,6 +119,7 @@ std::optional<std::string> ScenarioRunner::apply(const json& step, std::size_t n
         return where + ": field \"step\": unknown kind \"" + name + "\"";
 
     State& s = *state_;
+    s.noteUuids(step);
     Fields fields(step);
     StepAction action = kind->read(fields, s.stage);
     if (auto error = fields.error())

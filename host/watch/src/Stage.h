@@ -1,6 +1,5 @@
 #pragma once
 
-#include "watch/app/NewTrackInterfaceController.h"
 #include "watch/core/HeartRateDataSource.h"
 #include "watch/core/OxygenSaturationDataSource.h"
 #include "watch/core/StorageService.h"
@@ -8,8 +7,10 @@
 #include "dispatch/Dispatch.h"
 #include "watchconnectivity/WCSession.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -71,7 +72,14 @@ struct Stage {
     watch::StorageService* store = nullptr;
     std::shared_ptr<ListScreen> oxygenScreen = std::make_shared<ListScreen>(log, "oxygenSaturation");
     std::shared_ptr<ListScreen> heartRateScreen = std::make_shared<ListScreen>(log, "heartRate");
-    std::shared_ptr<watch::NewTrackInterfaceController> mainScreen;
+    // UUID texts the scenario wrote; any other is new in this run.
+    std::set<std::string> scenarioUuids;
+    // Names given to the UUIDs made in this run, in the order they were first printed.
+    std::map<std::string, std::string> newUuidNames;
+
+    // The text with every UUID the scenario did not write replaced by "<new UUID 1>", "<new
+    // UUID 2>"..., the same UUID by the same name, so that output is the same on every run.
+    std::string withNewUuidsNamed(const std::string& text);
 
     watchconnectivity::WCSession& session() { return watchconnectivity::WCSession::defaultSession(); }
 };

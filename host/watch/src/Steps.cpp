@@ -1,6 +1,7 @@
 #include "Steps.h"
 
 #include "ComplicationSteps.h"
+#include "InterfaceSteps.h"
 #include "Report.h"
 
 #include "watch/core/WatchConnectivityService.h"
@@ -117,25 +118,6 @@ StepAction readScreens(Fields& fields, Stage& stage) {
     };
 }
 
-StepAction readMainScreen(Fields& fields, Stage& stage) {
-    auto active = fields.boolean("active");
-    if (!active && !fields.error())
-        fields.fail("active", "missing");
-    if (active && stage.mainScreen && stage.mainScreen->isActive() == *active)
-        fields.fail("active",
-                    *active ? "the main screen is already active" : "the main screen is not active");
-    if (active && !*active && !stage.mainScreen)
-        fields.fail("active", "the main screen is not active");
-    return [&stage, active] {
-        if (!stage.mainScreen)
-            stage.mainScreen = watch::NewTrackInterfaceController::instantiate();
-        if (*active)
-            stage.mainScreen->activate();
-        else
-            stage.mainScreen->deactivate();
-    };
-}
-
 StepAction readHealthSamples(Fields& fields, Stage&) {
     auto oxygen = fields.samples("oxygenSaturation");
     auto heartRate = fields.samples("heartRate");
@@ -222,7 +204,6 @@ const StepKind kinds[] = {
     {"complicationRequest", readComplicationRequest, false},
     {"launch", readLaunch, true},
     {"screens", readScreens, true},
-    {"mainScreen", readMainScreen, true},
     {"healthSamples", readHealthSamples, true},
     {"userInfo", readPhoneDictionary<&watchconnectivity::WCCompanion::transferUserInfo>, true},
     {"applicationContext", readPhoneDictionary<&watchconnectivity::WCCompanion::updateApplicationContext>,
@@ -231,6 +212,17 @@ const StepKind kinds[] = {
     {"manualOxygenSaturation", readManualReading<watch::OxygenSaturation>, true},
     {"manualHeartRate", readManualReading<watch::HeartRate>, true},
     {"remove", readRemove, true},
+    {"model", readModel, false},
+    {"keychain", readKeychain, false},
+    {"locale", readLocale, false},
+    {"application", readApplication, true},
+    {"tap", readTap, true},
+    {"picker", readPicker, true},
+    {"swipe", readSwipe, true},
+    {"back", readBack, true},
+    {"open", readOpen, true},
+    {"complicationLaunch", readComplicationLaunch, true},
+    {"watchFaceAnswer", readWatchFaceAnswer, true},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 // The watch extension's entry: plays the watch platform, which owns the main run loop, starts
 // the extension and feeds it the events of a scenario.
+#include "ComplicationPictures.h"
 #include "ScenarioRunner.h"
 
 #include "cli/CommandLine.h"
@@ -21,20 +22,23 @@ constexpr std::uintmax_t maximumScenarioBytes = 64 * 1024 * 1024;
 
 constexpr cli::Program program{
     "KavelinWatchApp_Extension",
-    "usage: KavelinWatchApp_Extension [--data-dir DIR] [--fresh] [SCENARIO.json]\n"
+    "usage: KavelinWatchApp_Extension [--data-dir DIR] [--fresh] [--draw DIR] [SCENARIO.json]\n"
     "\n"
     "Starts the watch extension and plays SCENARIO.json (the built-in scenario when none is\n"
     "given), printing what happens after each step.\n"
     "\n"
     "  --data-dir DIR  keep the watch's user defaults in DIR (default: $KAVELIN_DATA_DIR,\n"
     "                  else $XDG_DATA_HOME/kavelin, else ~/.local/share/kavelin)\n"
-    "  --fresh         start from an empty store: forget what earlier runs stored\n"};
+    "  --fresh         start from an empty store: forget what earlier runs stored\n"
+    "  --draw DIR      after the scenario, draw the rectangular complications as PNG pictures\n"
+    "                  into DIR, with a contact sheet of them all\n"};
 
 } // namespace
 
 int main(int argc, char** argv) {
     return program.run([&] {
-        constexpr cli::Option options[] = {{"--data-dir", true, false}, {"--fresh", false}};
+        constexpr cli::Option options[] = {
+            {"--data-dir", true, false}, {"--fresh", false}, {"--draw", true, false}};
         const auto parsed = program.arguments(argc, argv, options);
         if (const auto* status = std::get_if<int>(&parsed))
             return *status;
@@ -89,6 +93,9 @@ int main(int argc, char** argv) {
                 runner.finish();
         }
         dispatch::drain();
+        if (const auto folder = arguments.value("--draw"); folder && status == 0)
+            if (auto error = watchhost::drawRectangularComplications(*folder))
+                return program.fail(*error, 1);
         return status;
     });
 }

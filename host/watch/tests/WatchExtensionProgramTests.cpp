@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <utility>
 
 namespace {
 
@@ -93,19 +95,40 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 }
 
 // A sample older than the stored record makes the screen show that record again: the same
-// texts, so no second printing; deactivating changes what it shows.
-TEST_F(WatchExtensionProgram, TheMainScreenIsPrintedOnlyWhenWhatItShowsChanged) {
+// texts, so no second printing; the extension going inactive changes what it shows.
+TEST_F(WatchExtensionProgram, TheScreenInFrontIsPrintedOnlyWhenWhatItShowsChanged) {
     auto path = write("screen.json", R"([
         {"step": "clock", "date": "2026-12-16T10:00:00Z"},
         {"step": "manualOxygenSaturation", "value": 97, "id": "kept"},
-        {"step": "mainScreen", "active": true},
         {"step": "healthSamples", "oxygenSaturation": [{"value": 0.9, "date": "2026-12-16T09:00:00Z"}]},
-        {"step": "mainScreen", "active": false}])");
+        {"step": "application", "state": "inactive"}])");
     auto run = runProgram(dataDirArgument() + " --fresh " + quoted(path.string()), scratch.path());
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(occurrences(run.out, "main screen (active):\n"), 1u) << run.out;
-    EXPECT_EQ(occurrences(run.out, "main screen (inactive):\n"), 1u) << run.out;
-    EXPECT_EQ(occurrences(run.out, "  oxygenValue       \"97%\"\n"), 2u) << run.out;
+    // At launch with no reading, then with the entered one.
+    EXPECT_EQ(occurrences(run.out, "screen: NewTrackController\n"), 2u) << run.out;
+    EXPECT_EQ(occurrences(run.out, "screen: NewTrackController, not active\n"), 1u) << run.out;
+    EXPECT_EQ(occurrences(run.out, "  oxygenValue \"97%\"\n"), 2u) << run.out;
+}
+
+// The user offers a face from its screen and refuses it: the tap is counted, the refusal
+// printed, and nothing stored.
+TEST_F(WatchExtensionProgram, AFaceTheUserRefusesLeavesTheSettingsAlone) {
+    auto path = write("face.json", R"([
+        {"step": "model", "identifier": "Watch6,10"},
+        {"step": "open", "screen": "WaveWatchFaceController"},
+        {"step": "tap", "button": "addButton"},
+        {"step": "watchFaceAnswer", "error": "The user declined."}])");
+    auto run = runProgram(dataDirArgument() + " --fresh " + quoted(path.string()), scratch.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("analytics: user id not set\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("analytics: track aw app add watch face add tap {\"watch_face\":\"blueWaves\"}\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("console: The user declined.\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("watch-face library: refused WaveWatchFace.watchface: The user declined.\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("isWatchFaceSet"), std::string::npos) << run.out;
 }
 
 // The platform may ask for a complication before the extension has launched: the request makes
@@ -124,40 +147,76 @@ TEST_F(WatchExtensionProgram, AComplicationRequestBeforeLaunchStartsTheRecordSto
     EXPECT_LT(answer, activation);
 }
 
-// Each activation of the main screen stops the health-store queries of the one before, so the
-// later samples are handled by one query per type: stored rounded, shown and notified as the
-// lists show them.
+// Every activation restarts the main screen's health-store queries and reloads the root, which
+// drops the screen before and with it its queries; so however often the extension comes back,
+// one query per type is left running and a later sample is handled once: stored rounded, shown
+// and notified as the lists show it.
 TEST_F(WatchExtensionProgram, SeveralActivationsLeaveOneQueryPerTypeAndOneHandlingOfASample) {
     auto path = write("activations.json", R"([
         {"step": "clock", "date": "2026-12-16T10:00:00Z"},
         {"step": "manualOxygenSaturation", "value": 97, "id": "oxygen"},
         {"step": "manualHeartRate", "value": 70, "id": "pulse"},
         {"step": "userInfo", "data": {"everyNewValueNotificationSwitcher": true}},
-        {"step": "mainScreen", "active": true},
-        {"step": "mainScreen", "active": false},
-        {"step": "mainScreen", "active": true},
-        {"step": "mainScreen", "active": false},
-        {"step": "mainScreen", "active": true},
+        {"step": "application", "state": "inactive"},
+        {"step": "application", "state": "active"},
+        {"step": "application", "state": "inactive"},
+        {"step": "application", "state": "active"},
         {"step": "healthSamples",
          "oxygenSaturation": [{"value": 0.914, "date": "2026-12-16T10:05:00Z"}],
          "heartRate": [{"value": 72.5, "date": "2026-12-16T10:05:00Z"}]}])");
     auto run = runProgram(dataDirArgument() + " --fresh " + quoted(path.string()), scratch.path());
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(occurrences(run.out, "health store: executeQuery "), 6u) << run.out;
-    EXPECT_EQ(occurrences(run.out, "health store: stopQuery HKAnchoredObjectQuery "
-                                   "HKQuantityTypeIdentifierOxygenSaturation\n"),
-              2u);
-    EXPECT_EQ(occurrences(run.out, "health store: stopQuery HKAnchoredObjectQuery "
-                                   "HKQuantityTypeIdentifierHeartRate\n"),
-              2u);
-    const auto samples = run.out.find("== step 10: healthSamples ==");
+    for (const std::string type : {"HKQuantityTypeIdentifierOxygenSaturation", "HKQuantityTypeIdentifierHeartRate"}) {
+        const auto started = occurrences(run.out, "health store: executeQuery HKAnchoredObjectQuery " + type + " ");
+        const auto stopped = occurrences(run.out, "health store: stopQuery HKAnchoredObjectQuery " + type + "\n");
+        EXPECT_GT(started, 1u) << run.out;
+        EXPECT_EQ(started - stopped, 1u) << type;
+    }
+    const auto samples = run.out.find("== step 9: healthSamples ==");
     ASSERT_NE(samples, std::string::npos) << run.out;
     const std::string step = run.out.substr(samples, run.out.find("== end ==") - samples);
     EXPECT_EQ(occurrences(step, "body \"Your blood oxygen level is 91% today\""), 1u) << step;
-    EXPECT_EQ(occurrences(step, "  oxygenValue       \"91%\"\n"), 1u) << step;
-    EXPECT_EQ(occurrences(step, "  pulseValue        \"73 BPM\"\n"), 1u) << step;
+    EXPECT_EQ(occurrences(step, "  oxygenValue \"91%\"\n"), 1u) << step;
+    EXPECT_EQ(occurrences(step, "  pulseValue \"73 BPM\"\n"), 1u) << step;
     EXPECT_NE(step.find("   91 %  none  "), std::string::npos) << step;
     EXPECT_NE(step.find("   73 bpm  "), std::string::npos) << step;
+}
+
+// The size a PNG file declares in its header, or 0 × 0 when it is not one.
+std::pair<std::uint32_t, std::uint32_t> pngSize(const std::filesystem::path& path) {
+    const std::string bytes = readFile(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
+        return {0, 0};
+    auto word = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    return {word(16), word(20)};
+}
+
+TEST_F(WatchExtensionProgram, DrawWritesEveryRectangularComplicationAndASheet) {
+    const auto folder = scratch.path() / "pictures";
+    auto run = runProgram(dataDirArgument() + " --fresh --draw " + quoted(folder.string()), scratch.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* design : {"wave", "gradient", "twoColor"})
+        for (const char* state : {"normal", "firstTime"})
+            for (const char* mode : {"fullColor", "accented"}) {
+                const auto file = folder / (std::string(design) + "-" + state + "-" + mode + ".png");
+                // 171 × 54 points at the watch's scale of 2.
+                EXPECT_EQ(pngSize(file), std::make_pair(342u, 108u)) << file;
+            }
+    const auto [width, height] = pngSize(folder / "complications.png");
+    EXPECT_GT(width, 4u * 171);
+    EXPECT_GT(height, 3u * 54);
+
+    // A folder that cannot be made is named, and the run fails.
+    write("file", "x");
+    auto blocked = runProgram(
+        dataDirArgument() + " --draw " + quoted((scratch.path() / "file" / "in").string()), scratch.path());
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_NE(blocked.err.find("file/in"), std::string::npos) << blocked.err;
 }
 
 TEST_F(WatchExtensionProgram, InvalidJsonStopsWithStatusTwo) {
@@ -250,26 +309,32 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedStep{"removeWithoutId", R"({"step": "remove"})",
                       "step 4 (remove): field \"oxygenSaturation\""},
         MalformedStep{"clockWithoutDate", R"({"step": "clock"})", "step 4 (clock): field \"date\""},
-        MalformedStep{"complicationsNotObjects", R"({"step": "complications", "active": ["Oxygen_Saturation"]})",
+        MalformedStep{"complicationsNotObjects",
+                      R"({"step": "complications", "active": ["Oxygen_Saturation"]})",
                       "field \"active\": expected a list of {\"family\", \"identifier\"} objects or null"},
         MalformedStep{"complicationsUnknownFamily",
                       R"({"step": "complications", "active": [{"family": "corner", "identifier": "x"}]})",
                       "step 4 (complications): field \"active\""},
-        MalformedStep{"complicationsExtraField",
-                      R"({"step": "complications", "active": [{"family": "graphicCorner", "identifier": "x", "a": 1}]})",
-                      "step 4 (complications): field \"active\""},
-        MalformedStep{"requestUnknownKind",
-                      R"({"step": "complicationRequest", "family": "graphicCorner", "identifier": "x", "request": "past"})",
-                      "field \"request\": expected \"currentEntry\", \"sampleTemplate\" or \"timeline\""},
-        MalformedStep{"requestUnknownFamily",
-                      R"({"step": "complicationRequest", "family": "large", "identifier": "x", "request": "currentEntry"})",
-                      "field \"family\": unknown family \"large\""},
-        MalformedStep{"requestWithoutIdentifier",
-                      R"({"step": "complicationRequest", "family": "graphicCorner", "request": "currentEntry"})",
-                      "step 4 (complicationRequest): field \"identifier\": missing"},
-        MalformedStep{"timelineWithoutAfter",
-                      R"({"step": "complicationRequest", "family": "graphicCorner", "identifier": "x", "request": "timeline"})",
-                      "field \"after\": missing"},
+        MalformedStep{
+            "complicationsExtraField",
+            R"({"step": "complications", "active": [{"family": "graphicCorner", "identifier": "x", "a": 1}]})",
+            "step 4 (complications): field \"active\""},
+        MalformedStep{
+            "requestUnknownKind",
+            R"({"step": "complicationRequest", "family": "graphicCorner", "identifier": "x", "request": "past"})",
+            "field \"request\": expected \"currentEntry\", \"sampleTemplate\" or \"timeline\""},
+        MalformedStep{
+            "requestUnknownFamily",
+            R"({"step": "complicationRequest", "family": "large", "identifier": "x", "request": "currentEntry"})",
+            "field \"family\": unknown family \"large\""},
+        MalformedStep{
+            "requestWithoutIdentifier",
+            R"({"step": "complicationRequest", "family": "graphicCorner", "request": "currentEntry"})",
+            "step 4 (complicationRequest): field \"identifier\": missing"},
+        MalformedStep{
+            "timelineWithoutAfter",
+            R"({"step": "complicationRequest", "family": "graphicCorner", "identifier": "x", "request": "timeline"})",
+            "field \"after\": missing"},
         MalformedStep{"afterOnCurrentEntry",
                       R"({"step": "complicationRequest", "family": "graphicCorner", "identifier": "x",
                           "request": "currentEntry", "after": "2026-12-16T09:00:00Z"})",
@@ -282,10 +347,24 @@ INSTANTIATE_TEST_SUITE_P(
                       "step 4 (clock): field \"timeZone\": unknown time zone \"Mars/Olympus\""},
         MalformedStep{"replyAndError", R"({"step": "forceLoadRequest", "reply": {}, "error": "x"})",
                       "field \"error\""},
-        MalformedStep{"mainScreenWithoutActive", R"({"step": "mainScreen"})",
-                      "step 4 (mainScreen): field \"active\": missing"},
-        MalformedStep{"mainScreenNotActive", R"({"step": "mainScreen", "active": false})",
-                      "field \"active\": the main screen is not active"},
+        MalformedStep{"tapMissingButton", R"({"step": "tap", "button": "saveButton"})",
+                      "step 4 (tap): field \"button\": no button \"saveButton\" on \"NewTrackController\""},
+        MalformedStep{"pickerWithoutPicker", R"({"step": "picker", "item": "96 %"})",
+                      "field \"item\": no picker on \"NewTrackController\""},
+        MalformedStep{"swipeWithoutPages", R"({"step": "swipe", "page": 2})", "field \"page\": no pages in front"},
+        MalformedStep{"backFromNothing", R"({"step": "back"})", "there is no screen to go back from"},
+        MalformedStep{"unknownState", R"({"step": "application", "state": "asleep"})",
+                      "field \"state\": expected \"active\", \"inactive\" or \"background\""},
+        MalformedStep{"openUnknownScreen", R"({"step": "open", "screen": "Nowhere"})",
+                      "no screen \"Nowhere\" in the storyboard"},
+        MalformedStep{"answerWithoutOffer", R"({"step": "watchFaceAnswer", "added": true})",
+                      "no watch face waits for an answer"},
+        MalformedStep{"answerTwice", R"({"step": "watchFaceAnswer", "added": true, "error": "x"})",
+                      "field \"added\": give"},
+        MalformedStep{"modelWithoutIdentifier", R"({"step": "model"})", "field \"identifier\": missing"},
+        MalformedStep{"localeWithoutIdentifier", R"({"step": "locale"})", "field \"identifier\": missing"},
+        MalformedStep{"userInfoNotObject", R"({"step": "complicationLaunch", "userInfo": [1]})",
+                      "field \"userInfo\": expected an object"},
         MalformedStep{"samplesMissing", R"({"step": "healthSamples"})",
                       "step 4 (healthSamples): field \"oxygenSaturation\": give samples"},
         MalformedStep{"samplesNotAList", R"({"step": "healthSamples", "heartRate": {"value": 70}})",

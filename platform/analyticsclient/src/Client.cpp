@@ -1,4 +1,5 @@
 #include "analyticsclient/Client.h"
+#include "analyticsclient/ClientRecord.h"
 
 #include "foundation/UUID.h"
 #include "foundation/UserDefaults.h"
@@ -154,7 +155,11 @@ nlohmann::ordered_json Client::stampedEvent(const std::string& eventType, founda
 }
 
 void Client::track(std::string eventType, foundation::Dictionary eventProperties) {
-    enqueue(eventType, "event_properties", jsonFromValue(foundation::Value(std::move(eventProperties))));
+    auto properties = jsonFromValue(foundation::Value(std::move(eventProperties)));
+    if (detail::isClientRecording())
+        detail::recordClientCall("track " + eventType + " " +
+                                 properties.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    enqueue(eventType, "event_properties", std::move(properties));
 }
 
 void Client::identify(const Identify& identify) {
@@ -196,6 +201,7 @@ void Client::enqueue(const std::string& eventType, const char* payloadKey, nlohm
 }
 
 void Client::setUserId(std::optional<std::string> userId) {
+    detail::recordClientCall("user id " + userId.value_or("(none)"));
     std::lock_guard lock(mutex_);
     userId_ = std::move(userId);
 }

@@ -1,4 +1,5 @@
 #include "analyticsclient/Client.h"
+#include "analyticsclient/ClientRecord.h"
 
 #include "foundation/Clock.h"
 #include "foundation/UUID.h"
@@ -106,6 +107,23 @@ protected:
     std::shared_ptr<RecordingTarget> target = std::make_shared<RecordingTarget>();
     std::shared_ptr<CapturingLogger> logger = std::make_shared<CapturingLogger>();
 };
+
+TEST_F(ClientTest, TheCallRecordKeepsCallsOnlyWhileSwitchedOn) {
+    Client client(configuration());
+    client.track("before");
+    setClientRecording(true);
+    client.setUserId("user-42");
+    client.track("awappaddwatchfaceaddtap", {{"watch_face", foundation::Value("blueWaves")}});
+    client.setUserId(std::nullopt);
+    client.track("odd", {{"text", foundation::Value(std::string("\xff"))}});
+    EXPECT_EQ(takeClientRecord(), (std::vector<std::string>{"user id user-42",
+                                                            "track awappaddwatchfaceaddtap {\"watch_face\":\"blueWaves\"}",
+                                                            "user id (none)", "track odd {\"text\":\"\ufffd\"}"}));
+    EXPECT_TRUE(takeClientRecord().empty());
+    client.track("kept");
+    setClientRecording(false);
+    EXPECT_TRUE(takeClientRecord().empty());
+}
 
 TEST_F(ClientTest, UploadsOnceABatchIsFullAndKeepsTheRestQueued) {
     Client client(configuration());

@@ -1,5 +1,7 @@
 #include "foundation/DateFormatter.h"
 
+#include "foundation/Calendar.h"
+
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
@@ -15,7 +17,6 @@ namespace {
 struct UserSettings {
     std::mutex mutex;
     std::optional<std::string> locale;
-    std::optional<std::string> timeZone;
 
     static UserSettings& shared() {
         static UserSettings* settings = new UserSettings; // never destroyed: read from any thread
@@ -57,30 +58,9 @@ void setCurrentLocaleIdentifier(std::optional<std::string> identifier) {
     settings.locale = std::move(identifier);
 }
 
-std::string currentTimeZoneIdentifier() {
-    {
-        auto& settings = UserSettings::shared();
-        std::lock_guard lock(settings.mutex);
-        if (settings.timeZone)
-            return *settings.timeZone;
-    }
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
-    icu::UnicodeString id;
-    zone->getID(id);
-    std::string text;
-    id.toUTF8String(text);
-    return text;
-}
-
-void setCurrentTimeZoneIdentifier(std::optional<std::string> identifier) {
-    auto& settings = UserSettings::shared();
-    std::lock_guard lock(settings.mutex);
-    settings.timeZone = std::move(identifier);
-}
-
 DateFormatter::DateFormatter()
     : locale_(currentLocaleIdentifier())
-    , timeZone_(currentTimeZoneIdentifier()) {}
+    , timeZone_(Calendar::current().timeZoneIdentifier()) {}
 
 std::string DateFormatter::stringFromDate(Date date) const {
     if (dateStyle_ == Style::none && timeStyle_ == Style::none)

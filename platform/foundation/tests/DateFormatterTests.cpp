@@ -1,4 +1,5 @@
-#include <foundation/DateFormatter.h>
+#include "foundation/Calendar.h"
+#include "foundation/DateFormatter.h"
 
 #include <gtest/gtest.h>
 
@@ -43,16 +44,14 @@ TEST(DateFormatter, ShortStylesFollowTheLocaleAndTimeZone) {
 
 TEST(DateFormatter, ANewFormatterTakesTheUsersSettingsAndKeepsThem) {
     setCurrentLocaleIdentifier("en_GB");
-    setCurrentTimeZoneIdentifier("UTC");
+    ScopedTimeZone zone("UTC");
     DateFormatter formatter;
     formatter.setTimeStyle(DateFormatter::Style::shortStyle);
     setCurrentLocaleIdentifier("en_US");
     EXPECT_EQ(formatter.stringFromDate(morning), "08:05");
     EXPECT_EQ(currentLocaleIdentifier(), "en_US");
     setCurrentLocaleIdentifier(std::nullopt);
-    setCurrentTimeZoneIdentifier(std::nullopt);
     EXPECT_FALSE(currentLocaleIdentifier().empty());
-    EXPECT_FALSE(currentTimeZoneIdentifier().empty());
 }
 
 TEST(DateFormatter, OddInputGivesTextNotACrash) {

@@ -256,6 +256,11 @@ void StorageService::setLastMeasuredOxygenDateIfAbsent(foundation::Date date) {
         saveLastMeasuredOxygenDate(date);
 }
 
+void StorageService::removeLastMeasuredOxygenDate() {
+    std::lock_guard lock(listLock<OxygenSaturation>());
+    saveLastMeasuredOxygenDate(std::nullopt);
+}
+
 bool StorageService::moveLastMeasuredOxygenDateForward(foundation::Date sampleDate) {
     std::lock_guard lock(listLock<OxygenSaturation>());
     if (sampleDate <= loadLastMeasuredOxygenDate().value_or(foundation::Date::now()))

@@ -7,16 +7,15 @@
 
 namespace foundation {
 
-// The user's locale and time zone, as the platform reports them. Both follow the process
-// environment (LANG and friends, TZ) through ICU until a program or a test sets them; setting
-// nothing returns to the environment's. Safe on any thread.
+// The user's locale, as the platform reports it. It follows the process environment (LANG and
+// friends) through ICU until a program or a test sets it; setting nothing returns to the
+// environment's. Safe on any thread.
 std::string currentLocaleIdentifier();
 void setCurrentLocaleIdentifier(std::optional<std::string> identifier);
-std::string currentTimeZoneIdentifier();
-void setCurrentTimeZoneIdentifier(std::optional<std::string> identifier);
 
 // Writes dates in a locale's own styles, through ICU. A new formatter takes the user's current
-// locale and time zone; it keeps them when those change later. Safe to share between threads.
+// locale and the current calendar's time zone (Calendar); it keeps them when those change
+// later. Safe to share between threads.
 class DateFormatter {
 public:
     enum class Style { none, shortStyle, medium, longStyle, full };

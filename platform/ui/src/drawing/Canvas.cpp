@@ -79,7 +79,7 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 
 } // namespace
 
-cairo_surface_t* surfaceFrom(const uikit::Bitmap& bitmap, bool grey) {
+cairo_surface_t* surfaceFrom(const uikit::Bitmap& bitmap, PixelTurn turn) {
     const int width = static_cast<int>(bitmap.width()), height = static_cast<int>(bitmap.height());
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
@@ -91,9 +91,13 @@ cairo_surface_t* surfaceFrom(const uikit::Bitmap& bitmap, bool grey) {
         auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x, in += 4) {
             double r = in[0], g = in[1], b = in[2];
-            if (grey)
+            std::uint32_t a = in[3];
+            if (turn == PixelTurn::grey)
                 r = g = b = luminance(r, g, b);
-            const std::uint32_t a = in[3];
+            if (turn == PixelTurn::luminanceAsAlpha) {
+                a = static_cast<std::uint32_t>(std::lround(luminance(r, g, b) * a / 255.0));
+                r = g = b = 255;
+            }
             auto pre = [a](double v) { return static_cast<std::uint32_t>(std::lround(v * a / 255.0)); };
             out[x] = (a << 24) | (pre(r) << 16) | (pre(g) << 8) | pre(b);
         }
@@ -278,14 +282,20 @@ void Canvas::drawImage(const uikit::UIImage& image, CGRect rect, const ImagePain
     if (!decoded)
         return;
 
+    // A template is its shape filled with one colour. A tinted picture keeps only its light:
+    // the tint shows as strongly as the picture is bright, so dark backgrounds fall away.
     std::optional<RGBA> maskColour;
-    if (paint.templateColor)
+    PixelTurn turn = PixelTurn::asIs;
+    if (paint.templateColor) {
         maskColour = mode_.apply(*paint.templateColor);
-    else if (mode_.kind == PaintMode::Kind::tinted && !paint.keepsColorsWhenTinted)
+    } else if (mode_.kind == PaintMode::Kind::tinted && !paint.keepsColorsWhenTinted) {
         maskColour = mode_.tint;
-    const bool grey = mode_.kind == PaintMode::Kind::grey && !maskColour;
+        turn = PixelTurn::luminanceAsAlpha;
+    } else if (mode_.kind == PaintMode::Kind::grey) {
+        turn = PixelTurn::grey;
+    }
 
-    cairo_surface_t* surface = surfaceFrom(*decoded->bitmap(), grey);
+    cairo_surface_t* surface = surfaceFrom(*decoded->bitmap(), turn);
     if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
         cairo_t* cr = impl_->cr;
         cairo_save(cr);

@@ -9,9 +9,11 @@
 
 namespace ui::drawing {
 
-// Straight RGBA into a premultiplied cairo surface, optionally turned grey; the caller destroys
-// it.
-cairo_surface_t* surfaceFrom(const uikit::Bitmap& bitmap, bool grey);
+// How pixels are turned on their way into cairo.
+enum class PixelTurn { asIs, grey, luminanceAsAlpha };
+
+// Straight RGBA into a premultiplied cairo surface; the caller destroys it.
+cairo_surface_t* surfaceFrom(const uikit::Bitmap& bitmap, PixelTurn turn);
 
 // The image's pixels for a rectangle of that many device pixels, or null.
 std::shared_ptr<const uikit::UIImage> decodedFor(const uikit::UIImage& image, double pixelWidth,

@@ -93,7 +93,7 @@ void renderInline(cairo_t* cr, PangoAttrShape* attribute, gboolean doPath, gpoin
     const auto decoded = decodedFor(*inlineImage->image, pixelWidth, pixelHeight);
     if (!decoded)
         return;
-    cairo_surface_t* surface = surfaceFrom(*decoded->bitmap(), false);
+    cairo_surface_t* surface = surfaceFrom(*decoded->bitmap(), PixelTurn::asIs);
     if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
         cairo_save(cr);
         cairo_translate(cr, left, top);
@@ -229,10 +229,3 @@ uikit::CGSize TextEngine::measure(const TextBlock& text, std::optional<double> w
 }
 
 } // namespace ui::drawing
-
-// Fontconfig keeps its configuration for the life of the process and never frees it; the leak
-// checker of the address-sanitizer build is told so, for every program that draws text.
-extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}

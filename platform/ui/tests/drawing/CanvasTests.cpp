@@ -159,7 +159,14 @@ TEST(CanvasTests, ImagesDrawInTheirColoursAsTemplatesOrGrey) {
         {"own colours", PaintMode::asIs(), image, {}, red},
         {"straight alpha kept", PaintMode::asIs(), halfClear, {}, {0, 1, 0, 128 / 255.0}},
         {"template", PaintMode::asIs(), halfClear, {blue, false}, blue.withAlpha(128 / 255.0)},
-        {"tinted", PaintMode::tinted(RGBA::white()), image, {}, RGBA::white()},
+        // A tinted picture shows the tint as strongly as it is bright.
+        {"tinted", PaintMode::tinted(RGBA::white()), image, {}, {1, 1, 1, 0.2126}},
+        {"tinted white", PaintMode::tinted(RGBA::white()), solidImage(255, 255, 255, 255), {}, RGBA::white()},
+        {"tinted template",
+         PaintMode::tinted(RGBA::white()),
+         halfClear,
+         {blue, false},
+         {1, 1, 1, 128 / 255.0}},
         {"full colour when tinted", PaintMode::tinted(RGBA::white()), image, {{}, true}, red},
         {"grey", PaintMode::grey(), image, {}, {0.2126, 0.2126, 0.2126, 1}},
     };

@@ -282,11 +282,11 @@ TEST_F(LayoutTests, DrawingShowsBackgroundIconAndRing) {
          {0.5, 0.5, 0.5, 1},
          {0.0722, 0.0722, 0.0722, 1},
          {0.2126, 0.2126, 0.2126, 1}},
-        // Tinted layers lay their alpha over one another.
+        // Tinted layers lay their alpha over one another; the dark blue icon adds little.
         {"tinted",
          PaintMode::tinted(RGBA::white().withAlpha(0.5)),
          {1, 1, 1, 0.5},
-         {1, 1, 1, 0.75},
+         {1, 1, 1, 0.5 + 0.5 * 0.5 * 0.0722},
          {1, 1, 1, 0.75}},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "uikit/UIColor.h"
+
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +26,19 @@ public:
     void setHidden(bool hidden);
     bool isHidden() const;
 
+    // The element as a person reads it, one line, without the hidden mark
+    // ("oxygenValue \"97%\"").
+    virtual std::string describe() const = 0;
+
     // The changes so far, one line each ("oxygenValue text \"97%\"", "pulseButton hidden"),
     // leaving the record empty.
     static std::vector<std::string> takeRecord();
 
 protected:
     static void record(std::string line);
+    static std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+    // With mutex_ held.
+    bool isHiddenLocked() const { return hidden_; }
     mutable std::mutex mutex_;
 
 private:
@@ -44,12 +55,21 @@ public:
     void setText(const std::string& text);
     std::string text() const;
 
+    // No colour is the label's own, the one the storyboard gave it.
+    void setTextColor(std::optional<uikit::UIColor> color);
+    std::optional<uikit::UIColor> textColor() const;
+
+    std::string describe() const override;
+
 private:
     std::string text_;
+    std::optional<uikit::UIColor> textColor_;
 };
 
 class WKInterfaceButton final : public WKInterfaceObject {
 public:
+    using Action = std::function<void()>;
+
     WKInterfaceButton(std::string name, std::string title)
         : WKInterfaceObject(std::move(name))
         , title_(std::move(title)) {}
@@ -57,8 +77,23 @@ public:
     void setTitle(const std::string& title);
     std::string title() const;
 
+    // The image drawn behind the title, by asset name; no name draws none.
+    void setBackgroundImageNamed(std::optional<std::string> imageName);
+    std::optional<std::string> backgroundImageName() const;
+
+    // The storyboard connects the action to the screen that owns the button.
+    void setAction(Action action);
+
+    // The user taps the button: a hidden button cannot be tapped and one without an action
+    // does nothing. Answers whether the tap reached an action. Main thread.
+    bool tap();
+
+    std::string describe() const override;
+
 private:
     std::string title_;
+    std::optional<std::string> backgroundImageName_;
+    Action action_;
 };
 
 } // namespace watchkit

@@ -104,6 +104,8 @@ public:
     // when it is, stores it: of two deliveries of one sample only one hears yes.
     void setLastMeasuredOxygenDateIfAbsent(foundation::Date date);
     bool moveLastMeasuredOxygenDateForward(foundation::Date sampleDate);
+    // Removes the date (a watch face was added), in one hold of the same lock.
+    void removeLastMeasuredOxygenDate();
 
     // Asks ClockKit to reload every active complication, in the order given.
     static void reloadActiveComplications();

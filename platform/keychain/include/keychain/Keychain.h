@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace keychain {
+
+// The keychain of one service in one access group. Items live in one property-list file of
+// the data directory, an array of dictionaries with the fields "service", "accessGroup",
+// "account", "synchronizable" and "value", which the phone side writes. A synchronizable
+// keychain sees only synchronizable items, a plain one only plain items, as on the platform.
+class Keychain {
+public:
+    static constexpr const char* itemsFileName = "keychain.plist";
+
+    Keychain(std::string service, std::string accessGroup)
+        : service_(std::move(service))
+        , accessGroup_(std::move(accessGroup)) {}
+
+    // The same keychain, marked synchronizable or not.
+    Keychain synchronizable(bool synchronizable) const;
+
+    // The text item under the key; nothing when it is absent and on every error (no file, a
+    // file that does not decode, a value that is not text).
+    std::optional<std::string> get(const std::string& key) const;
+
+    // Stores the text item under the key, replacing one there; the phone's side, which
+    // programs and tests play. Answers false when the file cannot be written; nothing then
+    // changes.
+    bool set(const std::string& value, const std::string& key) const;
+
+    // Where the items are: itemsFileName in foundation::UserDefaults::dataDirectory().
+    static std::filesystem::path itemsFilePath();
+
+private:
+    std::string service_;
+    std::string accessGroup_;
+    bool synchronizable_ = false;
+};
+
+} // namespace keychain

@@ -15,6 +15,29 @@ if(KAVELIN_SANITIZE)
   add_link_options(-fsanitize=${_kavelin_sanitizers})
 endif()
 
+# With KAVELIN_FUZZ every library is built with libFuzzer's coverage instrumentation, so the
+# fuzzers see their way through the code under test and not only through the harness.
+if(KAVELIN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "KAVELIN_FUZZ needs clang (use the fuzz preset)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_custom_target(fuzzers)
+endif()
+
+# kavelin_add_fuzzer(NAME name SOURCES ... LIBS ...): one libFuzzer program; its seed corpus is
+# the folder corpus/<name> beside the sources.
+function(kavelin_add_fuzzer)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT KAVELIN_FUZZ)
+    return()
+  endif()
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} kavelin_warnings)
+  add_dependencies(fuzzers ${ARG_NAME})
+endfunction()
+
 # kavelin_add_test(NAME name SOURCES ... LIBS ...): one GoogleTest program, discovered by CTest.
 function(kavelin_add_test)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})

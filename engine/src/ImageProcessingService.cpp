@@ -104,6 +104,11 @@ ImageProcessingService::processFramesRecalculated(const media::SampleBuffer& wit
     const std::size_t width = imageBuffer->width();
     const std::size_t height = imageBuffer->height();
     const std::size_t bytesPerRow = imageBuffer->bytesPerRow();
+    // A frame without pixels has no mean to give, like processFrames; walking its empty rows
+    // one by one could take hours for a huge height.
+    if (width == 0 || height == 0) {
+        return std::nullopt;
+    }
 
     // Single-precision running sums in row order: each addition rounds, so the order of the
     // pixels is part of the result and the sums cannot be split or regrouped.
@@ -117,7 +122,6 @@ ImageProcessingService::processFramesRecalculated(const media::SampleBuffer& wit
         sums = sumChannelsInRowOrder(base, width, height, bytesPerRow);
     }
 
-    // A frame without pixels gives 0 / 0: means that are not numbers, and an invalid frame.
     const float count = static_cast<float>(width * height);
     const float red = sums.red / count;
     const Hsv hsv = rgbToHsv(red, sums.green / count, sums.blue / count);

@@ -57,6 +57,19 @@ TEST_F(ImageProcessingServiceTest, ASampleWithoutAnImageGivesNoResultAndLeavesTh
               fresh.processFrames(sample(frame))->filteredValue());
 }
 
+TEST_F(ImageProcessingServiceTest, AFrameWithAZeroSideGivesNoResultOnBothPathsAtOnce) {
+    // Zero pixels wide with 2^40 rows: walking the empty rows would take about an hour.
+    const std::size_t huge = std::size_t{1} << 40;
+    const std::vector<std::tuple<std::size_t, std::size_t, std::size_t>> sizes = {
+        {0, 0, 0}, {0, 4, 0}, {0, 4, 64}, {4, 0, 16}, {0, huge, 0}, {huge, 0, huge * 4}};
+    for (const auto& [width, height, bytesPerRow] : sizes) {
+        const auto frame = media::PixelBuffer::create(width, height, bytesPerRow);
+        ASSERT_NE(frame, nullptr) << width << "x" << height;
+        EXPECT_FALSE(service.processFrames(sample(frame)).has_value()) << width << "x" << height;
+        EXPECT_FALSE(service.processFramesRecalculated(sample(frame)).has_value()) << width << "x" << height;
+    }
+}
+
 TEST_F(ImageProcessingServiceTest, AFrameThatCannotBeLockedGivesNoResult) {
     const auto frame = solidFrame(8, 8, {40, 60, 200});
     frame->purge();
@@ -180,23 +193,6 @@ TEST_F(ImageProcessingServiceTest, RecalculatedValidityUsesTheHysteresis) {
     EXPECT_FALSE(service.processFramesRecalculated(sample(dimmer))->isValid());
     EXPECT_TRUE(service.processFramesRecalculated(sample(bright))->isValid());
     EXPECT_TRUE(service.processFramesRecalculated(sample(dimmer))->isValid());
-}
-
-TEST_F(ImageProcessingServiceTest, RecalculatedFrameWithoutPixelsIsNotANumberAndCountsAsInvalid) {
-    const auto bright = solidFrame(4, 4, {30, 30, 200});
-    const auto dimmer = solidFrame(4, 4, {30, 30, 153});
-    ASSERT_TRUE(service.processFramesRecalculated(sample(bright))->isValid());
-    for (const auto& [width, height] :
-         {std::pair<std::size_t, std::size_t>{0, 4}, {4, 0}, {0, 0}, {0, 4}, {4, 0}}) {
-        const auto result =
-            service.processFramesRecalculated(sample(media::PixelBuffer::create(width, height), 6));
-        ASSERT_TRUE(result.has_value());
-        EXPECT_FALSE(result->isValid());
-        EXPECT_TRUE(std::isnan(result->filteredValue()));
-        EXPECT_DOUBLE_EQ(result->time(), 0.01);
-    }
-    EXPECT_FALSE(service.processFramesRecalculated(sample(dimmer))->isValid())
-        << "five in a row drop the signal";
 }
 
 TEST_F(ImageProcessingServiceTest, ResetFilterMakesTheNextOutputThatOfAFreshService) {

@@ -1,6 +1,8 @@
 #include "analyticsclient/Client.h"
 #include "analyticsclient/ClientRecord.h"
 
+#include "dispatch/Timer.h"
+#include "foundation/Files.h"
 #include "foundation/UUID.h"
 #include "foundation/UserDefaults.h"
 
@@ -8,7 +10,8 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
-#include <fstream>
+#include <set>
+#include <unistd.h>
 #include <iterator>
 #include <system_error>
 #include <type_traits>
@@ -46,45 +49,22 @@ std::string base64(const foundation::Data& bytes) {
 
 // The id stored by an earlier run, when the file holds one; anything else is replaced.
 std::optional<std::string> readDeviceId(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    auto text = foundation::readFile(file, maxDeviceIdFileSize + 1);
+    if (!text)
         return std::nullopt;
-    std::string text(maxDeviceIdFileSize + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    if (!foundation::UUID::fromString(text))
+    while (!text->empty() && (text->back() == '\n' || text->back() == '\r'))
+        text->pop_back();
+    if (!foundation::UUID::fromString(*text))
         return std::nullopt;
     return text;
 }
 
-bool writeDeviceId(const std::filesystem::path& directory, const std::string& deviceId) {
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error)
-        return false;
-    // Temporary file, then rename: a reader never sees half an id.
-    const auto file = directory / Client::deviceIdFileName;
-    const auto temporary = directory / (std::string(Client::deviceIdFileName) + ".tmp");
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << deviceId << '\n';
-        out.flush();
-        if (!out)
-            return false;
-    }
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
-nlohmann::ordered_json jsonFromValue(const foundation::Value& value) {
+namespace {
+
+std::optional<nlohmann::ordered_json> jsonOf(const foundation::Value& value, const std::string& place,
+                                             std::vector<std::string>* leftOut) {
     using Type = foundation::Value::Type;
     switch (value.type()) {
     case Type::string:
@@ -94,6 +74,11 @@ nlohmann::ordered_json jsonFromValue(const foundation::Value& value) {
     case Type::unsignedInteger:
         return *value.exactInteger<std::uint64_t>();
     case Type::real:
+        if (!std::isfinite(*value.real())) {
+            if (leftOut)
+                leftOut->push_back(place);
+            return std::nullopt;
+        }
         return *value.real();
     case Type::boolean:
         return *value.boolean();
@@ -103,18 +88,73 @@ nlohmann::ordered_json jsonFromValue(const foundation::Value& value) {
         return base64(*value.data());
     case Type::array: {
         auto items = nlohmann::ordered_json::array();
-        for (const auto& item : *value.array())
-            items.push_back(jsonFromValue(item));
+        std::size_t index = 0;
+        for (const auto& item : *value.array()) {
+            if (auto converted = jsonOf(item, place + "[" + std::to_string(index) + "]", leftOut))
+                items.push_back(std::move(*converted));
+            ++index;
+        }
         return items;
     }
     case Type::dictionary: {
         auto entries = nlohmann::ordered_json::object();
         for (const auto& [key, item] : *value.dictionary())
-            entries[key] = jsonFromValue(item);
+            if (auto converted = jsonOf(item, place.empty() ? key : place + "." + key, leftOut))
+                entries[key] = std::move(*converted);
         return entries;
     }
     }
-    return nullptr;
+    return std::nullopt;
+}
+
+constexpr std::string_view journalPrefix = "journal-";
+constexpr std::string_view journalSuffix = ".jsonl";
+
+// Tokens of this process's live clients, so that a journal of this process id that none of
+// them owns (left by an earlier process that had the same id) is taken over too.
+struct LiveJournals {
+    std::mutex mutex;
+    std::set<std::string> tokens;
+};
+
+LiveJournals& liveJournals() {
+    static auto& instance = *new LiveJournals;
+    return instance;
+}
+
+struct JournalName {
+    long processId = 0;
+    std::string token;
+};
+
+std::optional<JournalName> parseJournalName(const std::string& name) {
+    if (!name.starts_with(journalPrefix) || !name.ends_with(journalSuffix))
+        return std::nullopt;
+    const std::string middle =
+        name.substr(journalPrefix.size(), name.size() - journalPrefix.size() - journalSuffix.size());
+    JournalName parsed;
+    const auto [next, error] = std::from_chars(middle.data(), middle.data() + middle.size(), parsed.processId);
+    if (error != std::errc() || next == middle.data() + middle.size() || *next != '-')
+        return std::nullopt;
+    parsed.token = std::string(next + 1, middle.data() + middle.size());
+    if (parsed.token.empty())
+        return std::nullopt;
+    return parsed;
+}
+
+std::string newJournalToken() {
+    return foundation::UUID().uuidString().substr(0, 8);
+}
+
+std::filesystem::path journalPath(const std::filesystem::path& directory, const std::string& token) {
+    return directory / (std::string(journalPrefix) + std::to_string(::getpid()) + "-" + token +
+                        std::string(journalSuffix));
+}
+
+} // namespace
+
+nlohmann::ordered_json jsonFromValue(const foundation::Value& value, std::vector<std::string>* leftOut) {
+    return jsonOf(value, "", leftOut).value_or(nullptr);
 }
 
 Client::Client(Configuration configuration)
@@ -123,7 +163,10 @@ Client::Client(Configuration configuration)
           configuration_.storageDirectory.value_or(foundation::UserDefaults::dataDirectory() / "analytics"))
     , target_(configuration_.uploadTarget)
     , logger_(configuration_.loggerProvider)
-    , lastFlush_(foundation::Date::now()) {
+    , lastFlush_(foundation::Date::now())
+    , journalToken_(newJournalToken())
+    , timer_(std::make_unique<dispatch::Timer>(dispatch::globalQueue(dispatch::QoS::utility))) {
+    journal_ = journalPath(storageDirectory_, journalToken_);
     if (!target_)
         target_ = std::make_shared<OutboxUploadTarget>(storageDirectory_ / OutboxUploadTarget::fileName);
     if (logger_)
@@ -135,13 +178,104 @@ Client::Client(Configuration configuration)
     deviceId_ = readDeviceId(storageDirectory_ / deviceIdFileName);
     if (!deviceId_) {
         deviceId_ = foundation::UUID().uuidString();
-        if (!writeDeviceId(storageDirectory_, *deviceId_) && logger_)
-            logger_->log(LogLevel::warn, "could not store the device id in " + storageDirectory_.string());
+        if (auto error = foundation::writeFileAtomically(storageDirectory_ / deviceIdFileName, *deviceId_ + "\n");
+            error && logger_)
+            logger_->log(LogLevel::warn, "could not store the device id: " + error->description());
     }
+    replayJournals();
 }
 
 Client::~Client() {
+    timer_->cancel();
     close();
+    std::lock_guard lock(liveJournals().mutex);
+    liveJournals().tokens.erase(journalToken_);
+}
+
+// Takes over the journals of processes that are gone: each is claimed by renaming it to a name
+// of this process (so two starting clients never both take one), its events are queued, the
+// whole queue is written to this client's journal, and only then the claimed file goes.
+void Client::replayJournals() {
+    std::vector<std::filesystem::path> stale;
+    {
+        auto& live = liveJournals();
+        std::lock_guard lock(live.mutex);
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(storageDirectory_, error), end; !error && it != end;
+             it.increment(error)) {
+            const std::string name = it->path().filename().string();
+            auto parsed = parseJournalName(name);
+            if (!parsed)
+                continue;
+            const bool ours = parsed->processId == ::getpid();
+            if ((ours && live.tokens.contains(parsed->token)) || (!ours && foundation::processIsAlive(parsed->processId)))
+                continue;
+            stale.push_back(it->path());
+        }
+        live.tokens.insert(journalToken_);
+        foundation::removeStaleTemporaryFiles(storageDirectory_, std::string(journalPrefix));
+    }
+    std::sort(stale.begin(), stale.end());
+    std::vector<std::filesystem::path> claimed;
+    std::lock_guard lock(mutex_);
+    for (const auto& path : stale) {
+        const auto claim = journalPath(storageDirectory_, newJournalToken() + "-claimed");
+        if (::rename(path.c_str(), claim.c_str()) != 0)
+            continue; // another client took it first
+        claimed.push_back(claim);
+        const auto text = foundation::readFile(claim).value_or("");
+        std::size_t start = 0;
+        while (start < text.size()) {
+            auto end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            // A line a crash cut short does not parse and is skipped.
+            auto event = nlohmann::ordered_json::parse(text.begin() + static_cast<std::ptrdiff_t>(start),
+                                                       text.begin() + static_cast<std::ptrdiff_t>(end), nullptr,
+                                                       false);
+            if (event.is_object() && event.contains("event_type"))
+                queue_.push_back(std::move(event));
+            start = end + 1;
+        }
+    }
+    if (claimed.empty())
+        return;
+    if (logger_)
+        logger_->log(LogLevel::log, std::to_string(queue_.size()) + " events of an earlier run queued again");
+    writeJournalLocked();
+    for (const auto& path : claimed)
+        ::unlink(path.c_str());
+    scheduleTimerLocked(foundation::Date::now());
+}
+
+// The journal holds exactly what is queued; an empty queue leaves no file.
+void Client::writeJournalLocked() {
+    if (queue_.empty()) {
+        ::unlink(journal_.c_str());
+        return;
+    }
+    std::string text;
+    for (const auto& event : queue_)
+        text += event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    if (auto error = foundation::writeFileAtomically(journal_, text); error && logger_)
+        logger_->log(LogLevel::warn, "could not keep queued events: " + error->description());
+}
+
+void Client::scheduleTimerLocked(foundation::Date now) {
+    if (configuration_.flushIntervalMillis <= 0 || queue_.empty() || timer_->isScheduled())
+        return;
+    // What is left of the interval by the process clock; a whole interval when the clock is
+    // pinned or went back.
+    const double elapsed = now < lastFlush_ ? 0 : now.timeIntervalSince(lastFlush_) * 1000.0;
+    const double left = std::max(1.0, configuration_.flushIntervalMillis - elapsed);
+    timer_->schedule(std::chrono::milliseconds(static_cast<std::int64_t>(std::ceil(left))), [this] { timerFired(); });
+}
+
+void Client::timerFired() {
+    const auto now = foundation::Date::now();
+    std::lock_guard lock(mutex_);
+    checkIntervalLocked(now);
+    scheduleTimerLocked(now);
 }
 
 nlohmann::ordered_json Client::stampedEvent(const std::string& eventType, foundation::Date now) const {
@@ -155,7 +289,12 @@ nlohmann::ordered_json Client::stampedEvent(const std::string& eventType, founda
 }
 
 void Client::track(std::string eventType, foundation::Dictionary eventProperties) {
-    auto properties = jsonFromValue(foundation::Value(std::move(eventProperties)));
+    std::vector<std::string> leftOut;
+    auto properties = jsonFromValue(foundation::Value(std::move(eventProperties)), &leftOut);
+    if (logger_)
+        for (const auto& place : leftOut)
+            logger_->log(LogLevel::warn, "event \"" + eventType + "\": property " + place +
+                                             " is not a finite number; left out");
     if (detail::isClientRecording())
         detail::recordClientCall("track " + eventType + " " +
                                  properties.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
@@ -170,13 +309,18 @@ void Client::identify(const Identify& identify) {
             [&](const auto& value) {
                 using T = std::decay_t<decltype(value)>;
                 if constexpr (std::is_same_v<T, float>) {
+                    if (!std::isfinite(value)) {
+                        if (logger_)
+                            logger_->log(LogLevel::warn, "identify: " + std::string(Identify::operationKey(entry.operation)) +
+                                                             " " + entry.property + " is not a finite number; left out");
+                        return;
+                    }
                     // Through the float's shortest text, so 0.1f reads as 0.1 and not as its
                     // nearest double.
                     char text[64];
                     const auto end = std::to_chars(std::begin(text), std::end(text), value).ptr;
                     double widened = value;
-                    if (std::isfinite(value))
-                        std::from_chars(text, end, widened);
+                    std::from_chars(text, end, widened);
                     properties[entry.property] = widened;
                 } else {
                     properties[entry.property] = value;
@@ -195,9 +339,14 @@ void Client::enqueue(const std::string& eventType, const char* payloadKey, nlohm
     checkIntervalLocked(now);
     auto event = stampedEvent(eventType, now);
     event[payloadKey] = std::move(payload);
+    const std::string line = event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     queue_.push_back(std::move(event));
-    if (std::cmp_greater_equal(queue_.size(), std::max(configuration_.flushQueueSize, 1)))
+    if (std::cmp_greater_equal(queue_.size(), std::max(configuration_.flushQueueSize, 1))) {
         flushLocked(now);
+    } else if (auto error = foundation::appendLine(journal_, line); error && logger_) {
+        logger_->log(LogLevel::warn, "could not keep queued events: " + error->description());
+    }
+    scheduleTimerLocked(now);
 }
 
 void Client::setUserId(std::optional<std::string> userId) {
@@ -261,6 +410,13 @@ void Client::checkIntervalLocked(foundation::Date now) {
 
 void Client::flushLocked(foundation::Date now) {
     lastFlush_ = now;
+    const std::size_t queued = queue_.size();
+    flushBatchesLocked();
+    if (queued > 0)
+        writeJournalLocked();
+}
+
+void Client::flushBatchesLocked() {
     const auto batchSize = static_cast<std::size_t>(std::max(configuration_.flushQueueSize, 1));
     while (!queue_.empty()) {
         const auto count = std::min(batchSize, queue_.size());

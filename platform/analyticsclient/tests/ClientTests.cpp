@@ -2,6 +2,7 @@
 #include "analyticsclient/ClientRecord.h"
 
 #include "foundation/Clock.h"
+#include "foundation/Files.h"
 #include "foundation/UUID.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/testing/ScopedDataDirectory.h"
@@ -9,7 +10,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -459,6 +466,124 @@ TEST_F(ClientTest, CallsFromSeveralThreadsLoseNothingAndKeepEachThreadsOrder) {
     }
     EXPECT_EQ(next, std::vector<int>(threads, perThread));
     EXPECT_EQ(identifies, std::size_t{threads * (perThread / 25)});
+}
+
+TEST_F(ClientTest, ALoneEventGoesOutOneIntervalLaterWithoutAnyoneCallingTick) {
+    foundation::Clock::useSystemTime();
+    auto config = configuration();
+    config.flushIntervalMillis = 100;
+    // The interval runs from the client's start (or its last upload).
+    const auto start = std::chrono::steady_clock::now();
+    Client client(config);
+    client.track("lone");
+    while (target->batches().empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(target->eventTypes(), std::vector<std::string>{"lone"});
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_EQ(client.queuedEventCount(), 0u);
+}
+
+std::vector<std::filesystem::path> journals(const std::filesystem::path& directory) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        if (entry.path().filename().string().starts_with("journal-"))
+            found.push_back(entry.path());
+    return found;
+}
+
+// A process id no process has now: a child that has exited and been reaped.
+long deadProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(ClientTest, EventsNotYetUploadedAreReplayedByTheNextClient) {
+    auto config = configuration();
+    config.flushEventsOnClose = false; // as good as a crash: nothing goes out at the end
+    std::string journalText;
+    {
+        Client crashed(config);
+        crashed.track("first");
+        crashed.track("second", {{"n", 2}});
+        const auto found = journals(crashed.storageDirectory());
+        ASSERT_EQ(found.size(), 1u);
+        journalText = foundation::readFile(found[0]).value();
+    }
+    // A journal of a process that is gone, its last line cut short by the crash, and a
+    // temporary file that process never renamed.
+    const auto directory = *config.storageDirectory;
+    std::filesystem::remove(journals(directory).at(0));
+    const std::string dead = std::to_string(deadProcessId());
+    std::ofstream(directory / ("journal-" + dead + "-a1b2.jsonl"), std::ios::binary)
+        << journalText << R"({"event_type":"torn","ti)";
+    std::ofstream(directory / ("journal-" + dead + "-a1b2.jsonl.tmp-" + dead + "-0")) << "half";
+
+    {
+        Client next(configuration());
+        EXPECT_EQ(next.queuedEventCount(), 2u);
+        ASSERT_EQ(journals(directory).size(), 1u) << "the old journal and its litter are gone, one is kept";
+        EXPECT_NE(journals(directory)[0].filename().string().find(std::to_string(::getpid())), std::string::npos);
+        next.track("third");
+    }
+    EXPECT_EQ(target->eventTypes(), (std::vector<std::string>{"first", "second", "third"}));
+    const auto events = target->batches().at(0)["events"];
+    EXPECT_EQ(events[1]["event_properties"]["n"], 2);
+    EXPECT_EQ(events[0]["time"], events[2]["time"]) << "replayed events keep their own stamps";
+    EXPECT_TRUE(journals(directory).empty()) << "nothing queued, no journal";
+}
+
+TEST_F(ClientTest, AJournalOfALiveProcessIsLeftAlone) {
+    const auto directory = data.path() / "client";
+    std::filesystem::create_directories(directory);
+    const auto live = directory / ("journal-" + std::to_string(::getppid()) + "-live.jsonl");
+    std::ofstream(live) << R"({"event_type":"theirs"})" << "\n";
+    Client client(configuration());
+    EXPECT_EQ(client.queuedEventCount(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(live));
+}
+
+TEST_F(ClientTest, ATornLastLineOfTheOutboxIsEndedBeforeTheNextBatch) {
+    const auto outbox = data.path() / "outbox.jsonl";
+    std::ofstream(outbox, std::ios::binary) << R"({"api_key":"k","events":[)" << "\n"
+                                            << R"({"api_key":"k","ev)";
+    OutboxUploadTarget target(outbox);
+    ASSERT_TRUE(target.upload(json{{"api_key", "k"}, {"events", json::array()}}));
+    std::ifstream in(outbox);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(json::parse(lines[2]), (json{{"api_key", "k"}, {"events", json::array()}}));
+}
+
+TEST_F(ClientTest, NumbersThatAreNotFiniteAreLeftOutWithAWarning) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    Client client(configuration());
+    client.track("measured", {{"good", 1.5},
+                              {"nan", nan},
+                              {"list", foundation::Array{1, -infinity, 2}},
+                              {"nested", foundation::Dictionary{{"inf", infinity}, {"ok", "x"}}}});
+    client.identify(Identify().add("score", std::numeric_limits<float>::quiet_NaN()).add("visits", std::int64_t{1}));
+    client.flush();
+
+    const auto events = target->batches().at(0)["events"];
+    EXPECT_EQ(events[0]["event_properties"],
+              json::parse(R"({"good": 1.5, "list": [1, 2], "nested": {"ok": "x"}})"));
+    EXPECT_EQ(events[1]["user_properties"], json::parse(R"({"$add": {"visits": 1}})"));
+    EXPECT_EQ(target->batches().at(0).dump().find("null"), std::string::npos);
+    const auto lines = logger->lines();
+    for (const std::string place : {"nan", "list[1]", "nested.inf", "score"})
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) {
+                                    return line.find(" " + place + " is not a finite number") != std::string::npos;
+                                }),
+                  1)
+            << place;
 }
 
 } // namespace

@@ -30,6 +30,19 @@ void print(const std::string& line) {
     std::fflush(stdout);
 }
 
+void printWarning(const std::string& line) {
+    const std::string text = "warning: " + line;
+    std::lock_guard lock(consoleMutex());
+    if (auto& sink = currentSink()) {
+        sink(text);
+        return;
+    }
+    std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
 void setConsoleSink(ConsoleSink sink) {
     std::lock_guard lock(consoleMutex());
     currentSink() = std::move(sink);

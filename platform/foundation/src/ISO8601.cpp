@@ -1,6 +1,9 @@
 #include "foundation/ISO8601.h"
 
+#include <algorithm>
+
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 
 namespace foundation {
@@ -59,11 +62,17 @@ std::optional<Date> dateFromISO8601(std::string_view text) {
 }
 
 std::string iso8601String(Date date) {
-    const auto seconds = static_cast<std::time_t>(std::floor(date.timeIntervalSince1970()));
+    // 0001-01-01T00:00:00Z and 9999-12-31T23:59:59Z: the four-digit years.
+    constexpr double first = -62'135'596'800.0;
+    constexpr double last = 253'402'300'799.0;
+    const double since1970 = date.timeIntervalSince1970();
+    const auto seconds = static_cast<std::time_t>(
+        std::isnan(since1970) ? first : std::clamp(std::floor(since1970), first, last));
     std::tm parts{};
     gmtime_r(&seconds, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    char text[80];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", parts.tm_year + 1900, parts.tm_mon + 1,
+                  parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
     return text;
 }
 

@@ -1,8 +1,10 @@
 #include "foundation/PropertyList.h"
 
+#include "BinaryPropertyList.h"
+
 #include <plist/plist.h>
 
-#include <array>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -71,150 +73,8 @@ plist_t newUnsigned(std::uint64_t value) {
 }
 
 // libplist aborts the process (an assertion) on a dictionary key with a NUL inside, and runs
-// out of stack on deeply nested or cyclic lists. Such input is refused before libplist sees
-// it: a binary list by walking its object table, XML by scanning its tags.
-std::uint64_t readBigEndian(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t width) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < width; ++i)
-        value = (value << 8) | bytes[offset + i];
-    return value;
-}
-
-class BinaryLayout {
-public:
-    explicit BinaryLayout(std::span<const std::uint8_t> bytes)
-        : bytes_(bytes) {
-        constexpr std::size_t headerSize = 8;
-        constexpr std::size_t trailerSize = 32;
-        if (bytes.size() < headerSize + trailerSize)
-            return;
-        trailer_ = bytes.size() - trailerSize;
-        offsetSize_ = bytes[trailer_ + 6];
-        referenceSize_ = bytes[trailer_ + 7];
-        count_ = readBigEndian(bytes, trailer_ + 8, 8);
-        top_ = readBigEndian(bytes, trailer_ + 16, 8);
-        table_ = readBigEndian(bytes, trailer_ + 24, 8);
-        valid_ = offsetSize_ >= 1 && offsetSize_ <= 8 && referenceSize_ >= 1 && referenceSize_ <= 8 &&
-                 table_ <= trailer_ && count_ <= (trailer_ - table_) / offsetSize_ && top_ < count_;
-    }
-
-    // Why libplist must not see these bytes, or nothing. Malformed layouts are left to
-    // libplist, which refuses them safely.
-    std::optional<std::string> problem() const {
-        if (!valid_)
-            return std::nullopt;
-        for (std::uint64_t i = 0; i < count_; ++i)
-            if (textHasNul(i))
-                return "property list holds text with a NUL character";
-        return nestingProblem();
-    }
-
-private:
-    struct Object {
-        std::uint8_t kind = 0;
-        std::uint64_t count = 0;
-        std::uint64_t start = 0;
-        bool valid = false;
-    };
-
-    Object object(std::uint64_t index) const {
-        Object o;
-        const std::uint64_t at = readBigEndian(bytes_, table_ + index * offsetSize_, offsetSize_);
-        if (at >= trailer_)
-            return o;
-        o.kind = bytes_[at] >> 4;
-        o.count = bytes_[at] & 0x0f;
-        o.start = at + 1;
-        if (o.count == 0x0f && (o.kind == 0x4 || o.kind == 0x5 || o.kind == 0x6 || o.kind >= 0xa)) {
-            if (o.start >= trailer_ || (bytes_[o.start] >> 4) != 0x1)
-                return o;
-            const std::size_t width = std::size_t{1} << (bytes_[o.start] & 0x0f);
-            if (width > 8 || o.start + 1 + width > trailer_)
-                return o;
-            o.count = readBigEndian(bytes_, o.start + 1, width);
-            o.start += 1 + width;
-        }
-        o.valid = true;
-        return o;
-    }
-
-    bool textHasNul(std::uint64_t index) const {
-        const Object o = object(index);
-        if (!o.valid || (o.kind != 0x5 && o.kind != 0x6))
-            return false;
-        const std::uint64_t unit = o.kind == 0x5 ? 1 : 2;
-        if (o.count > (trailer_ - o.start) / unit)
-            return false;
-        for (std::uint64_t c = 0; c < o.count; ++c) {
-            const std::size_t p = o.start + c * unit;
-            if (bytes_[p] == 0 && (unit == 1 || bytes_[p + 1] == 0))
-                return true;
-        }
-        return false;
-    }
-
-    // References of a container: arrays and sets list their items, dictionaries their keys
-    // and then their values.
-    std::vector<std::uint64_t> children(std::uint64_t index) const {
-        const Object o = object(index);
-        if (!o.valid || (o.kind != 0xa && o.kind != 0xc && o.kind != 0xd))
-            return {};
-        const std::uint64_t references = o.kind == 0xd ? o.count * 2 : o.count;
-        if (o.count > trailer_ || references > (trailer_ - o.start) / referenceSize_)
-            return {};
-        std::vector<std::uint64_t> found;
-        found.reserve(references);
-        for (std::uint64_t r = 0; r < references; ++r) {
-            const std::uint64_t child = readBigEndian(bytes_, o.start + r * referenceSize_, referenceSize_);
-            if (child < count_)
-                found.push_back(child);
-        }
-        return found;
-    }
-
-    // Depth-first walk from the top object without recursion; a reference back to an object
-    // on the current path is a cycle.
-    std::optional<std::string> nestingProblem() const {
-        enum class Mark : std::uint8_t { unseen, onPath, done };
-        std::vector<Mark> marks(count_, Mark::unseen);
-        struct Frame {
-            std::uint64_t index;
-            std::vector<std::uint64_t> children;
-            std::size_t next = 0;
-        };
-        std::vector<Frame> path;
-        path.push_back({top_, children(top_)});
-        marks[top_] = Mark::onPath;
-        while (!path.empty()) {
-            Frame& frame = path.back();
-            if (frame.next == frame.children.size()) {
-                marks[frame.index] = Mark::done;
-                path.pop_back();
-                continue;
-            }
-            const std::uint64_t child = frame.children[frame.next++];
-            if (marks[child] == Mark::onPath)
-                return "property list refers to itself";
-            if (marks[child] == Mark::done)
-                continue;
-            if (path.size() >= static_cast<std::size_t>(maximumDepth))
-                return "property list nested too deeply";
-            marks[child] = Mark::onPath;
-            path.push_back({child, children(child)});
-        }
-        return std::nullopt;
-    }
-
-    std::span<const std::uint8_t> bytes_;
-    bool valid_ = false;
-    std::size_t trailer_ = 0;
-    std::size_t offsetSize_ = 0;
-    std::size_t referenceSize_ = 0;
-    std::uint64_t count_ = 0;
-    std::uint64_t top_ = 0;
-    std::uint64_t table_ = 0;
-};
-
+// out of stack on deeply nested lists. Such XML is refused before libplist sees it. XML cannot
+// hold a NUL character at all, not even as a character reference.
 std::optional<std::string> xmlProblem(std::span<const std::uint8_t> bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (text.find('\0') != std::string_view::npos)
@@ -312,44 +172,6 @@ Value integerFromNode(plist_t node) {
     return Value(raw);
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-bool isValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        std::uint32_t point = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xc2 && lead <= 0xdf) {
-            extra = 1;
-            point = lead & 0x1f;
-        } else if (lead >= 0xe0 && lead <= 0xef) {
-            extra = 2;
-            point = lead & 0x0f;
-        } else if (lead >= 0xf0 && lead <= 0xf4) {
-            extra = 3;
-            point = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (text.size() - i <= extra)
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xc0) != 0x80)
-                return false;
-            point = (point << 6) | (next & 0x3f);
-        }
-        if ((extra == 2 && (point < 0x800 || (point >= 0xd800 && point <= 0xdfff))) ||
-            (extra == 3 && (point < 0x10000 || point > 0x10ffff)))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 std::optional<Value> fromNode(plist_t node, int depth, std::string& error) {
     if (depth > maximumDepth) {
         error = "property list nested too deeply";
@@ -373,7 +195,7 @@ std::optional<Value> fromNode(plist_t node, int depth, std::string& error) {
         std::uint64_t length = 0;
         const char* text = plist_get_string_ptr(node, &length);
         std::string decoded = text ? std::string(text, length) : std::string();
-        if (!isValidUtf8(decoded)) {
+        if (!binaryplist::isValidUtf8(decoded)) {
             error = "property list holds text that is not valid UTF-8";
             return std::nullopt;
         }
@@ -391,10 +213,16 @@ std::optional<Value> fromNode(plist_t node, int depth, std::string& error) {
     }
     case PLIST_ARRAY: {
         Array items;
-        const std::uint32_t count = plist_array_get_size(node);
-        items.reserve(count);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            auto item = fromNode(plist_array_get_item(node, i), depth + 1, error);
+        items.reserve(plist_array_get_size(node));
+        plist_array_iter iterator = nullptr;
+        plist_array_new_iter(node, &iterator);
+        std::unique_ptr<void, MallocDeleter> iteratorOwner(iterator);
+        while (true) {
+            plist_t child = nullptr;
+            plist_array_next_item(node, iterator, &child);
+            if (!child)
+                break;
+            auto item = fromNode(child, depth + 1, error);
             if (!item)
                 return std::nullopt;
             items.push_back(std::move(*item));
@@ -413,7 +241,7 @@ std::optional<Value> fromNode(plist_t node, int depth, std::string& error) {
             MallocString key(rawKey);
             if (!item)
                 break;
-            if (!isValidUtf8(key ? key.get() : "")) {
+            if (!binaryplist::isValidUtf8(key ? key.get() : "")) {
                 error = "property list holds a key that is not valid UTF-8";
                 return std::nullopt;
             }
@@ -433,26 +261,33 @@ std::optional<Value> fromNode(plist_t node, int depth, std::string& error) {
     }
 }
 
+bool holdsNul(const Value& value) {
+    if (const auto* text = value.string())
+        return text->find('\0') != std::string::npos;
+    if (const auto* items = value.array())
+        return std::any_of(items->begin(), items->end(), holdsNul);
+    if (const auto* entries = value.dictionary())
+        return std::any_of(entries->begin(), entries->end(), [](const auto& entry) {
+            return entry.first.find('\0') != std::string::npos || holdsNul(entry.second);
+        });
+    return false;
+}
+
 } // namespace
 
 Data encodePropertyList(const Value& value, PropertyListFormat format) {
+    if (format == PropertyListFormat::binary)
+        return binaryplist::encode(value);
+    if (holdsNul(value))
+        return {};
     PlistPtr root(toNode(value));
     char* raw = nullptr;
     std::uint32_t length = 0;
-    if (format == PropertyListFormat::binary) {
-        plist_to_bin(root.get(), &raw, &length);
-    } else {
-        plist_to_xml(root.get(), &raw, &length);
-    }
+    plist_to_xml(root.get(), &raw, &length);
     if (!raw)
         return {};
-    Data bytes(reinterpret_cast<const std::uint8_t*>(raw),
-               reinterpret_cast<const std::uint8_t*>(raw) + length);
-    if (format == PropertyListFormat::binary) {
-        plist_to_bin_free(raw);
-    } else {
-        plist_to_xml_free(raw);
-    }
+    Data bytes(reinterpret_cast<const std::uint8_t*>(raw), reinterpret_cast<const std::uint8_t*>(raw) + length);
+    plist_to_xml_free(raw);
     return bytes;
 }
 
@@ -466,8 +301,9 @@ PropertyListResult decodePropertyList(std::span<const std::uint8_t> bytes) {
         result.error = "property-list data too large";
         return result;
     }
-    const bool binary = bytes.size() >= 8 && std::memcmp(bytes.data(), "bplist00", 8) == 0;
-    if (auto problem = binary ? BinaryLayout(bytes).problem() : xmlProblem(bytes)) {
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), "bplist", 6) == 0)
+        return binaryplist::decode(bytes);
+    if (auto problem = xmlProblem(bytes)) {
         result.error = *problem;
         return result;
     }

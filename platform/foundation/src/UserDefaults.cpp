@@ -1,21 +1,17 @@
 #include "foundation/UserDefaults.h"
 
+#include "foundation/Console.h"
 #include "foundation/PropertyList.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <limits>
 #include <mutex>
 #include <unordered_map>
@@ -34,62 +30,19 @@ struct FileStamp {
     ino_t inode = 0;
     off_t size = 0;
     std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedNanoseconds = 0;
     bool operator==(const FileStamp&) const = default;
 };
+
+std::int64_t nanoseconds(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
 
 FileStamp stampOf(const fs::path& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         return {};
-    return {true, info.st_dev, info.st_ino, info.st_size,
-            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
-}
-
-void warn(const std::string& line) {
-    std::cerr << "warning: " + line + "\n" << std::flush;
-}
-
-bool writeAll(int fd, const Data& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void syncDirectory(const fs::path& directory) {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Writes through a temporary file in the same folder, synced and then renamed over the
-// target, so that readers see either the old or the new contents, never a mix.
-bool writeAtomically(const fs::path& path, const Data& bytes) {
-    static std::atomic<unsigned> counter{0};
-    std::error_code ignored;
-    fs::create_directories(path.parent_path(), ignored);
-    fs::path temporary = path;
-    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        fs::remove(temporary, ignored);
-        return false;
-    }
-    syncDirectory(path.parent_path());
-    return true;
+    return {true, info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
 }
 
 std::string timestamp() {
@@ -101,57 +54,99 @@ std::string timestamp() {
     return buffer;
 }
 
+struct Failures {
+    std::mutex mutex;
+    std::vector<FileError> list;
+};
+
+Failures& failures() {
+    static auto& instance = *new Failures; // never destroyed: programs read it at exit
+    return instance;
+}
+
+void recordFailure(const FileError& error) {
+    auto& f = failures();
+    std::lock_guard lock(f.mutex);
+    if (std::find(f.list.begin(), f.list.end(), error) == f.list.end())
+        f.list.push_back(error);
+}
+
 class Domain {
 public:
     explicit Domain(fs::path path)
-        : path_(std::move(path)) {}
+        : path_(std::move(path)) {
+        lockPath_ = path_;
+        lockPath_ += ".lock";
+    }
 
     template <class F> auto read(F&& reader) {
         std::lock_guard lock(mutex_);
-        refresh();
+        refresh(false);
         return reader(static_cast<const Dictionary&>(contents_));
     }
 
-    template <class F> void write(F&& change) {
+    // The change starts from the file as it is inside both locks, never from a copy another
+    // process may have replaced since.
+    // change answers whether it changed anything; nothing is written when it did not.
+    WriteResult write(const std::function<bool(Dictionary&)>& change) {
         std::lock_guard lock(mutex_);
-        refresh();
-        change(contents_);
-        save();
+        FileLock fileLock(lockPath_);
+        refresh(!unsaved_);
+        if (!change(contents_))
+            return {};
+        return save(fileLock.error());
     }
 
     const fs::path& path() const { return path_; }
 
 private:
-    void refresh() {
+    void refresh(bool always) {
+        if (unsaved_ && !always)
+            return; // what failed to be written stays what this process sees
         const FileStamp current = stampOf(path_);
-        if (current == stamp_)
+        if (current == stamp_ && !always)
             return;
+        const bool sameFile = current == stamp_;
         stamp_ = current;
         unreadable_ = false;
         contents_.clear();
         if (!current.exists)
             return;
-        std::ifstream file(path_, std::ios::binary);
-        const Data bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        auto decoded = decodePropertyList(bytes);
+        const auto bytes = readFile(path_);
+        if (!bytes) {
+            warnUnreadable(std::strerror(errno), sameFile);
+            return;
+        }
+        auto decoded = decodePropertyList(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
         if (decoded && decoded.value->dictionary()) {
             contents_ = std::move(*decoded.value->dictionary());
             return;
         }
-        unreadable_ = true;
-        warn("user defaults file " + path_.string() + " cannot be read (" +
-             (decoded ? std::string("its root is not a dictionary") : decoded.error) +
-             "); it reads as empty and will be kept aside before the next write");
+        warnUnreadable(decoded ? std::string("its root is not a dictionary") : decoded.error, sameFile);
     }
 
-    void save() {
+    // Once per version of the file.
+    void warnUnreadable(const std::string& reason, bool warnedBefore) {
+        unreadable_ = true;
+        if (!warnedBefore)
+            printWarning("user defaults file " + path_.string() + " cannot be read (" + reason +
+                     "); it reads as empty and will be kept aside before the next write");
+    }
+
+    WriteResult save(const std::optional<FileError>& lockError) {
+        removeStaleTemporaryFiles(path_);
         if (unreadable_)
             keepUnreadableFileAside();
-        if (writeAtomically(path_, encodePropertyList(Value(contents_)))) {
+        auto error = writeFileAtomically(path_, encodePropertyList(Value(contents_)));
+        unsaved_ = error.has_value();
+        if (!unsaved_)
             stamp_ = stampOf(path_);
-        } else {
-            warn("could not write user defaults file " + path_.string() + ": " + std::strerror(errno));
-        }
+        if (!error && lockError)
+            error = lockError; // stored, but without keeping other processes out
+        if (error)
+            recordFailure(*error);
+        return {error};
     }
 
     void keepUnreadableFileAside() {
@@ -164,19 +159,21 @@ private:
         }
         fs::rename(path_, aside, error);
         if (error) {
-            warn("could not keep unreadable user defaults file " + path_.string() +
-                 " aside: " + error.message());
+            printWarning("could not keep unreadable user defaults file " + path_.string() +
+                         " aside: " + error.message());
             return;
         }
         unreadable_ = false;
-        warn("unreadable user defaults file " + path_.string() + " kept as " + aside.string());
+        printWarning("unreadable user defaults file " + path_.string() + " kept as " + aside.string());
     }
 
     std::mutex mutex_;
     fs::path path_;
+    fs::path lockPath_;
     Dictionary contents_;
     FileStamp stamp_;
     bool unreadable_ = false;
+    bool unsaved_ = false;
 };
 
 struct Settings {
@@ -280,14 +277,34 @@ std::optional<Value> UserDefaults::object(const std::string& forKey) const {
     });
 }
 
-void UserDefaults::set(Value value, const std::string& forKey) {
-    domainNamed(domainName())->write([&](Dictionary& contents) {
+WriteResult UserDefaults::set(Value value, const std::string& forKey) {
+    return domainNamed(domainName())->write([&](Dictionary& contents) {
         contents.insert_or_assign(forKey, std::move(value));
+        return true;
     });
 }
 
-void UserDefaults::removeObject(const std::string& forKey) {
-    domainNamed(domainName())->write([&](Dictionary& contents) { contents.erase(forKey); });
+WriteResult UserDefaults::removeObject(const std::string& forKey) {
+    return domainNamed(domainName())->write([&](Dictionary& contents) {
+        contents.erase(forKey);
+        return true;
+    });
+}
+
+WriteResult UserDefaults::update(const std::function<bool(Dictionary& contents)>& change) {
+    return domainNamed(domainName())->write(change);
+}
+
+std::vector<FileError> UserDefaults::writeFailures() {
+    auto& f = failures();
+    std::lock_guard lock(f.mutex);
+    return f.list;
+}
+
+void UserDefaults::forgetWriteFailures() {
+    auto& f = failures();
+    std::lock_guard lock(f.mutex);
+    f.list.clear();
 }
 
 bool UserDefaults::boolValue(const std::string& forKey) const {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace foundation {
 namespace {
 
@@ -34,6 +36,20 @@ TEST(ISO8601Test, WritesWholeSeconds) {
     EXPECT_EQ(iso8601String(Date::fromTimeIntervalSince1970(-0.5)), "1969-12-31T23:59:59Z");
     const auto date = dateFromISO8601("2026-12-16T08:30:00Z");
     EXPECT_EQ(iso8601String(*date), "2026-12-16T08:30:00Z");
+}
+
+TEST(ISO8601Test, DatesBeyondFourDigitYearsAreWrittenAsTheNearestEnd) {
+    struct Case {
+        double since1970;
+        const char* text;
+    };
+    for (const Case& c : {Case{-6.89375e+220, "0001-01-01T00:00:00Z"}, Case{1e300, "9999-12-31T23:59:59Z"},
+                          Case{-std::numeric_limits<double>::infinity(), "0001-01-01T00:00:00Z"},
+                          Case{std::numeric_limits<double>::infinity(), "9999-12-31T23:59:59Z"},
+                          Case{std::numeric_limits<double>::quiet_NaN(), "0001-01-01T00:00:00Z"},
+                          Case{253'402'300'799.5, "9999-12-31T23:59:59Z"}}) {
+        EXPECT_EQ(iso8601String(Date::fromTimeIntervalSince1970(c.since1970)), c.text) << c.since1970;
+    }
 }
 
 } // namespace

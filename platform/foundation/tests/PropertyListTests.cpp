@@ -186,13 +186,33 @@ Data patched(const Value& value, PropertyListFormat format, const std::string& m
     return Data(text.begin(), text.end());
 }
 
-TEST(PropertyListTest, RefusesTextWithNulOrInvalidUtf8) {
+TEST(PropertyListTest, TextsAndKeysWithNulAreKeptWhole) {
+    const std::string a0x("a\0x", 3);
+    const std::string a0y("a\0y", 3);
+    const Value value(Dictionary{{a0x, Array{a0y, std::string("\0", 1), "plain"}},
+                                 {a0y, std::string("gr\xc3\xbc\xc3\x9f\0e", 7)},
+                                 {"ids", Array{a0x, a0y}}});
+    const auto decoded = decodePropertyList(encodePropertyList(value));
+    ASSERT_TRUE(decoded) << decoded.error;
+    EXPECT_EQ(*decoded.value, value);
+    EXPECT_NE((*decoded.value)["ids"]->array()->at(0), (*decoded.value)["ids"]->array()->at(1))
+        << "two ids that differ after a NUL stay two ids";
+
+    // Another encoder's file with a NUL in a text under an unrelated key reads whole.
+    const auto fromPlistlib = decodePropertyList(readFile(fixtures / "nul.bplist"));
+    ASSERT_TRUE(fromPlistlib) << fromPlistlib.error;
+    EXPECT_EQ(*fromPlistlib.value, Value(Dictionary{{"note", std::string("before\0after", 12)},
+                                                    {std::string("k\0\xc3\xa9", 4), 1},
+                                                    {"members", Array{"Me", "Mum"}}}));
+
+    EXPECT_TRUE(encodePropertyList(value, PropertyListFormat::xml).empty()) << "XML cannot hold a NUL";
+}
+
+TEST(PropertyListTest, RefusesInvalidTextAndNulInXml) {
     using F = PropertyListFormat;
     const Value keyed(Dictionary{{"kzz", 1}});
     const Value texted(Array{"vzz"});
     const std::vector<Data> cases = {
-        patched(keyed, F::binary, "kzz", std::string("k\0z", 3)),
-        patched(texted, F::binary, "vzz", std::string("v\0z", 3)),
         patched(keyed, F::binary, "kzz", "k\x9e\x9a"),
         patched(texted, F::binary, "vzz", "v\xc0\xaf"),
         patched(keyed, F::xml, "kzz", "k&#0;z"),

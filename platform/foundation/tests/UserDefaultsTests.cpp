@@ -1,12 +1,24 @@
+#include "foundation/Console.h"
 #include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/testing/ScopedDataDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <set>
 #include <thread>
+
+extern char** environ;
 
 namespace foundation {
 namespace {
@@ -22,10 +34,12 @@ protected:
     static void write(const fs::path& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
+    // Everything but the lock files, which stay beside their domains.
     std::vector<fs::path> filesInDirectory() const {
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(directory.path()))
-            files.push_back(entry.path().filename());
+            if (entry.path().extension() != ".lock")
+                files.push_back(entry.path().filename());
         std::sort(files.begin(), files.end());
         return files;
     }
@@ -140,12 +154,17 @@ TEST_F(UserDefaultsTest, UnreadableFileReadsEmptyAndIsKeptAsideBeforeTheNextWrit
     const std::string garbage = "this is what the user had, damaged";
     write(file, garbage);
 
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(UserDefaults::standard().object("key"), std::nullopt);
-    UserDefaults::standard().set(Value("new"), "key");
-    const std::string warnings = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(warnings.find("cannot be read"), std::string::npos) << warnings;
-    EXPECT_NE(warnings.find("kept as"), std::string::npos) << warnings;
+    std::vector<std::string> warnings;
+    {
+        ScopedConsoleCapture capture;
+        EXPECT_EQ(UserDefaults::standard().object("key"), std::nullopt);
+        UserDefaults::standard().set(Value("new"), "key");
+        warnings = capture.lines();
+    }
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_TRUE(warnings[0].starts_with("warning: user defaults file " + file.string() + " cannot be read"))
+        << warnings[0];
+    EXPECT_NE(warnings[1].find("kept as"), std::string::npos) << warnings[1];
 
     EXPECT_EQ(UserDefaults::standard().string("key"), "new");
     const auto files = filesInDirectory();
@@ -180,6 +199,194 @@ TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothingAndLeaveNoTemporaryFiles) {
         EXPECT_EQ(*stored, Value(writesEach - 1));
     }
     EXPECT_EQ(filesInDirectory(), std::vector<fs::path>{"concurrent.plist"});
+}
+
+TEST_F(UserDefaultsTest, AFailedWriteIsReportedOnceAndTheChangeStaysInMemory) {
+    const fs::path regularFile = directory.path() / "not-a-folder";
+    write(regularFile, "x");
+    struct Case {
+        fs::path dataDirectory;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {regularFile, "Not a directory"},
+        {regularFile / "deeper", "Not a directory"},
+        {"/proc", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        UserDefaults::forgetWriteFailures();
+        UserDefaults::setDataDirectory(c.dataDirectory);
+        auto suite = UserDefaults::suite("unwritable");
+        for (int i = 0; i < 5; ++i) {
+            const WriteResult result = suite->set(Value(i), "key");
+            EXPECT_FALSE(result) << c.dataDirectory;
+            ASSERT_TRUE(result.error) << c.dataDirectory;
+            EXPECT_EQ(result.error->path, c.dataDirectory / "unwritable.plist");
+            EXPECT_NE(result.error->reason.find(c.reason), std::string::npos) << result.error->reason;
+        }
+        EXPECT_EQ(suite->integer("key"), 4) << "the change stays visible in this process";
+        EXPECT_FALSE(suite->update([](Dictionary& contents) {
+            contents["other"] = Value(1);
+            return true;
+        }));
+        EXPECT_EQ(suite->integer("key"), 4) << "a later change starts from what is in memory";
+        const auto failures = UserDefaults::writeFailures();
+        ASSERT_EQ(failures.size(), 1u) << "one failure however many writes";
+        EXPECT_EQ(failures[0].path, c.dataDirectory / "unwritable.plist");
+    }
+    UserDefaults::forgetWriteFailures();
+    UserDefaults::setDataDirectory(directory.path());
+    EXPECT_TRUE(UserDefaults::suite("writable")->set(Value(1), "key"));
+    EXPECT_TRUE(UserDefaults::writeFailures().empty());
+}
+
+// A process id that no process has now: a child that has exited and been reaped.
+long deadProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(UserDefaultsTest, TemporaryFilesOfDeadWritersGoWithTheNextWrite) {
+    const fs::path file = directory.path() / "litter.plist";
+    const std::string dead = "litter.plist.tmp-" + std::to_string(deadProcessId()) + "-3";
+    const std::string alive = "litter.plist.tmp-" + std::to_string(::getppid()) + "-1";
+    const std::string otherDomain = "other.plist.tmp-" + std::to_string(deadProcessId()) + "-0";
+    for (const auto& name : {dead, alive, otherDomain})
+        write(directory.path() / name, "half a write");
+
+    EXPECT_TRUE(UserDefaults::suite("litter")->set(Value(1), "key"));
+    const auto files = filesInDirectory();
+    EXPECT_EQ(files, (std::vector<fs::path>{"litter.plist", alive, otherDomain}))
+        << "only the dead writer's file of this domain goes";
+    EXPECT_TRUE(fs::exists(file));
+}
+
+// Runs the second-process helper of these tests.
+class Writer {
+public:
+    explicit Writer(std::vector<std::string> arguments, bool readOutput = false) {
+        arguments.insert(arguments.begin(), DEFAULTS_WRITER);
+        std::vector<char*> argv;
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        int fds[2] = {-1, -1};
+        if (readOutput) {
+            if (::pipe(fds) != 0)
+                throw std::runtime_error("pipe");
+            posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+            posix_spawn_file_actions_addclose(&actions, fds[0]);
+        }
+        if (posix_spawn(&pid_, DEFAULTS_WRITER, &actions, nullptr, argv.data(), environ) != 0)
+            throw std::runtime_error("cannot start the writer");
+        posix_spawn_file_actions_destroy(&actions);
+        if (readOutput) {
+            ::close(fds[1]);
+            output_ = fds[0];
+        }
+    }
+    ~Writer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            wait();
+        }
+        if (output_ >= 0)
+            ::close(output_);
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    int wait() {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return status;
+    }
+    void kill() { ::kill(pid_, SIGKILL); }
+    // The last whole number the writer printed, after it has gone.
+    long lastPrinted() {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(output_, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<std::size_t>(n));
+        if (const auto end = text.rfind('\n'); end != std::string::npos) {
+            const auto start = text.rfind('\n', end - 1);
+            return std::stol(text.substr(start == std::string::npos ? 0 : start + 1));
+        }
+        return 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int output_ = -1;
+};
+
+TEST_F(UserDefaultsTest, ProcessesChangingOneDomainAtOnceLoseNothing) {
+    constexpr int processes = 4;
+    constexpr int changesEach = 25;
+    std::vector<std::unique_ptr<Writer>> writers;
+    for (int p = 0; p < processes; ++p)
+        writers.push_back(std::make_unique<Writer>(std::vector<std::string>{
+            "merge", directory.path().string(), "shared", "writer" + std::to_string(p), std::to_string(changesEach)}));
+    for (auto& writer : writers) {
+        const int status = writer->wait();
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+
+    auto suite = UserDefaults::suite("shared");
+    const auto list = suite->array("list");
+    ASSERT_TRUE(list);
+    std::set<std::string> entries;
+    for (const auto& item : *list)
+        entries.insert(*item.string());
+    EXPECT_EQ(list->size(), std::size_t{processes * changesEach});
+    EXPECT_EQ(entries.size(), std::size_t{processes * changesEach}) << "every process's every append is kept";
+    for (int p = 0; p < processes; ++p)
+        EXPECT_EQ(suite->integer("writer" + std::to_string(p)), changesEach - 1);
+    EXPECT_EQ(filesInDirectory(), std::vector<fs::path>{"shared.plist"});
+}
+
+TEST_F(UserDefaultsTest, AWriterKilledAtAnyMomentLeavesTheLastWriteOrTheOneBefore) {
+    std::mt19937 random(20261216);
+    std::uniform_int_distribution<int> microseconds(0, 30'000);
+    const fs::path file = directory.path() / "killed.plist";
+    long previous = 0;
+    for (int round = 0; round < 40; ++round) {
+        Writer writer({"count", directory.path().string(), "killed"}, true);
+        std::this_thread::sleep_for(std::chrono::microseconds(microseconds(random)));
+        writer.kill();
+        writer.wait();
+        const long printed = writer.lastPrinted();
+
+        if (!fs::exists(file)) {
+            EXPECT_EQ(printed, 0) << "round " << round;
+            EXPECT_EQ(previous, 0) << "round " << round;
+            continue;
+        }
+        const auto stored = decodePropertyList(read(file));
+        ASSERT_TRUE(stored) << "round " << round << ": " << stored.error;
+        const Value* counter = stored.value->operator[]("counter");
+        ASSERT_NE(counter, nullptr) << "round " << round;
+        const long value = static_cast<long>(*counter->exactInteger<std::int64_t>());
+        // Each run counts from 1 again; what it stored is its last printed number or the one
+        // after (stored, then killed before printing), unless it stored nothing at all.
+        if (printed > 0) {
+            EXPECT_TRUE(value == printed || value == printed + 1) << "round " << round << ": " << value
+                                                                   << " after " << printed;
+        } else {
+            EXPECT_TRUE(value == 1 || value == previous) << "round " << round << ": " << value;
+        }
+        previous = value;
+    }
+    // The killed writers' temporary files go with the next write.
+    EXPECT_TRUE(UserDefaults::suite("killed")->set(Value(0), "counter"));
+    EXPECT_EQ(filesInDirectory(), std::vector<fs::path>{"killed.plist"});
 }
 
 } // namespace

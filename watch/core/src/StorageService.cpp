@@ -13,13 +13,6 @@ namespace watch {
 
 namespace {
 
-// One lock per stored list. The blood-oxygen lock also covers "lastMeasuredOxygenDate",
-// which follows that list.
-template <class Record> std::mutex& listLock() {
-    static std::mutex mutex;
-    return mutex;
-}
-
 template <class Record>
 std::vector<Record> merge(const std::vector<Record>& stored, const std::vector<Record>& added) {
     std::vector<Record> merged;
@@ -47,10 +40,6 @@ std::optional<std::size_t> positionOf(const std::vector<Record>& records, const 
         if (records[position].id == id)
             return position;
     return std::nullopt;
-}
-
-template <class Record> std::vector<Record> storedOrEmpty() {
-    return loadWatchRecords<Record>().value_or(std::vector<Record>{});
 }
 
 } // namespace
@@ -131,59 +120,62 @@ template <class Record, class Call> void StorageService::onMainWithDataSource(Ca
 }
 
 template <class Record> void StorageService::receiveList(const std::vector<Record>& received) {
-    {
-        std::lock_guard lock(listLock<Record>());
-        auto stored = storedOrEmpty<Record>();
+    bool changed = false;
+    updateWatchRecords<Record>([&](StoredRecords<Record>& stored) {
         // Unchanged means the same ids in the same order; values are not compared.
-        if (received == stored)
-            return;
-        saveWatchRecords<Record>(merge(stored, received));
-        changedFlag<Record>() = true;
+        if (received == stored.records)
+            return false;
+        stored.records = merge(stored.records, received);
         // The first record as the phone sent it, not the newest after the merge.
         if constexpr (RecordKind<Record>::tracksLastMeasuredDate)
-            saveLastMeasuredOxygenDate(received.empty() ? std::nullopt
-                                                        : std::optional(received.front().date));
-    }
+            stored.lastMeasuredOxygenDate =
+                received.empty() ? std::nullopt : std::optional(received.front().date);
+        changed = true;
+        return true;
+    });
+    if (!changed)
+        return;
+    changedFlag<Record>() = true;
     onMainWithDataSource<Record>([](DataSource<Record>& dataSource) { dataSource.reload(); });
 }
 
-template <class Record> void StorageService::receiveRecord(const Record& record) {
-    {
-        std::lock_guard lock(listLock<Record>());
+template <class Record> void StorageService::storeRecord(const Record& record) {
+    updateWatchRecords<Record>([&](StoredRecords<Record>& stored) {
         // Before the merge, whatever it keeps.
         if constexpr (RecordKind<Record>::tracksLastMeasuredDate)
-            saveLastMeasuredOxygenDate(record.date);
-        saveWatchRecords<Record>(merge(storedOrEmpty<Record>(), {record}));
-        changedFlag<Record>() = true;
-    }
+            stored.lastMeasuredOxygenDate = record.date;
+        stored.records = merge(stored.records, {record});
+        return true;
+    });
+    changedFlag<Record>() = true;
+}
+
+template <class Record> void StorageService::receiveRecord(const Record& record) {
+    storeRecord(record);
     onMainWithDataSource<Record>([](DataSource<Record>& dataSource) { dataSource.insertNewest(); });
 }
 
 template <class Record> void StorageService::removeRecord(const std::string& id) {
-    std::size_t position = 0;
-    {
-        std::lock_guard lock(listLock<Record>());
-        auto stored = storedOrEmpty<Record>();
-        auto found = positionOf(stored, id);
-        if (!found)
-            return;
-        position = *found;
-        stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(position));
-        saveWatchRecords<Record>(stored);
+    std::optional<std::size_t> position;
+    updateWatchRecords<Record>([&](StoredRecords<Record>& stored) {
+        position = positionOf(stored.records, id);
+        if (!position)
+            return false;
+        stored.records.erase(stored.records.begin() + static_cast<std::ptrdiff_t>(*position));
         if constexpr (RecordKind<Record>::tracksLastMeasuredDate)
-            saveLastMeasuredOxygenDate(stored.empty() ? std::nullopt : std::optional(stored.front().date));
-    }
-    onMainWithDataSource<Record>([position](DataSource<Record>& dataSource) { dataSource.remove(position); });
+            stored.lastMeasuredOxygenDate =
+                stored.records.empty() ? std::nullopt : std::optional(stored.records.front().date);
+        return true;
+    });
+    if (!position)
+        return;
+    onMainWithDataSource<Record>([position = *position](DataSource<Record>& dataSource) {
+        dataSource.remove(position);
+    });
 }
 
 template <class Record> void StorageService::addRecord(const Record& record) {
-    {
-        std::lock_guard lock(listLock<Record>());
-        if constexpr (RecordKind<Record>::tracksLastMeasuredDate)
-            saveLastMeasuredOxygenDate(record.date);
-        saveWatchRecords<Record>(merge(storedOrEmpty<Record>(), {record}));
-        changedFlag<Record>() = true;
-    }
+    storeRecord(record);
     watchConnectivityService_->transferRecord(record);
     if (auto dataSource = this->dataSource<Record>())
         dataSource->insertNewest();
@@ -194,17 +186,24 @@ template <class Record> void StorageService::addRecord(const Record& record) {
 template <class Record>
 HealthMerge<Record> StorageService::mergeHealth(foundation::Date newestSample,
                                                 const std::vector<Record>& records) {
-    std::lock_guard lock(listLock<Record>());
-    const auto stored = storedOrEmpty<Record>();
-    if (stored.empty())
-        return {};
-    if (stored.front().date >= newestSample)
-        return {false, stored.front()};
-    if (records.empty())
-        return {};
-    saveWatchRecords<Record>(merge(stored, records));
-    changedFlag<Record>() = true;
-    return {true, records.front()};
+    HealthMerge<Record> result;
+    updateWatchRecords<Record>([&](StoredRecords<Record>& stored) {
+        result = {};
+        if (stored.records.empty())
+            return false;
+        if (stored.records.front().date >= newestSample) {
+            result = {false, stored.records.front()};
+            return false;
+        }
+        if (records.empty())
+            return false;
+        stored.records = merge(stored.records, records);
+        result = {true, records.front()};
+        return true;
+    });
+    if (result.merged)
+        changedFlag<Record>() = true;
+    return result;
 }
 
 void StorageService::didReceiveHeartRates(const std::vector<HeartRate>& heartRates) {
@@ -251,22 +250,29 @@ StorageService::mergeHealthOxygenSaturations(foundation::Date newestSample,
 }
 
 void StorageService::setLastMeasuredOxygenDateIfAbsent(foundation::Date date) {
-    std::lock_guard lock(listLock<OxygenSaturation>());
-    if (!loadLastMeasuredOxygenDate())
-        saveLastMeasuredOxygenDate(date);
+    updateLastMeasuredOxygenDate([&](std::optional<foundation::Date>& stored) {
+        if (!stored)
+            stored = date;
+        return true;
+    });
 }
 
 void StorageService::removeLastMeasuredOxygenDate() {
-    std::lock_guard lock(listLock<OxygenSaturation>());
-    saveLastMeasuredOxygenDate(std::nullopt);
+    updateLastMeasuredOxygenDate([](std::optional<foundation::Date>& stored) {
+        stored.reset();
+        return true;
+    });
 }
 
 bool StorageService::moveLastMeasuredOxygenDateForward(foundation::Date sampleDate) {
-    std::lock_guard lock(listLock<OxygenSaturation>());
-    if (sampleDate <= loadLastMeasuredOxygenDate().value_or(foundation::Date::now()))
-        return false;
-    saveLastMeasuredOxygenDate(sampleDate);
-    return true;
+    bool moved = false;
+    updateLastMeasuredOxygenDate([&](std::optional<foundation::Date>& stored) {
+        moved = sampleDate > stored.value_or(foundation::Date::now());
+        if (moved)
+            stored = sampleDate;
+        return moved;
+    });
+    return moved;
 }
 
 } // namespace watch

@@ -24,6 +24,57 @@ template <class Record> void saveWatchRecords(const std::optional<std::vector<Re
     UserDefaults::standard().set(foundation::Value(encodeRecords(*records)), RecordKind<Record>::storedKey);
 }
 
+namespace {
+
+std::optional<foundation::Date> dateIn(const foundation::Dictionary& contents) {
+    const auto found = contents.find(keys::lastMeasuredOxygenDate);
+    return found == contents.end() ? std::nullopt : found->second.date();
+}
+
+// Writes the date into the domain's contents when it changed; nothing removes the key.
+bool putDate(foundation::Dictionary& contents, const std::optional<foundation::Date>& before,
+             const std::optional<foundation::Date>& after) {
+    if (before == after)
+        return false;
+    if (after) {
+        contents.insert_or_assign(keys::lastMeasuredOxygenDate, foundation::Value(*after));
+    } else {
+        contents.erase(keys::lastMeasuredOxygenDate);
+    }
+    return true;
+}
+
+} // namespace
+
+template <class Record>
+foundation::WriteResult updateWatchRecords(const std::function<bool(StoredRecords<Record>& stored)>& change) {
+    return UserDefaults::standard().update([&](foundation::Dictionary& contents) {
+        StoredRecords<Record> stored;
+        const auto found = contents.find(RecordKind<Record>::storedKey);
+        if (found != contents.end() && found->second.data())
+            stored.records = decodeRecords<Record>(*found->second.data()).value_or(std::vector<Record>{});
+        const auto date = dateIn(contents);
+        stored.lastMeasuredOxygenDate = date;
+        const bool recordsChanged = change(stored);
+        if (recordsChanged)
+            contents.insert_or_assign(RecordKind<Record>::storedKey,
+                                      foundation::Value(encodeRecords(stored.records)));
+        return putDate(contents, date, stored.lastMeasuredOxygenDate) || recordsChanged;
+    });
+}
+
+foundation::WriteResult
+updateLastMeasuredOxygenDate(const std::function<bool(std::optional<foundation::Date>& date)>& change) {
+    return UserDefaults::standard().update([&](foundation::Dictionary& contents) {
+        const auto before = dateIn(contents);
+        auto after = before;
+        change(after);
+        return putDate(contents, before, after);
+    });
+}
+
+template foundation::WriteResult updateWatchRecords(const std::function<bool(StoredRecords<OxygenSaturation>&)>&);
+template foundation::WriteResult updateWatchRecords(const std::function<bool(StoredRecords<HeartRate>&)>&);
 template std::optional<std::vector<OxygenSaturation>> loadWatchRecords();
 template std::optional<std::vector<HeartRate>> loadWatchRecords();
 template void saveWatchRecords(const std::optional<std::vector<OxygenSaturation>>&);

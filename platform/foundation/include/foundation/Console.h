@@ -11,6 +11,10 @@ namespace foundation {
 // thread; each is written whole. A program or a test can send the lines elsewhere.
 void print(const std::string& line);
 
+// A warning: "warning: " and the line, to standard error, or to the sink when one is set (so a
+// program's report or a test sees it with the other lines).
+void printWarning(const std::string& line);
+
 using ConsoleSink = std::function<void(const std::string& line)>;
 // Replaces where lines go; an empty sink restores standard output.
 void setConsoleSink(ConsoleSink sink);

@@ -13,7 +13,9 @@ namespace foundation {
 // no date.
 std::optional<Date> dateFromISO8601(std::string_view text);
 
-// The whole-second form, "2026-12-16T09:30:00Z".
+// The whole-second form, "2026-12-16T09:30:00Z". A date before year 1 or after 9999 (such as
+// one read from damaged data) is written as the nearest end of that range, one that is not a
+// number as the first.
 std::string iso8601String(Date date);
 
 } // namespace foundation

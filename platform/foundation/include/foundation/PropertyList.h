@@ -19,10 +19,13 @@ struct PropertyListResult {
     explicit operator bool() const { return value.has_value(); }
 };
 
-// Encodes a value as a property list; binary is the platform encoder's default.
+// Encodes a value as a property list; binary is the platform encoder's default. Texts and keys
+// are written whole, NUL characters included; XML cannot hold a NUL, so a value with one gives
+// no bytes in that format.
 Data encodePropertyList(const Value& value, PropertyListFormat format = PropertyListFormat::binary);
 
-// Decodes binary or XML property-list bytes. Any bytes give a value or an error, never a crash.
+// Decodes binary or XML property-list bytes, in time linear in their size. Any bytes give a
+// value or an error, never a crash.
 PropertyListResult decodePropertyList(std::span<const std::uint8_t> bytes);
 
 inline PropertyListResult decodePropertyList(const Data& bytes) {

@@ -1,21 +1,38 @@
 #pragma once
 
+#include "foundation/Files.h"
 #include "foundation/Value.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace foundation {
 
+// What a change of user defaults came to: stored in the domain's file, or why not.
+struct WriteResult {
+    std::optional<FileError> error;
+    explicit operator bool() const { return !error; }
+};
+
 // A user-defaults domain: the standard domain of the running program (named after its bundle
 // identifier) or a named suite such as an app group. Each domain is one binary property-list
-// file in the data directory; every write replaces it atomically (temporary file, fsync,
-// rename), so a crash never leaves a half-written file. All objects of one domain share its
-// contents, and a change the file gets from another process is picked up on the next read.
-// Safe to use from several threads.
+// file in the data directory; every write replaces it atomically (writeFileAtomically), so a
+// crash never leaves a half-written file. All objects of one domain share its contents, and a
+// change the file gets from another process is picked up on the next read.
+//
+// Every change runs under the domain's in-process lock and an advisory lock of its file
+// ("NAME.plist.lock" beside it), and starts from the file as it is inside the lock, so
+// processes sharing a data directory never lose each other's changes. Safe to use from several
+// threads and processes.
+//
+// A change whose file cannot be written stays visible in memory (as on the platform, where
+// the next write tries again) and the result says why; the process also keeps a list of the
+// distinct failures so a program can report them once and fail at the end.
 class UserDefaults {
 public:
     // The standard domain. It follows the current data directory and bundle identifier.
@@ -35,8 +52,13 @@ public:
     static std::string standardDomainName();
 
     std::optional<Value> object(const std::string& forKey) const;
-    void set(Value value, const std::string& forKey);
-    void removeObject(const std::string& forKey);
+    WriteResult set(Value value, const std::string& forKey);
+    WriteResult removeObject(const std::string& forKey);
+    // A whole read-change-write of the domain under its locks: change sees the contents as
+    // stored now and answers whether it changed them; what it leaves is then written back.
+    // For a change that depends on what is stored (merging into a stored list, say), so that
+    // no other thread or process comes between. change must not call user defaults itself.
+    WriteResult update(const std::function<bool(Dictionary& contents)>& change);
 
     // Typed readers with the platform's conversions: a Boolean or a number reads as either
     // (non-zero is true); anything else, or nothing, reads as false or 0.
@@ -51,6 +73,10 @@ public:
 
     Dictionary dictionaryRepresentation() const;
     std::filesystem::path filePath() const;
+
+    // The distinct write failures of this process (file and reason), in the order they came.
+    static std::vector<FileError> writeFailures();
+    static void forgetWriteFailures();
     const std::string& name() const { return name_; }
 
 private:

@@ -25,12 +25,12 @@ namespace watch {
 // value store, raises a change flag per list, forwards manual entries to the phone and tells
 // the screen showing a list what changed.
 //
-// Threads: the lists change from the WatchConnectivity queues, the health store's queue and
-// the main queue. Every operation on a list holds that list's lock from its first load to its
-// save, so no two load-merge-saves of one list interleave and the loads of one operation see
-// the same list; the blood-oxygen lock also covers "lastMeasuredOxygenDate". The locks are
-// process-wide, as the stored lists are, and never leave this class: writers elsewhere (the
-// health-store intake, the value alerts) call its whole-step operations. Screen callbacks and
+// Threads and processes: the lists change from the WatchConnectivity queues, the health store's
+// queue and the main queue, and another process may share the data folder. Every operation on
+// a list is one updateWatchRecords step: the load, the merge and the save run under the user
+// defaults' locks (this process's and the file's), so no two load-merge-saves interleave, in
+// this process or across processes, and "lastMeasuredOxygenDate" changes in the same step.
+// Writers elsewhere (the health-store intake, the value alerts) call its whole-step operations. Screen callbacks and
 // complication reloads of the phone-link path are dispatched to the main queue after the lock
 // is released; the manual additions run on the main queue and call them directly.
 //
@@ -120,6 +120,7 @@ private:
     template <class Record> void setDataSource(std::weak_ptr<DataSource<Record>> dataSource);
 
     template <class Record> void receiveList(const std::vector<Record>& received);
+    template <class Record> void storeRecord(const Record& record);
     template <class Record> void receiveRecord(const Record& record);
     template <class Record> void removeRecord(const std::string& id);
     template <class Record> void addRecord(const Record& record);

@@ -4,7 +4,9 @@
 #include "watch/core/OxygenSaturation.h"
 
 #include "foundation/Date.h"
+#include "foundation/UserDefaults.h"
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -28,7 +30,26 @@ inline constexpr const char* iswatchDangerousValueOxygen = "iswatchDangerousValu
 } // namespace keys
 
 // The accessors below take no lock: each single read or write is safe on any queue, but a
-// read-merge-write of a list is not atomic; StorageService serialises those.
+// read-merge-write of a list made of them is not atomic. StorageService changes the lists
+// through updateWatchRecords, which is.
+
+// A list as one change sees it: the records stored now (empty when none is stored or what is
+// stored does not decode) and "lastMeasuredOxygenDate".
+template <class Record> struct StoredRecords {
+    std::vector<Record> records;
+    std::optional<foundation::Date> lastMeasuredOxygenDate;
+};
+
+// Reads the list of Record's kind and the date as stored now, lets change alter them, and
+// writes back what it changed: one update of the user-defaults domain under its locks, so no
+// thread of this process and no other process comes between the read and the write. change
+// answers whether it changed the records (the date is written when it differs), and must not
+// touch the value store itself.
+template <class Record>
+foundation::WriteResult updateWatchRecords(const std::function<bool(StoredRecords<Record>& stored)>& change);
+// The same for the date alone, without reading a list.
+foundation::WriteResult
+updateLastMeasuredOxygenDate(const std::function<bool(std::optional<foundation::Date>& date)>& change);
 
 // The stored lists, or nothing when none is stored or what is stored does not decode; callers
 // then work with the empty list. A read never repairs or deletes what is stored. The list of

@@ -77,9 +77,10 @@ StepAction readModel(Fields& fields, Stage& stage) {
 StepAction readKeychain(Fields& fields, Stage& stage) {
     auto userId = fields.text("userId", true);
     return [&stage, userId] {
-        const bool written = keychain::Keychain(watch::keychainItem::service, watch::keychainItem::accessGroup)
-                                 .synchronizable(true)
-                                 .set(*userId, watch::keychainItem::userIdKey);
+        const bool written =
+            keychain::Keychain(watch::keychainItem::service, watch::keychainItem::accessGroup)
+                .synchronizable(true)
+                .set(*userId, watch::keychainItem::userIdKey);
         stage.out << (written ? "keychain: the phone stored the user id \"" + *userId + "\""
                               : std::string("keychain: the item could not be written"))
                   << "\n";

@@ -31,15 +31,18 @@ struct Library {
 void complete(CLKWatchFaceLibrary::CompletionHandler handler, std::optional<CLKWatchFaceLibraryError> error) {
     if (!handler)
         return;
-    dispatch::globalQueue().async([handler = std::move(handler), error = std::move(error)] { handler(error); });
+    dispatch::globalQueue().async(
+        [handler = std::move(handler), error = std::move(error)] { handler(error); });
 }
 
 } // namespace
 
-void CLKWatchFaceLibrary::addWatchFaceAtURL(const std::filesystem::path& url, CompletionHandler completionHandler) {
+void CLKWatchFaceLibrary::addWatchFaceAtURL(const std::filesystem::path& url,
+                                            CompletionHandler completionHandler) {
     auto& library = Library::shared();
     std::error_code error;
-    const bool readable = std::filesystem::is_regular_file(url, error) && std::ifstream(url, std::ios::binary).good();
+    const bool readable =
+        std::filesystem::is_regular_file(url, error) && std::ifstream(url, std::ios::binary).good();
     {
         std::lock_guard lock(library.mutex);
         if (readable) {

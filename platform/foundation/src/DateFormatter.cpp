@@ -67,8 +67,8 @@ std::string DateFormatter::stringFromDate(Date date) const {
         return {};
     // A formatter per call: ICU's formatters are not safe to share between threads, and the
     // watch formats a handful of rows at a time.
-    std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle_), icuStyle(timeStyle_), icu::Locale(locale_.c_str())));
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
+        icuStyle(dateStyle_), icuStyle(timeStyle_), icu::Locale(locale_.c_str())));
     if (!format)
         return {};
     // An identifier ICU does not know gives GMT, as the platform falls back.

@@ -108,7 +108,8 @@ bool Keychain::set(const std::string& value, const std::string& key) const {
         {synchronizableField, foundation::Value(synchronizable_)},
         {valueField, foundation::Value(value)},
     }));
-    return writeAtomically(itemsFilePath(), foundation::encodePropertyList(foundation::Value(std::move(items))));
+    return writeAtomically(itemsFilePath(),
+                           foundation::encodePropertyList(foundation::Value(std::move(items))));
 }
 
 } // namespace keychain

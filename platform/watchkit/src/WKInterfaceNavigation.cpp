@@ -45,7 +45,8 @@ void WKInterfaceNavigation::enterFront() {
     }
 }
 
-void WKInterfaceNavigation::reloadRoot(const std::vector<std::string>& names, const std::vector<Context>& contexts,
+void WKInterfaceNavigation::reloadRoot(const std::vector<std::string>& names,
+                                       const std::vector<Context>& contexts,
                                        std::optional<WKPageOrientation> orientation, std::size_t pageIndex) {
     leaveFront();
     // The old screens go before the new ones are made, as the platform tears down first.
@@ -108,7 +109,8 @@ bool WKInterfaceNavigation::swipeToPage(std::size_t pageIndex) {
         return true;
     leaveFront();
     currentPage_ = pageIndex;
-    record_.push_back("page " + std::to_string(pageIndex + 1) + " in front: " + pages_[pageIndex]->identifier());
+    record_.push_back("page " + std::to_string(pageIndex + 1) +
+                      " in front: " + pages_[pageIndex]->identifier());
     enterFront();
     return true;
 }
@@ -129,11 +131,13 @@ std::vector<std::string> WKInterfaceNavigation::describeFront() const {
         return {"screen: none"};
     std::string heading = "screen: " + screen->identifier();
     if (pushed_.empty() && orientation_)
-        heading += " (page " + std::to_string(currentPage_ + 1) + " of " + std::to_string(pages_.size()) + ")";
+        heading +=
+            " (page " + std::to_string(currentPage_ + 1) + " of " + std::to_string(pages_.size()) + ")";
     if (!screen->isActive())
         heading += ", not active";
     std::vector<std::string> lines{heading};
-    auto describeObjects = [&](const std::vector<std::shared_ptr<WKInterfaceObject>>& objects, const std::string& indent) {
+    auto describeObjects = [&](const std::vector<std::shared_ptr<WKInterfaceObject>>& objects,
+                               const std::string& indent) {
         for (const auto& object : objects)
             lines.push_back(indent + object->describe() + (object->isHidden() ? " (hidden)" : ""));
     };

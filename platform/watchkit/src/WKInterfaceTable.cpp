@@ -28,7 +28,8 @@ std::size_t WKInterfaceTable::numberOfRows() const {
     return rows_.size();
 }
 
-void WKInterfaceTable::insertRowsAtIndexes(const std::vector<std::size_t>& indexes, const std::string& withRowType) {
+void WKInterfaceTable::insertRowsAtIndexes(const std::vector<std::size_t>& indexes,
+                                           const std::string& withRowType) {
     auto sorted = indexes;
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
@@ -87,7 +88,8 @@ bool WKInterfaceTable::curvesAtBottom() const {
 
 std::string WKInterfaceTable::describe() const {
     std::lock_guard lock(mutex_);
-    std::string line = name() + " table, " + std::to_string(rows_.size()) + (rows_.size() == 1 ? " row" : " rows");
+    std::string line =
+        name() + " table, " + std::to_string(rows_.size()) + (rows_.size() == 1 ? " row" : " rows");
     if (curvesAtTop_ || curvesAtBottom_)
         line += std::string(", curved") + (curvesAtTop_ ? " top" : "") + (curvesAtBottom_ ? " bottom" : "");
     return line;

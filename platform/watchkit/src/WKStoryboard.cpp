@@ -17,7 +17,8 @@ void WKStoryboard::registerRowType(const std::string& rowType, RowControllerFact
     rowTypes_[rowType] = std::move(factory);
 }
 
-std::shared_ptr<WKInterfaceController> WKStoryboard::instantiateController(const std::string& identifier) const {
+std::shared_ptr<WKInterfaceController>
+WKStoryboard::instantiateController(const std::string& identifier) const {
     ControllerFactory factory;
     {
         std::lock_guard lock(mutex_);

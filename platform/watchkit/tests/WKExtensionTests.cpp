@@ -50,8 +50,8 @@ TEST(WKExtension, StateChangesMoveTheScreenInFrontAndTellTheDelegate) {
     extension.setApplicationState(WKApplicationState::inactive);
     extension.openWithUserActivity(std::nullopt);
     extension.openWithUserActivity(foundation::Dictionary{{"key", foundation::Value(1)}});
-    EXPECT_EQ(journal->calls, (std::vector<std::string>{"launched", "active", "resign", "background", "activity",
-                                                        "activity with 1"}));
+    EXPECT_EQ(journal->calls, (std::vector<std::string>{"launched", "active", "resign", "background",
+                                                        "activity", "activity with 1"}));
     extension.reset();
     navigation.reset();
     WKStoryboard::shared().reset();

@@ -53,7 +53,8 @@ protected:
 };
 
 TEST_F(WKInterfaceNavigationTest, PagesAllWakeAndOnlyThePageInFrontActivates) {
-    WKInterfaceController::reloadRootPageControllersWithNames({"A", "B", "C"}, {}, WKPageOrientation::horizontal, 1);
+    WKInterfaceController::reloadRootPageControllersWithNames({"A", "B", "C"}, {},
+                                                              WKPageOrientation::horizontal, 1);
     EXPECT_EQ(takeJournal(),
               (std::vector<std::string>{"A awake", "B awake", "C awake", "B willActivate", "B didAppear"}));
     EXPECT_EQ(navigation.takeRecord(), (std::vector<std::string>{"root pages: A | B | C, page 2 in front"}));
@@ -66,7 +67,8 @@ TEST_F(WKInterfaceNavigationTest, PagesAllWakeAndOnlyThePageInFrontActivates) {
 }
 
 TEST_F(WKInterfaceNavigationTest, APushCoversThePagesAndGoingBackReturns) {
-    WKInterfaceController::reloadRootPageControllersWithNames({"A", "B"}, {}, WKPageOrientation::horizontal, 0);
+    WKInterfaceController::reloadRootPageControllersWithNames({"A", "B"}, {}, WKPageOrientation::horizontal,
+                                                              0);
     takeJournal();
     navigation.front()->pushControllerWithName("Picker", std::string("oxygen"));
     EXPECT_FALSE(navigation.swipeToPage(1)); // the pushed screen is in the way
@@ -90,8 +92,8 @@ TEST_F(WKInterfaceNavigationTest, ARootReloadDeactivatesTheOldFrontAndDropsPushe
     WKInterfaceController::reloadRootControllers({{"C", {}}, {"Missing", {}}});
     EXPECT_EQ(takeJournal(),
               (std::vector<std::string>{"Picker didDeactivate", "C awake", "C willActivate", "C didAppear"}));
-    EXPECT_EQ(navigation.takeRecord(),
-              (std::vector<std::string>{"no screen \"Missing\" in the storyboard", "root pages: C, page 1 in front"}));
+    EXPECT_EQ(navigation.takeRecord(), (std::vector<std::string>{"no screen \"Missing\" in the storyboard",
+                                                                 "root pages: C, page 1 in front"}));
     EXPECT_TRUE(navigation.pushed().empty());
 }
 

@@ -82,7 +82,8 @@ void ExtensionDelegate::addObservers() {
 }
 
 void ExtensionDelegate::showStartScreens() {
-    if (loadShouldShowWatchNewTrack() == trueText && qualifiesForNewTrack(ModelAppleWatchService().currentModel())) {
+    if (loadShouldShowWatchNewTrack() == trueText &&
+        qualifiesForNewTrack(ModelAppleWatchService().currentModel())) {
         dispatch::mainQueue().async([] {
             watchkit::WKInterfaceController::reloadRootControllers(
                 {{Constants::rawValue(Constants::Controller::newTrack), foundation::Dictionary{}}});

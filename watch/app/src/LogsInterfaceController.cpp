@@ -112,7 +112,8 @@ bool OxygenSaturationLog::isChanged(const StorageService& storageService) {
 void OxygenSaturationLog::clearChanged(StorageService& storageService) {
     storageService.setChangedOxygenSaturationsData(false);
 }
-void OxygenSaturationLog::setDataSource(StorageService& storageService, std::weak_ptr<DataSource> dataSource) {
+void OxygenSaturationLog::setDataSource(StorageService& storageService,
+                                        std::weak_ptr<DataSource> dataSource) {
     storageService.setOxygenSaturationDataSource(std::move(dataSource));
 }
 void OxygenSaturationLog::show(RowController& row, const OxygenSaturation& record) {
@@ -198,7 +199,8 @@ template <class Log> void LogsInterfaceController<Log>::fullReload() {
         if (table->numberOfRows() != list.size())
             table->setNumberOfRows(list.size(), Log::rowType());
         for (std::size_t index = 0; index < list.size(); ++index)
-            if (auto row = std::dynamic_pointer_cast<typename Log::RowController>(table->rowControllerAtIndex(index)))
+            if (auto row = std::dynamic_pointer_cast<typename Log::RowController>(
+                    table->rowControllerAtIndex(index)))
                 Log::show(*row, list[index]);
     }
     updateEmptyLabel();
@@ -253,7 +255,8 @@ std::shared_ptr<LogsOxygenSaturationController> LogsOxygenSaturationController::
 
 std::shared_ptr<LogsOxygenSaturationController>
 LogsOxygenSaturationController::instantiate(StorageService& storageService) {
-    std::shared_ptr<LogsOxygenSaturationController> screen(new LogsOxygenSaturationController(storageService));
+    std::shared_ptr<LogsOxygenSaturationController> screen(
+        new LogsOxygenSaturationController(storageService));
     screen->makeElements();
     return screen;
 }
@@ -264,7 +267,8 @@ std::shared_ptr<LogsHeartRateInterfaceController> LogsHeartRateInterfaceControll
 
 std::shared_ptr<LogsHeartRateInterfaceController>
 LogsHeartRateInterfaceController::instantiate(StorageService& storageService) {
-    std::shared_ptr<LogsHeartRateInterfaceController> screen(new LogsHeartRateInterfaceController(storageService));
+    std::shared_ptr<LogsHeartRateInterfaceController> screen(
+        new LogsHeartRateInterfaceController(storageService));
     screen->makeElements();
     return screen;
 }

@@ -36,7 +36,8 @@ std::shared_ptr<WKInterfaceButton> actionButton(const std::shared_ptr<Screen>& s
     return button;
 }
 
-template <class Record> std::optional<std::uint16_t> newestValue(const std::optional<std::vector<Record>>& list) {
+template <class Record>
+std::optional<std::uint16_t> newestValue(const std::optional<std::vector<Record>>& list) {
     if (!list || list->empty())
         return std::nullopt;
     return list->front().value;
@@ -46,13 +47,15 @@ constexpr std::array<PickerInterfaceController::ValueRange, 2> valueRanges{{
     {TrackState::heartRate, 30, 220, "BPM", 70, "ButtonHRBackground", 1,
      [] { return newestValue(loadWatchHeartRates()); },
      [](StorageService& storageService, std::uint16_t value) {
-         storageService.addHeartRate(HeartRate{foundation::UUID().uuidString(), foundation::Date::now(), value});
+         storageService.addHeartRate(
+             HeartRate{foundation::UUID().uuidString(), foundation::Date::now(), value});
      }},
     {TrackState::oxygenSaturation, 70, 100, "%", 99, "ButtonOxygenBackground", 2,
      [] { return newestValue(loadWatchOxygenSaturations()); },
      [](StorageService& storageService, std::uint16_t value) {
-         storageService.addOxygenSaturation(OxygenSaturation{foundation::UUID().uuidString(), foundation::Date::now(),
-                                                             value, OxygenSaturation::noCalculatedValue});
+         storageService.addOxygenSaturation(OxygenSaturation{foundation::UUID().uuidString(),
+                                                             foundation::Date::now(), value,
+                                                             OxygenSaturation::noCalculatedValue});
      }},
 }};
 
@@ -72,10 +75,11 @@ std::shared_ptr<TrackInterfaceController> TrackInterfaceController::instantiate(
     return instantiate(StorageService::shared());
 }
 
-std::shared_ptr<TrackInterfaceController> TrackInterfaceController::instantiate(StorageService& storageService) {
+std::shared_ptr<TrackInterfaceController>
+TrackInterfaceController::instantiate(StorageService& storageService) {
     std::shared_ptr<TrackInterfaceController> screen(new TrackInterfaceController(storageService));
-    screen->heartRateButton_ =
-        actionButton(screen, "heartRateButton", "Heart Rate", &TrackInterfaceController::heartRateButtonHandler);
+    screen->heartRateButton_ = actionButton(screen, "heartRateButton", "Heart Rate",
+                                            &TrackInterfaceController::heartRateButtonHandler);
     screen->bloodOxygenButton_ = actionButton(screen, "bloodOxygenButton", "Blood Oxygen",
                                               &TrackInterfaceController::bloodOxygenButtonHandler);
     return screen;
@@ -120,7 +124,8 @@ std::shared_ptr<PickerInterfaceController> PickerInterfaceController::instantiat
     return instantiate(StorageService::shared());
 }
 
-std::shared_ptr<PickerInterfaceController> PickerInterfaceController::instantiate(StorageService& storageService) {
+std::shared_ptr<PickerInterfaceController>
+PickerInterfaceController::instantiate(StorageService& storageService) {
     std::shared_ptr<PickerInterfaceController> screen(new PickerInterfaceController(storageService));
     auto picker = std::make_shared<WKInterfacePicker>("picker");
     picker->setAction([weak = std::weak_ptr<PickerInterfaceController>(screen)](std::ptrdiff_t index) {
@@ -129,7 +134,8 @@ std::shared_ptr<PickerInterfaceController> PickerInterfaceController::instantiat
     });
     screen->addInterfaceObject(picker);
     screen->picker_ = picker;
-    screen->saveButton_ = actionButton(screen, "saveButton", "Save", &PickerInterfaceController::saveButtonHandler);
+    screen->saveButton_ =
+        actionButton(screen, "saveButton", "Save", &PickerInterfaceController::saveButtonHandler);
     return screen;
 }
 

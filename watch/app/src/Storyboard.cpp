@@ -33,13 +33,15 @@ void registerStoryboard() {
         {Controller::picker, madeBy<PickerInterfaceController>(&PickerInterfaceController::instantiate)},
         {Controller::track, madeBy<TrackInterfaceController>(&TrackInterfaceController::instantiate)},
         {Controller::howToMeasure, madeBy<HowToMeasureController>(&HowToMeasureController::instantiate)},
-        {Controller::newTrack, madeBy<NewTrackInterfaceController>(&NewTrackInterfaceController::instantiate)},
+        {Controller::newTrack,
+         madeBy<NewTrackInterfaceController>(&NewTrackInterfaceController::instantiate)},
         {Controller::heartRateLogs,
          madeBy<LogsHeartRateInterfaceController>(&LogsHeartRateInterfaceController::instantiate)},
         {Controller::oxygenSaturationLogs,
          madeBy<LogsOxygenSaturationController>(&LogsOxygenSaturationController::instantiate)},
         {Controller::howAddOxygen, madeBy<HowAddOxygenController>(&HowAddOxygenController::instantiate)},
-        {Controller::waveWatchFace, madeBy<WaveWatchFaceController>(&WatchFaceController::instantiate<WaveWatchFaceController>)},
+        {Controller::waveWatchFace,
+         madeBy<WaveWatchFaceController>(&WatchFaceController::instantiate<WaveWatchFaceController>)},
         {Controller::gradientWatchFace,
          madeBy<GradientWatchFaceController>(&WatchFaceController::instantiate<GradientWatchFaceController>)},
         {Controller::twoColorWatchFace,
@@ -51,8 +53,10 @@ void registerStoryboard() {
 
     storyboard.registerRowType(Constants::RowType::oxygenSaturation,
                                [] { return std::make_shared<OxygenSaturationController>(); });
-    storyboard.registerRowType(Constants::RowType::heartRate, [] { return std::make_shared<HeartRateController>(); });
-    storyboard.registerRowType(Constants::RowType::howToMeasure, [] { return HowToMeasureRowController::instantiate(); });
+    storyboard.registerRowType(Constants::RowType::heartRate,
+                               [] { return std::make_shared<HeartRateController>(); });
+    storyboard.registerRowType(Constants::RowType::howToMeasure,
+                               [] { return HowToMeasureRowController::instantiate(); });
 }
 
 } // namespace watch

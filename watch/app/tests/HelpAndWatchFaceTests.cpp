@@ -14,7 +14,8 @@ namespace {
 
 using testing::ScreensTest;
 
-std::shared_ptr<watchkit::WKInterfaceButton> button(const watchkit::WKInterfaceController& screen, const char* name) {
+std::shared_ptr<watchkit::WKInterfaceButton> button(const watchkit::WKInterfaceController& screen,
+                                                    const char* name) {
     return std::dynamic_pointer_cast<watchkit::WKInterfaceButton>(screen.interfaceObject(name));
 }
 
@@ -30,8 +31,9 @@ TEST_F(ScreensTest, TheHelpScreenCountsEveryActivationAndIgnoresTheAddButton) {
     EXPECT_TRUE(row->addWatchFaceButton()->tap());
     navigation().push("TrackController", {});
     navigation().goBack();
-    EXPECT_EQ(sentEvents(), (std::vector<std::string>{"aw app how to measure opened {}", "aw app track tap {}",
-                                                      "aw app how to measure opened {}"}));
+    EXPECT_EQ(sentEvents(),
+              (std::vector<std::string>{"aw app how to measure opened {}", "aw app track tap {}",
+                                        "aw app how to measure opened {}"}));
     EXPECT_TRUE(clockkit::CLKWatchFaceLibrary::takeRecord().empty());
 }
 
@@ -78,7 +80,8 @@ TEST_F(WatchFaceTest, EachScreenOffersItsOwnFaceAfterCountingTheTap) {
         const char* file;
     };
     const std::vector<Case> cases{
-        {"WaveWatchFaceController", "aw app add watch face add tap {\"watch_face\":\"blueWaves\"}", "WaveWatchFace"},
+        {"WaveWatchFaceController", "aw app add watch face add tap {\"watch_face\":\"blueWaves\"}",
+         "WaveWatchFace"},
         {"GradientWatchFaceController", "aw app add watch face add tap {\"watch_face\":\"redBlueGradient\"}",
          "GradientWatchFace"},
         {"TowColorWatchFaceController", "aw app add watch face add tap {\"watch_face\":\"redBlueSeparate\"}",
@@ -109,7 +112,8 @@ TEST_F(WatchFaceTest, AnAddedFaceMarksTheWatchAndClearsTheLastMeasuredDate) {
 TEST_F(WatchFaceTest, ARefusedFacePrintsTheErrorAndStoresNothing) {
     foundation::ScopedConsoleCapture console;
     tapAdd("WaveWatchFaceController");
-    ASSERT_TRUE(clockkit::CLKWatchFaceLibrary::answerOldestOffer(clockkit::CLKWatchFaceLibraryError{"The user declined."}));
+    ASSERT_TRUE(clockkit::CLKWatchFaceLibrary::answerOldestOffer(
+        clockkit::CLKWatchFaceLibraryError{"The user declined."}));
     dispatch::drain();
     EXPECT_EQ(console.lines(), (std::vector<std::string>{"The user declined."}));
     EXPECT_FALSE(foundation::UserDefaults::standard().object(keys::isWatchFaceSet));

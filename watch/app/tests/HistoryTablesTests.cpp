@@ -39,8 +39,8 @@ class HistoryTablesTest : public ScreensTest {
 protected:
     void showPages(std::size_t page) {
         watchkit::WKInterfaceController::reloadRootPageControllersWithNames(
-            {"TrackController", "HeartRateLogs", "OxygenSaturationLogs"}, {}, watchkit::WKPageOrientation::horizontal,
-            page);
+            {"TrackController", "HeartRateLogs", "OxygenSaturationLogs"}, {},
+            watchkit::WKPageOrientation::horizontal, page);
         dispatch::drain();
         sentEvents();
     }
@@ -54,7 +54,8 @@ protected:
 
 TEST_F(HistoryTablesTest, AnEmptyListShowsTheEmptyLabelAndSendsNothing) {
     watchkit::WKInterfaceController::reloadRootPageControllersWithNames(
-        {"TrackController", "HeartRateLogs", "OxygenSaturationLogs"}, {}, watchkit::WKPageOrientation::horizontal, 2);
+        {"TrackController", "HeartRateLogs", "OxygenSaturationLogs"}, {},
+        watchkit::WKPageOrientation::horizontal, 2);
     auto page = oxygenPage();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->tableView()->numberOfRows(), 0u);
@@ -65,14 +66,16 @@ TEST_F(HistoryTablesTest, AnEmptyListShowsTheEmptyLabelAndSendsNothing) {
 }
 
 TEST_F(HistoryTablesTest, RowsShowValueAndShortTimeAndDateInTheUsersLocale) {
-    saveWatchOxygenSaturations(std::vector<OxygenSaturation>{{"a", morning, 97, "low"}, {"b", morning.addingTimeInterval(-86400), 89, "none"}});
+    saveWatchOxygenSaturations(std::vector<OxygenSaturation>{
+        {"a", morning, 97, "low"}, {"b", morning.addingTimeInterval(-86400), 89, "none"}});
     saveWatchHeartRates(std::vector<HeartRate>{{"h", morning, 72}});
     showPages(2);
     auto page = oxygenPage();
     EXPECT_EQ(rowTexts(*page->tableView()),
               (std::vector<std::string>{"≈91-94% | 8:05\u202fAM 12/16/26", "89% | 8:05\u202fAM 12/15/26"}));
     EXPECT_TRUE(page->emptyLabel()->isHidden());
-    EXPECT_EQ(rowTexts(*heartRatePage()->tableView()), (std::vector<std::string>{"72 BPM | 8:05\u202fAM 12/16/26"}));
+    EXPECT_EQ(rowTexts(*heartRatePage()->tableView()),
+              (std::vector<std::string>{"72 BPM | 8:05\u202fAM 12/16/26"}));
 }
 
 TEST_F(HistoryTablesTest, AReloadWithTheSameRowCountRefillsTheRowsAndClearsOldColours) {
@@ -95,7 +98,8 @@ TEST_F(HistoryTablesTest, TheActivePageAppliesEachChangeAndKeepsAtMostTwentyRows
     showPages(2);
     auto page = oxygenPage();
     ASSERT_EQ(page->tableView()->numberOfRows(), 20u);
-    EXPECT_EQ(store().oxygenSaturationDataSource().get(), static_cast<OxygenSaturationDataSource*>(page.get()));
+    EXPECT_EQ(store().oxygenSaturationDataSource().get(),
+              static_cast<OxygenSaturationDataSource*>(page.get()));
 
     store().addOxygenSaturation({"new", morning.addingTimeInterval(60), 92, "none"});
     auto rows = rowTexts(*page->tableView());
@@ -126,7 +130,8 @@ TEST_F(HistoryTablesTest, TheOnceEventsAreSharedBetweenThePages) {
     saveWatchOxygenSaturations(oxygenReadings(1));
     saveWatchHeartRates(std::vector<HeartRate>{{"h", morning, 72}});
     watchkit::WKInterfaceController::reloadRootPageControllersWithNames(
-        {"TrackController", "HeartRateLogs", "OxygenSaturationLogs"}, {}, watchkit::WKPageOrientation::horizontal, 2);
+        {"TrackController", "HeartRateLogs", "OxygenSaturationLogs"}, {},
+        watchkit::WKPageOrientation::horizontal, 2);
     EXPECT_EQ(sentEvents(), (std::vector<std::string>{"o2 values first seen {}", "aw app logs viewed {}"}));
     navigation().swipeToPage(1);
     navigation().swipeToPage(2);
@@ -137,7 +142,8 @@ TEST_F(HistoryTablesTest, TheOnceEventsAreSharedBetweenThePages) {
 TEST_F(HistoryTablesTest, TheHeartRatePageAloneSendsOnlyTheLogsEvent) {
     saveWatchHeartRates(std::vector<HeartRate>{{"h", morning, 72}});
     watchkit::WKInterfaceController::reloadRootPageControllersWithNames(
-        {"TrackController", "HeartRateLogs", "OxygenSaturationLogs"}, {}, watchkit::WKPageOrientation::horizontal, 1);
+        {"TrackController", "HeartRateLogs", "OxygenSaturationLogs"}, {},
+        watchkit::WKPageOrientation::horizontal, 1);
     EXPECT_EQ(sentEvents(), (std::vector<std::string>{"aw app logs viewed {}"}));
     navigation().swipeToPage(2); // empty blood-oxygen list: nothing
     EXPECT_TRUE(sentEvents().empty());

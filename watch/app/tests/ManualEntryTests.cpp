@@ -37,9 +37,14 @@ TEST_F(ManualEntryTest, ThePickerOffersTheKindsRangeAndPreselectsTheNewestOrTheD
         {TrackState::oxygenSaturation, [] {}, 31, "70 %", "100 %", 29, "99 %", "ButtonOxygenBackground"},
         {TrackState::heartRate, [] {}, 191, "30 BPM", "220 BPM", 40, "70 BPM", "ButtonHRBackground"},
         {TrackState::oxygenSaturation,
-         [] { saveWatchOxygenSaturations(std::vector<OxygenSaturation>{{"a", testing::morning, 93, "low"}}); }, 31,
-         "70 %", "100 %", 23, "93 %", "ButtonOxygenBackground"},
-        {TrackState::heartRate, [] { saveWatchHeartRates(std::vector<HeartRate>{{"b", testing::morning, 220}}); },
+         [] {
+             saveWatchOxygenSaturations(std::vector<OxygenSaturation>{{"a", testing::morning, 93, "low"}});
+         },
+         31, "70 %", "100 %", 23, "93 %", "ButtonOxygenBackground"},
+        {TrackState::heartRate,
+         [] {
+             saveWatchHeartRates(std::vector<HeartRate>{{"b", testing::morning, 220}});
+         },
          191, "30 BPM", "220 BPM", 190, "220 BPM", "ButtonHRBackground"},
     };
     for (const auto& each : cases) {
@@ -91,8 +96,9 @@ TEST_F(ManualEntryTest, SavingAValueStoresANewRecordAndShowsItsHistoryPage) {
     EXPECT_EQ(front<PickerInterfaceController>(), picker);
     dispatch::drain();
     EXPECT_EQ(navigation().takeRecord(),
-              (std::vector<std::string>{"root pages: TrackController | HeartRateLogs | OxygenSaturationLogs, page 3 "
-                                        "in front"}));
+              (std::vector<std::string>{
+                  "root pages: TrackController | HeartRateLogs | OxygenSaturationLogs, page 3 "
+                  "in front"}));
     EXPECT_EQ(navigation().front()->identifier(), "OxygenSaturationLogs");
 
     // A heart rate goes to the heart-rate page.
@@ -111,8 +117,8 @@ TEST_F(ManualEntryTest, EveryAppearanceOfTheStartPageIsCountedAlsoComingBack) {
 }
 
 TEST_F(ManualEntryTest, TheStartPageAsksThePhoneForDataAndReloadsComplications) {
-    clockkit::CLKComplicationServer::shared().setActiveComplications(
-        std::vector<clockkit::CLKComplication>{{clockkit::CLKComplicationFamily::graphicCorner, "Oxygen_Saturation"}});
+    clockkit::CLKComplicationServer::shared().setActiveComplications(std::vector<clockkit::CLKComplication>{
+        {clockkit::CLKComplicationFamily::graphicCorner, "Oxygen_Saturation"}});
     watchkit::WKInterfaceController::reloadRootControllers({{"TrackController", {}}});
     dispatch::drain();
     EXPECT_EQ(clockkit::CLKComplicationServer::shared().takeReloadedTimelines().size(), 1u);
@@ -127,7 +133,8 @@ TEST_F(ManualEntryTest, WithoutAKindThePickerStaysEmptyAndHowAddOxygenOpensItFor
 
     navigation().push("HowAddOxygen", {});
     ASSERT_TRUE(navigation().front()->interfaceObject("addManualButton"));
-    std::dynamic_pointer_cast<watchkit::WKInterfaceButton>(navigation().front()->interfaceObject("addManualButton"))
+    std::dynamic_pointer_cast<watchkit::WKInterfaceButton>(
+        navigation().front()->interfaceObject("addManualButton"))
         ->tap();
     picker = front<PickerInterfaceController>();
     ASSERT_TRUE(picker);

@@ -64,8 +64,8 @@ protected:
     static std::vector<OxygenSaturation> oxygenReadings(std::size_t count, std::uint16_t value = 97) {
         std::vector<OxygenSaturation> list;
         for (std::size_t i = 0; i < count; ++i)
-            list.push_back({"oxygen-" + std::to_string(i), morning.addingTimeInterval(-3600.0 * static_cast<double>(i)),
-                            value, "normal"});
+            list.push_back({"oxygen-" + std::to_string(i),
+                            morning.addingTimeInterval(-3600.0 * static_cast<double>(i)), value, "normal"});
         return list;
     }
 

@@ -23,17 +23,28 @@ TEST(ModelAppleWatchService, EveryTableIdentifierAndTheUnknownOnes) {
     };
     using enum AppleWatchModel;
     const std::vector<Case> cases{
-        {"Watch1,1", appleWatchSeries0, false},     {"Watch2,3", appleWatchSeries2, false},
-        {"Watch2,6", appleWatchSeries1, false},     {"Watch5,4", appleWatchSeries5, false},
-        {"Watch5,9", appleWatchSeriesSE, false},    {"Watch6,1", appleWatchSeries6, true},
-        {"Watch6,9", appleWatchSeries7, true},      {"Watch6,10", appleWatchSeriesSE2, false},
-        {"Watch6,17", appleWatchSeries8, true},     {"Watch6,18", appleWatchSeriesUltra, true},
-        {"Watch7,1", appleWatchSeries9, true},      {"Watch7,5", appleWatchSeriesUltra2, true},
-        {"Watch7,11", appleWatchSeries10, true},    {"Watch7,12", appleWatchSeriesUltra3, true},
-        {"Watch7,16", appleWatchSeriesSE3, false},  {"Watch7,20", appleWatchSeries11, true},
-        {"Watch8,5", appleWatchSeries12, true},     {"Watch8,1", appleWatchSeriesUltra4, true},
-        {"Watch9,1", unknown, true},                {"watch7,1", unknown, true},
-        {"Watch7,1 ", unknown, true},               {"", unknown, true},
+        {"Watch1,1", appleWatchSeries0, false},
+        {"Watch2,3", appleWatchSeries2, false},
+        {"Watch2,6", appleWatchSeries1, false},
+        {"Watch5,4", appleWatchSeries5, false},
+        {"Watch5,9", appleWatchSeriesSE, false},
+        {"Watch6,1", appleWatchSeries6, true},
+        {"Watch6,9", appleWatchSeries7, true},
+        {"Watch6,10", appleWatchSeriesSE2, false},
+        {"Watch6,17", appleWatchSeries8, true},
+        {"Watch6,18", appleWatchSeriesUltra, true},
+        {"Watch7,1", appleWatchSeries9, true},
+        {"Watch7,5", appleWatchSeriesUltra2, true},
+        {"Watch7,11", appleWatchSeries10, true},
+        {"Watch7,12", appleWatchSeriesUltra3, true},
+        {"Watch7,16", appleWatchSeriesSE3, false},
+        {"Watch7,20", appleWatchSeries11, true},
+        {"Watch8,5", appleWatchSeries12, true},
+        {"Watch8,1", appleWatchSeriesUltra4, true},
+        {"Watch9,1", unknown, true},
+        {"watch7,1", unknown, true},
+        {"Watch7,1 ", unknown, true},
+        {"", unknown, true},
         {"Watch7,6", unknown, true},
     };
     for (const auto& each : cases) {
@@ -79,11 +90,13 @@ protected:
     void phoneSendsNewTrackFlag(bool value) {
         foundation::UserDefaults::standard().set(foundation::Value(value ? "true" : "false"),
                                                  keys::shouldShowWatchNewTrack);
-        foundation::NotificationCenter::defaultCenter().post(WatchConnectivityService::shouldShowWatchNewTrackNotification);
+        foundation::NotificationCenter::defaultCenter().post(
+            WatchConnectivityService::shouldShowWatchNewTrackNotification);
         dispatch::drain();
     }
 
-    static constexpr const char* pages = "root pages: TrackController | HeartRateLogs | OxygenSaturationLogs, page 1 in front";
+    static constexpr const char* pages =
+        "root pages: TrackController | HeartRateLogs | OxygenSaturationLogs, page 1 in front";
     static constexpr const char* newTrack = "root: NewTrackController";
 
     std::shared_ptr<ExtensionDelegate> delegate;
@@ -103,7 +116,8 @@ TEST_F(StartUpTest, TheRootDependsOnTheModelAndThePhonesFlag) {
     };
     for (const auto& each : cases) {
         if (each.flag)
-            foundation::UserDefaults::standard().set(foundation::Value(*each.flag), keys::shouldShowWatchNewTrack);
+            foundation::UserDefaults::standard().set(foundation::Value(*each.flag),
+                                                     keys::shouldShowWatchNewTrack);
         else
             foundation::UserDefaults::standard().removeObject(keys::shouldShowWatchNewTrack);
         devicemodel::setHardwareModelIdentifier(each.model);
@@ -119,15 +133,17 @@ TEST_F(StartUpTest, LaunchSetsUpAnalyticsWithTheKeychainUserIdAndActivationCount
     const auto record = analyticsclient::takeClientRecord();
     // The page in front appears before the delegate hears of the activation, and again after
     // the root reload that the activation asks for.
-    EXPECT_EQ(record, (std::vector<std::string>{"user id not set", "track aw app track tap {}", "track aw app opened {}",
-                                                "track aw app track tap {}"}));
+    EXPECT_EQ(record, (std::vector<std::string>{"user id not set", "track aw app track tap {}",
+                                                "track aw app opened {}", "track aw app track tap {}"}));
     // Launch and activation both choose the root.
     EXPECT_EQ(roots(), (std::vector<std::string>{pages, pages}));
     EXPECT_EQ(navigation().front()->identifier(), "TrackController");
 }
 
 TEST_F(StartUpTest, TheUserIdComesFromTheSharedKeychainItem) {
-    keychain::Keychain(keychainItem::service, keychainItem::accessGroup).synchronizable(true).set("user-7", keychainItem::userIdKey);
+    keychain::Keychain(keychainItem::service, keychainItem::accessGroup)
+        .synchronizable(true)
+        .set("user-7", keychainItem::userIdKey);
     launch("Watch7,1");
     EXPECT_EQ(analyticsclient::takeClientRecord().front(), "user id user-7");
 }
@@ -167,8 +183,8 @@ TEST_F(StartUpTest, OnlyAComplicationLaunchWithADateChoosesTheRootAgain) {
         watchkit::WKExtension::shared().openWithUserActivity(userInfo);
     dispatch::drain();
     EXPECT_TRUE(roots().empty());
-    watchkit::WKExtension::shared().openWithUserActivity(
-        foundation::Dictionary{{clockkit::CLKLaunchedTimelineEntryDateKey, foundation::Value(testing::morning)}});
+    watchkit::WKExtension::shared().openWithUserActivity(foundation::Dictionary{
+        {clockkit::CLKLaunchedTimelineEntryDateKey, foundation::Value(testing::morning)}});
     dispatch::drain();
     EXPECT_EQ(roots(), (std::vector<std::string>{newTrack}));
 }

@@ -1,7 +1,7 @@
 #include "AnalyticsFixture.h"
 
-#include "watch/core/WatchValueStore.h"
 #include "watch/app/AWEvent.h"
+#include "watch/core/WatchValueStore.h"
 
 #include "foundation/UserDefaults.h"
 
@@ -57,8 +57,9 @@ class UsageEventsTest : public AnalyticsTest {};
 TEST_F(UsageEventsTest, TheServiceGetsOneNameForAllFacesAndTellsThemByTheParameter) {
     logEvent(AWEvent::awAppAddWatchFaceAddTap(AWEvent::WatchFace::twoColor));
     logEvent(AWEvent::awAppOpened());
-    EXPECT_EQ(sentEvents(), (std::vector<std::string>{"aw app add watch face add tap {\"watch_face\":\"redBlueSeparate\"}",
-                                                      "aw app opened {}"}));
+    EXPECT_EQ(sentEvents(),
+              (std::vector<std::string>{"aw app add watch face add tap {\"watch_face\":\"redBlueSeparate\"}",
+                                        "aw app opened {}"}));
 }
 
 TEST_F(UsageEventsTest, AnEventInTheBackgroundIsDroppedForGood) {
@@ -105,9 +106,9 @@ TEST_F(UsageEventsTest, OnceEventsGoOutOncePerInstallationEvenWhenDropped) {
 }
 
 TEST_F(UsageEventsTest, AStoredIdListThatIsNotAllTextsReadsAsEmptyAndIsReplaced) {
-    foundation::UserDefaults::standard().set(foundation::Value(foundation::Array{foundation::Value("awAppLogsViewed"),
-                                                                                 foundation::Value(7)}),
-                                             keys::idsOnesSentEvent);
+    foundation::UserDefaults::standard().set(
+        foundation::Value(foundation::Array{foundation::Value("awAppLogsViewed"), foundation::Value(7)}),
+        keys::idsOnesSentEvent);
     logEventOnce(AWEvent::awAppLogsViewed());
     EXPECT_EQ(sentEvents(), (std::vector<std::string>{"aw app logs viewed {}"}));
     EXPECT_EQ(loadSentEventIds(), (std::set<std::string>{"awAppLogsViewed"}));

@@ -52,7 +52,8 @@ public:
 
     // Replaces the whole interface: one screen per pair, or side-by-side pages with one in
     // front. Contexts may be fewer than names (missing ones are empty).
-    static void reloadRootControllers(const std::vector<std::pair<std::string, Context>>& withNamesAndContexts);
+    static void
+    reloadRootControllers(const std::vector<std::pair<std::string, Context>>& withNamesAndContexts);
     static void reloadRootPageControllersWithNames(const std::vector<std::string>& names,
                                                    const std::vector<Context>& contexts,
                                                    WKPageOrientation orientation, std::size_t pageIndex);

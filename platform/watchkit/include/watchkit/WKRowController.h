@@ -19,7 +19,9 @@ public:
 
     // The row's elements in the order the storyboard made them; the row owns them.
     const std::vector<std::shared_ptr<WKInterfaceObject>>& interfaceObjects() const { return objects_; }
-    void addInterfaceObject(std::shared_ptr<WKInterfaceObject> object) { objects_.push_back(std::move(object)); }
+    void addInterfaceObject(std::shared_ptr<WKInterfaceObject> object) {
+        objects_.push_back(std::move(object));
+    }
 
     // The element of that outlet name, if the row has one.
     std::shared_ptr<WKInterfaceObject> interfaceObject(const std::string& name) const;

@@ -34,7 +34,9 @@ public:
 
     static constexpr const char* watchFaceParameter = "watch_face";
 
-    static AWEvent awAppAddWatchFaceAddTap(WatchFace watchFace) { return AWEvent(Case::awAppAddWatchFaceAddTap, watchFace); }
+    static AWEvent awAppAddWatchFaceAddTap(WatchFace watchFace) {
+        return AWEvent(Case::awAppAddWatchFaceAddTap, watchFace);
+    }
     static AWEvent awAppAddWatchFaceOpened() { return AWEvent(Case::awAppAddWatchFaceOpened); }
     static AWEvent awAppHowToMeasureOpened() { return AWEvent(Case::awAppHowToMeasureOpened); }
     static AWEvent awAppOpened() { return AWEvent(Case::awAppOpened); }
@@ -87,7 +89,9 @@ private:
 };
 
 struct PropertyHash {
-    std::size_t operator()(const Property& property) const { return std::hash<std::string>{}(property.name()); }
+    std::size_t operator()(const Property& property) const {
+        return std::hash<std::string>{}(property.name());
+    }
 };
 
 using PropertyMap = std::unordered_map<Property, std::string, PropertyHash>;

@@ -22,11 +22,16 @@ enum class Controller {
 };
 
 inline constexpr std::array<Controller, 10> allControllers{
-    Controller::picker,        Controller::track,
-    Controller::howToMeasure,  Controller::newTrack,
-    Controller::heartRateLogs, Controller::oxygenSaturationLogs,
-    Controller::howAddOxygen,  Controller::waveWatchFace,
-    Controller::gradientWatchFace, Controller::twoColorWatchFace,
+    Controller::picker,
+    Controller::track,
+    Controller::howToMeasure,
+    Controller::newTrack,
+    Controller::heartRateLogs,
+    Controller::oxygenSaturationLogs,
+    Controller::howAddOxygen,
+    Controller::waveWatchFace,
+    Controller::gradientWatchFace,
+    Controller::twoColorWatchFace,
 };
 
 constexpr const char* rawValue(Controller controller) {

@@ -25,7 +25,9 @@ public:
     void addWatchFaceButtonAction();
 
     std::weak_ptr<HowToMeasureRowControllerDelegate> delegate;
-    std::shared_ptr<watchkit::WKInterfaceButton> addWatchFaceButton() const { return addWatchFaceButton_.lock(); }
+    std::shared_ptr<watchkit::WKInterfaceButton> addWatchFaceButton() const {
+        return addWatchFaceButton_.lock();
+    }
 
 private:
     HowToMeasureRowController() = default;

@@ -25,7 +25,9 @@ public:
     void bloodOxygenButtonHandler() { pushPicker(*this, TrackState::oxygenSaturation); }
 
     std::shared_ptr<watchkit::WKInterfaceButton> heartRateButton() const { return heartRateButton_.lock(); }
-    std::shared_ptr<watchkit::WKInterfaceButton> bloodOxygenButton() const { return bloodOxygenButton_.lock(); }
+    std::shared_ptr<watchkit::WKInterfaceButton> bloodOxygenButton() const {
+        return bloodOxygenButton_.lock();
+    }
 
 protected:
     void willActivate() override;

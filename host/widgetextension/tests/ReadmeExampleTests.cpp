@@ -30,8 +30,7 @@ std::string readmeExampleAfter(const std::string& heading) {
 
 TEST(ReadmeExampleTest, theViewOutlineExampleIsWhatTheWidgetViewPrints) {
     const auto previous = foundation::Bundle::main();
-    foundation::Bundle::setMain(
-        foundation::Bundle(std::filesystem::path(KAVELIN_SOURCE_DIR) / "KavelinWidgetExtension/resources"));
+    foundation::Bundle::setMain(foundation::Bundle(WIDGET_RESOURCES_DIR));
     EXPECT_EQ(readmeExampleAfter("### Views as values"),
               ui::outline(widget::AppPlaceholderViewAccentable{}, ui::Environment{}));
     foundation::Bundle::setMain(previous);

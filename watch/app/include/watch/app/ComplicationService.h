@@ -75,6 +75,9 @@ public:
     // point, 100 full; values above 100 overfill.
     static float fillFraction(std::uint16_t value);
 
+    // The record store, taken when the service is made so that making it starts the store (and
+    // the phone link); the templates read the value store directly.
+    StorageService& storageService() const { return storageService_; }
     const uikit::UIColor& blueColor() const { return blueColor_; }
 
 private:

@@ -181,6 +181,31 @@ TEST(MediumWidgetTest, BadgeLinksToAddPhotoOnlyWithoutPhoto) {
     }
 }
 
+// A value without a time keeps an empty age row; the other value still shows its age.
+TEST(MediumWidgetTest, AnAbsentTimeLeavesItsAgeRowEmpty) {
+    auto entry = mediumEntry(normal, "anna-1");
+    entry.oxygenDate.reset();
+    entry.heartRateDate = foundation::Date::fromTimeIntervalSince1970(1'797'000'060);
+    for (const int iOS : {16, 17}) {
+        const auto resolved = ui::View(PulseOxygenMediumWidgetView{entry}).resolved(environment(iOS));
+        std::vector<foundation::Date> ages;
+        for (const auto* text : nodes<ui::TextNode>(resolved))
+            for (const auto& run : text->as<ui::TextNode>()->runs)
+                if (const auto* age = std::get_if<ui::RelativeDate>(&run.content))
+                    ages.push_back(age->date);
+        EXPECT_EQ(ages, std::vector<foundation::Date>{*entry.heartRateDate}) << "iOS " << iOS;
+        // The blood-oxygen column comes first: its third row is the empty one.
+        const auto columns = nodes<ui::VStackNode>(resolved);
+        const auto oxygenColumn = std::find_if(columns.begin(), columns.end(), [](const ui::View* column) {
+            return column->as<ui::VStackNode>()->alignment == ui::HorizontalAlignment::leading;
+        });
+        ASSERT_NE(oxygenColumn, columns.end());
+        const auto& ageRow = (*oxygenColumn)->children().at(2);
+        EXPECT_EQ(customViewNames(ageRow).at(0), "WrapperView");
+        EXPECT_EQ(ageRow.children().at(0).kind(), ui::ViewKind::hStack);
+    }
+}
+
 TEST(SmallWidgetTest, BadgeHasNoLinkAndTheValueIsShownAsWritten) {
     const auto resolved = ui::View(OxygenSmallWidgetView{smallEntry<OxygenEntry>(normal, "ben-2", "97 %")})
                               .resolved(environment(17));

@@ -4,6 +4,7 @@
 
 #include "DemoData.h"
 #include "EntryText.h"
+#include "WidgetPictures.h"
 #include "WidgetRequest.h"
 #include "WidgetViewText.h"
 
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -36,6 +38,7 @@ using widgetkit::WidgetFamily;
 constexpr cli::Program program{
     "KavelinWidgetExtension",
     "usage: KavelinWidgetExtension [--data-dir DIR] [--ios VERSION] [--rendering-mode MODE] [COMMAND]\n"
+    "       KavelinWidgetExtension --draw DIR\n"
     "  views\n"
     "      show every widget in each state and family it offers, from the built-in demo stored in\n"
     "      a data folder of its own (the default command)\n"
@@ -53,7 +56,10 @@ constexpr cli::Program program{
     "  --ios VERSION\n"
     "      the system's major version the views are shown on, 15 to 26 (default 18)\n"
     "  --rendering-mode MODE\n"
-    "      how the system draws the widgets: fullColor (default), accented or vibrant\n"};
+    "      how the system draws the widgets: fullColor (default), accented or vibrant\n"
+    "  --draw DIR\n"
+    "      draw every widget from the built-in demo as PNG pictures into DIR: each state, family,\n"
+    "      system version (16, 17, 18) and rendering mode, and a contact sheet of them all\n"};
 
 // Whom a configuration names when no member is given.
 enum class WithoutMember { intentsDefault, none };
@@ -154,10 +160,8 @@ int showTimelines(const std::optional<std::string>& memberId, const Display& dis
     return 0;
 }
 
-// Every widget in each of its states, in each family it offers: the placeholder entry, then
-// the built-in demo's first member (values) and last member (no data, onboarding presented),
-// stored in a data folder of the run's own that is removed afterwards.
-int showViews(const Display& display) {
+// Runs body with the built-in demo stored in a data folder of the run's own, removed afterwards.
+int withBuiltInDemo(const std::function<int(const DemoData&)>& body) {
     auto pattern = (std::filesystem::temp_directory_path() / "kavelin-widget-views-XXXXXX").string();
     char* folder = mkdtemp(pattern.data());
     if (!folder) {
@@ -168,38 +172,75 @@ int showViews(const Display& display) {
     const auto demo = builtInDemoData();
     writeDemoData(demo);
     dispatch::drain();
-    const widgetkit::WidgetExtension extension(widget::KavelinWidgets{}, display.iOSMajorVersion);
-    // The last member has no data (an empty entry), the first has values (a normal one).
-    const std::string shownMembers[] = {demo.familyMembers->back().id, demo.familyMembers->front().id};
-    std::cout << "widgets on iOS " << display.iOSMajorVersion << ", rendering mode "
-              << widgetkit::name(display.renderingMode) << ", built-in demo\n";
-    for (const auto& widget : extension.widgets()) {
-        std::cout << widget.settings().kind << '\n' << settingsText(widget.settings(), "  ");
-        for (const auto family : widget.settings().supportedFamilies) {
-            const widgetkit::TimelineProviderContext context{family, 0, 0, false};
-            std::vector<std::pair<std::string, std::optional<widgetkit::AnyEntry>>> entries{
-                {"placeholder", widget.placeholder(context)}};
-            for (const auto& member : shownMembers) {
-                const auto slot = entries.size();
-                entries.emplace_back("member " + member, std::nullopt);
-                widget.getSnapshot(
-                    *configuration(member, WithoutMember::none), context,
-                    [&entries, slot](widgetkit::AnyEntry entry) { entries[slot].second = entry; });
-            }
-            dispatch::drain();
-            for (const auto& [label, entry] : entries) {
-                std::cout << "  " << widgetkit::name(family) << ", " << label << ": ";
-                if (entry)
-                    std::cout << entryText(*entry) << '\n'
-                              << viewText(widget, *entry, family, display, "    ");
-                else
-                    std::cout << "(no answer)\n";
-            }
-        }
-    }
+    const int status = body(demo);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
-    return 0;
+    return status;
+}
+
+// A widget's entries for the built-in demo in a family: the placeholder entry, then the last
+// member (no data, onboarding presented: an empty entry) and the first member (values: a normal
+// one), each with the label it is printed under and the state it shows.
+struct DemoEntry {
+    std::string label;
+    std::string state;
+    std::optional<widgetkit::AnyEntry> entry;
+};
+
+std::vector<DemoEntry> demoEntries(const widgetkit::WidgetConfiguration& widget, WidgetFamily family,
+                                   const DemoData& demo) {
+    const widgetkit::TimelineProviderContext context{family, 0, 0, false};
+    std::vector<DemoEntry> entries{{"placeholder", "placeholder", widget.placeholder(context)}};
+    const std::pair<std::string, std::string> shownMembers[] = {{demo.familyMembers->back().id, "empty"},
+                                                                {demo.familyMembers->front().id, "normal"}};
+    for (const auto& [member, state] : shownMembers) {
+        const auto slot = entries.size();
+        entries.push_back({"member " + member, state, std::nullopt});
+        widget.getSnapshot(*configuration(member, WithoutMember::none), context,
+                           [&entries, slot](widgetkit::AnyEntry entry) { entries[slot].entry = entry; });
+    }
+    dispatch::drain();
+    return entries;
+}
+
+// Every widget in each of its states, in each family it offers, from the built-in demo.
+int showViews(const Display& display) {
+    return withBuiltInDemo([&](const DemoData& demo) {
+        const widgetkit::WidgetExtension extension(widget::KavelinWidgets{}, display.iOSMajorVersion);
+        std::cout << "widgets on iOS " << display.iOSMajorVersion << ", rendering mode "
+                  << widgetkit::name(display.renderingMode) << ", built-in demo\n";
+        for (const auto& widget : extension.widgets()) {
+            std::cout << widget.settings().kind << '\n' << settingsText(widget.settings(), "  ");
+            for (const auto family : widget.settings().supportedFamilies) {
+                for (const auto& [label, state, entry] : demoEntries(widget, family, demo)) {
+                    std::cout << "  " << widgetkit::name(family) << ", " << label << ": ";
+                    if (entry)
+                        std::cout << entryText(*entry) << '\n'
+                                  << viewText(widget, *entry, family, display, "    ");
+                    else
+                        std::cout << "(no answer)\n";
+                }
+            }
+        }
+        return 0;
+    });
+}
+
+// Pictures of every widget from the built-in demo, in every state, family, drawn system version
+// and rendering mode.
+int drawViews(const std::filesystem::path& folder) {
+    return withBuiltInDemo([&](const DemoData& demo) {
+        const auto entries = [&demo](const widgetkit::WidgetConfiguration& widget, WidgetFamily family) {
+            std::vector<StateEntry> shown;
+            for (auto& [label, state, entry] : demoEntries(widget, family, demo))
+                if (entry)
+                    shown.push_back({state, *entry});
+            return shown;
+        };
+        if (auto error = drawWidgets(widget::KavelinWidgets{}, entries, folder))
+            return program.fail(*error, 1);
+        return 0;
+    });
 }
 
 int answerRequest(std::span<const std::string> operands, const std::optional<std::string>& memberId,
@@ -245,8 +286,11 @@ int writeDemo(const std::optional<std::string>& file) {
 
 int main(int argc, char** argv) {
     return program.run([&] {
-        constexpr cli::Option options[] = {
-            {"--data-dir", true, false}, {"--member", true}, {"--ios", true}, {"--rendering-mode", true}};
+        constexpr cli::Option options[] = {{"--data-dir", true, false},
+                                           {"--member", true},
+                                           {"--ios", true},
+                                           {"--rendering-mode", true},
+                                           {"--draw", true, false}};
         auto parsed = program.arguments(argc, argv, options);
         if (const auto* status = std::get_if<int>(&parsed))
             return *status;
@@ -270,6 +314,15 @@ int main(int argc, char** argv) {
         }
         const auto member = arguments.value("--member");
         const auto& operands = arguments.operands;
+        if (const auto folder = arguments.value("--draw")) {
+            // The pictures cover every version and mode, from the built-in demo alone.
+            for (const char* option : {"--data-dir", "--member", "--ios", "--rendering-mode"})
+                if (arguments.has(option))
+                    return program.usageError(std::string("--draw takes no ") + option);
+            if (!operands.empty())
+                return program.usageError("--draw takes no command \"" + operands.front() + "\"");
+            return drawViews(*folder);
+        }
         const std::string command = operands.empty() ? "views" : operands.front();
         const auto rest = std::span<const std::string>(operands).subspan(operands.empty() ? 0 : 1);
         if (command == "views") {

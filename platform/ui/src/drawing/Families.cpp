@@ -15,14 +15,14 @@ constexpr RGBA watchFace = RGBA::black();
 
 // clang-format off
 constexpr std::array familyTable{
-    Family{"systemSmall",          {170, 170}, phoneScale, widgetCorners,                      homeScreen, RGBA::black()},
-    Family{"systemMedium",         {364, 170}, phoneScale, widgetCorners,                      homeScreen, RGBA::black()},
-    Family{"systemLarge",          {364, 382}, phoneScale, widgetCorners,                      homeScreen, RGBA::black()},
-    Family{"systemExtraLarge",     {715, 338}, phoneScale, widgetCorners,                      homeScreen, RGBA::black()},
-    Family{"accessoryCircular",    {76, 76},   phoneScale, {ShapeKind::circle, 0},             lockScreen, RGBA::white()},
-    Family{"accessoryRectangular", {172, 76},  phoneScale, {ShapeKind::roundedRectangle, 12}, lockScreen, RGBA::white()},
-    Family{"accessoryInline",      {257, 26},  phoneScale, {ShapeKind::rectangle, 0},          lockScreen, RGBA::white()},
-    Family{"graphicRectangular",   {171, 54},  watchScale, {ShapeKind::roundedRectangle, 10}, watchFace,  RGBA::white()},
+    Family{"systemSmall",          {170, 170}, phoneScale, widgetCorners,                      homeScreen, RGBA::black(), 17},
+    Family{"systemMedium",         {364, 170}, phoneScale, widgetCorners,                      homeScreen, RGBA::black(), 17},
+    Family{"systemLarge",          {364, 382}, phoneScale, widgetCorners,                      homeScreen, RGBA::black(), 17},
+    Family{"systemExtraLarge",     {715, 338}, phoneScale, widgetCorners,                      homeScreen, RGBA::black(), 17},
+    Family{"accessoryCircular",    {76, 76},   phoneScale, {ShapeKind::circle, 0},             lockScreen, RGBA::white(), 15},
+    Family{"accessoryRectangular", {172, 76},  phoneScale, {ShapeKind::roundedRectangle, 12}, lockScreen, RGBA::white(), 15},
+    Family{"accessoryInline",      {257, 26},  phoneScale, {ShapeKind::rectangle, 0},          lockScreen, RGBA::white(), 15},
+    Family{"graphicRectangular",   {171, 54},  watchScale, {ShapeKind::roundedRectangle, 10}, watchFace,  RGBA::white(), 15},
 };
 // clang-format on
 

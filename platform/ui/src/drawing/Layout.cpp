@@ -152,7 +152,9 @@ CGSize Layout::sizeThatFits(const Element& e, Proposal p) const {
         return engine_.measure(e.text, p.width, p.height);
     }
     case Kind::image: {
-        const CGSize natural = e.image ? e.image->size() : CGSize{};
+        CGSize natural = e.image ? e.image->size() : CGSize{};
+        if (e.imageScale > 0 && std::isfinite(e.imageScale))
+            natural = {natural.width / e.imageScale, natural.height / e.imageScale};
         if (!e.resizable)
             return natural;
         return {orDefault(p.width, natural.width), orDefault(p.height, natural.height)};
@@ -469,6 +471,11 @@ void drawNode(Canvas& canvas, const TextEngine& engine, const Placed& placed, co
     case Kind::gauge:
         drawGauge(canvas, placed);
         children();
+        break;
+    case Kind::background:
+        // The background goes behind what it backs, though it is laid out after it.
+        for (std::size_t i = placed.children.size(); i-- > 0;)
+            drawNode(canvas, engine, placed.children[i], accentMode, accenting);
         break;
     default:
         children();

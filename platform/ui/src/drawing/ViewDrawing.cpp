@@ -16,9 +16,6 @@ using Kind = Element::Kind;
 
 namespace {
 
-// The font of a text that sets none: the body style.
-constexpr double bodySize = 17;
-
 // What a node passes down to the texts, shapes and symbols under it.
 struct Inherited {
     std::optional<Font> font;
@@ -300,7 +297,8 @@ private:
         block.lineLimit = inherited.lineLimit;
         block.alignment = inherited.alignment;
         for (const auto& run : node.runs) {
-            const Font font = run.font.value_or(inherited.font.value_or(Font::system(bodySize)));
+            const Font font =
+                run.font.value_or(inherited.font.value_or(Font::system(context_.family.bodySize)));
             Font::Weight weight = font.weight();
             if (run.fontWeight)
                 weight = *run.fontWeight;
@@ -330,6 +328,8 @@ private:
         Element e;
         e.kind = Kind::image;
         e.image = pictureOf(node);
+        if (node.source == ImageNode::Source::asset)
+            e.imageScale = context_.family.scale;
         e.resizable = node.resizable.has_value();
         const bool symbol = node.source == ImageNode::Source::systemSymbol;
         // Symbols and template pictures take the foreground colour.
@@ -340,7 +340,7 @@ private:
         if (symbol && e.image && !e.resizable) {
             // A symbol that is not resizable is as tall as the text around it.
             const auto natural = e.image->size();
-            const double height = inherited.font.value_or(Font::system(bodySize)).size();
+            const double height = inherited.font.value_or(Font::system(context_.family.bodySize)).size();
             Element framed = wrap(Kind::frame, std::move(e));
             framed.height = height;
             framed.width = natural.height > 0 ? height * natural.width / natural.height : height;

@@ -105,7 +105,7 @@ TEST_F(ViewDrawingTests, FontsAndColoursReachTheTextsBelow) {
     EXPECT_EQ(own.runs.at(0).font, (FontSpec{30, 800, Typeface::rounded, false}));
     // Without any modifier a text takes the body font and the family's primary colour.
     const Element plain = tree(Text(std::string("97")), "accessoryRectangular");
-    EXPECT_EQ(plain.text.runs.at(0).font.size, 17);
+    EXPECT_EQ(plain.text.runs.at(0).font.size, familyNamed("accessoryRectangular")->bodySize);
     EXPECT_EQ(plain.text.runs.at(0).color, familyNamed("accessoryRectangular")->primary);
 }
 
@@ -118,6 +118,17 @@ TEST_F(ViewDrawingTests, ChosenBranchesAndGroupsTakeTheirContentsPlaceInAStack) 
     ASSERT_EQ(element.children.size(), 4u);
     // Four squares with the default spacing between them, nothing for the false branch.
     EXPECT_EQ(Layout(engine).sizeThatFits(element, {}), (CGSize{4 * 10 + 3 * defaultSpacing, 10}));
+}
+
+TEST_F(ViewDrawingTests, ABackgroundIsDrawnBehindItsView) {
+    const View view = Circle().fill(Color::white()).frame(40, 40).background(Color::blue());
+    const auto canvas = drawView(view, {}, *familyNamed("systemSmall"), engine, now);
+    ASSERT_NE(canvas, nullptr);
+    // The circle in front, the blue square behind it in the frame's corners.
+    EXPECT_EQ(canvas->pixel(85 * 3, 85 * 3), RGBA::white());
+    const RGBA corner = canvas->pixel(66 * 3, 66 * 3);
+    EXPECT_NEAR(corner.blue, rgba(Color::blue()).blue, 0.02);
+    EXPECT_NEAR(corner.red, rgba(Color::blue()).red, 0.02);
 }
 
 TEST_F(ViewDrawingTests, ContainerBackgroundOnlyInFullColour) {
@@ -167,6 +178,29 @@ TEST_F(ViewDrawingTests, GaugeReadsItsValueWithinItsRange) {
         // The current value first, then the label.
         EXPECT_EQ(element.children.at(0).kind, Element::Kind::text);
     }
+}
+
+TEST_F(ViewDrawingTests, AssetPicturesAreMadeForTheScreensScale) {
+    ImageNode asset;
+    asset.source = ImageNode::Source::asset;
+    asset.name = "plus";
+    asset.picture = picture(96, 96);
+    // Not resizable: its own size whatever frame and ratio it is given.
+    const View view = View::make(asset).aspectRatio(1.0, ContentMode::fit).frame(18, 18);
+    const struct {
+        const char* family;
+        double side;
+    } cases[] = {{"systemSmall", 32}, {"graphicRectangular", 48}};
+    for (const auto& c : cases) {
+        const Element element = tree(view, c.family);
+        const Placed placed = place(element, c.family);
+        const Placed* image = find(placed, Element::Kind::image);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->frame.size, (CGSize{c.side, c.side})) << c.family;
+    }
+    // A photo keeps one point per pixel.
+    const Element photo = tree(Image(picture(96, 96)));
+    EXPECT_EQ(Layout(engine).sizeThatFits(photo, {}), (CGSize{96, 96}));
 }
 
 TEST_F(ViewDrawingTests, RelativeDatesShowTheirTwoLargestUnits) {

@@ -21,6 +21,8 @@ struct Family {
     // background, the lock screen, the watch face), and the colour of text that sets none.
     RGBA surface;
     RGBA primary;
+    // The size of text that sets no font.
+    double bodySize = 17;
 };
 
 // Every family, named as the platform names it: the phone's widget families on a 6.1-inch

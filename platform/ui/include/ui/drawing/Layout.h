@@ -65,6 +65,8 @@ struct Element {
     TextBlock text;
 
     std::shared_ptr<const uikit::UIImage> image;
+    // Pixels per point of the picture: asset pictures are made for the screen's scale.
+    double imageScale = 1;
     bool resizable = false;
     ImagePaint imagePaint;
 

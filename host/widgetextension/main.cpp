@@ -275,6 +275,12 @@ int writeDemo(const std::optional<std::string>& file) {
     const auto& demo = std::get<DemoData>(result);
     writeDemoData(demo);
     dispatch::drain();
+    // "stored" only when it was: a failed write is one line per file and reason, and status 1.
+    if (const auto failures = foundation::UserDefaults::writeFailures(); !failures.empty()) {
+        for (const auto& failure : failures)
+            program.fail("could not store the demo: " + failure.description(), 1);
+        return 1;
+    }
     const auto members = demo.familyMembers ? demo.familyMembers->size() : 0;
     const auto models = demo.widgetModels ? demo.widgetModels->size() : 0;
     std::cout << "stored " << members << " family members and " << models << " widget models in "

@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
         nlohmann::json scenario;
         try {
             scenario = nlohmann::json::parse(text);
-        } catch (const nlohmann::json::parse_error& error) {
+        } catch (const nlohmann::json::exception& error) {
+            // Also a number beyond the range of a double, which the parser refuses as out of range.
             return program.fail(source + ": not valid JSON: " + error.what(), scenarioFailed);
         }
         if (!scenario.is_array()) {
@@ -93,6 +94,10 @@ int main(int argc, char** argv) {
                 runner.finish();
         }
         dispatch::drain();
+        // The store went on in memory; each file that could not be written is one line, and
+        // the run fails.
+        for (const auto& failure : foundation::UserDefaults::writeFailures())
+            status = program.fail("could not write " + failure.description(), status == 0 ? 1 : status);
         if (const auto folder = arguments.value("--draw"); folder && status == 0)
             if (auto error = watchhost::drawRectangularComplications(*folder))
                 return program.fail(*error, 1);

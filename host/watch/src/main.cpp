@@ -12,6 +12,7 @@
 
 #include <iostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -65,7 +66,11 @@ int main(int argc, char** argv) {
             scenario = nlohmann::json::parse(text);
         } catch (const nlohmann::json::exception& error) {
             // Also a number beyond the range of a double, which the parser refuses as out of range.
-            return program.fail(source + ": not valid JSON: " + error.what(), scenarioFailed);
+            // The parser's own tag ("[json.exception.parse_error.101] ") means nothing to a user.
+            std::string_view reason = error.what();
+            if (reason.starts_with('[') && reason.find("] ") != std::string_view::npos)
+                reason.remove_prefix(reason.find("] ") + 2);
+            return program.fail(source + ": not valid JSON: " + std::string(reason), scenarioFailed);
         }
         if (!scenario.is_array()) {
             return program.fail(source + ": expected a list of steps", scenarioFailed);

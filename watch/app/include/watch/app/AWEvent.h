@@ -55,7 +55,10 @@ public:
     // "watch_face" with the face's raw value for the face tap; empty for every other case.
     foundation::Dictionary parameters() const override;
 
-    bool operator==(const AWEvent&) const = default;
+    // By case and face: the event protocol it implements has no equality of its own.
+    bool operator==(const AWEvent& other) const {
+        return case_ == other.case_ && watchFace_ == other.watchFace_;
+    }
 
 private:
     explicit AWEvent(Case value, std::optional<WatchFace> watchFace = std::nullopt)

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <initializer_list>
+#include <string_view>
 
 namespace widgetextension {
 
@@ -31,6 +33,16 @@ struct Reader {
         if (error.empty())
             error = std::move(message);
         return false;
+    }
+
+    // A key the format does not know is refused, not ignored: a misspelt "oxygenTime" would
+    // otherwise silently store no date.
+    bool onlyKeys(const json& object, std::initializer_list<std::string_view> known,
+                  const std::string& where) {
+        for (const auto& [key, value] : object.items())
+            if (std::find(known.begin(), known.end(), key) == known.end())
+                return fail(where + ": unknown key \"" + key + "\"");
+        return true;
     }
 
     bool text(const json& object, const char* key, const std::string& where, std::string& out) {
@@ -90,7 +102,9 @@ struct Reader {
     bool model(const json& object, const std::string& where, widget::PulseOxygenWidgetModel& out) {
         if (!object.is_object())
             return fail(where + " must be an object");
-        return text(object, "name", where, out.name) && text(object, "oxygen", where, out.oxygen) &&
+        return onlyKeys(object, {"name", "oxygen", "heartRate", "oxygenTime", "heartRateTime", "image"},
+                        where) &&
+               text(object, "name", where, out.name) && text(object, "oxygen", where, out.oxygen) &&
                text(object, "heartRate", where, out.heartRate) &&
                date(object, "oxygenTime", where, out.oxygenTime) &&
                date(object, "heartRateTime", where, out.heartRateTime) && photo(object, where, out.image);
@@ -106,6 +120,11 @@ DemoDataResult parseDemoData(std::string_view text, const std::filesystem::path&
     if (!root.is_object())
         return DemoDataError{"the demo file must hold one JSON object"};
     Reader reader{baseDirectory, {}};
+    if (!reader.onlyKeys(root,
+                         {widget::familyMemberModelsKey, widget::pulseOxygenWidgetModelsKey,
+                          widget::isOnboardingPresentedKey, widget::idSelectedFamilyMemberKey},
+                         "the demo file"))
+        return DemoDataError{reader.error};
     DemoData demo;
 
     if (const auto it = root.find(widget::familyMemberModelsKey); it != root.end()) {
@@ -118,7 +137,8 @@ DemoDataResult parseDemoData(std::string_view text, const std::filesystem::path&
             if (!item.is_object())
                 return DemoDataError{where + " must be an object"};
             widget::FamilyMemberIntentModel member;
-            if (!reader.text(item, "id", where, member.id) || !reader.text(item, "name", where, member.name))
+            if (!reader.onlyKeys(item, {"id", "name"}, where) || !reader.text(item, "id", where, member.id) ||
+                !reader.text(item, "name", where, member.name))
                 return DemoDataError{reader.error};
             demo.familyMembers->push_back(std::move(member));
         }
@@ -131,6 +151,8 @@ DemoDataResult parseDemoData(std::string_view text, const std::filesystem::path&
             const std::string where = "pulseOxygenWidgetModels[\"" + id + "\"]";
             if (!box.is_object())
                 return DemoDataError{where + " must be an object"};
+            if (!reader.onlyKeys(box, {"value"}, where))
+                return DemoDataError{reader.error};
             widget::Box<widget::PulseOxygenWidgetModel> stored;
             if (const auto value = box.find("value"); value != box.end()) {
                 widget::PulseOxygenWidgetModel model;

@@ -256,6 +256,8 @@ int answerRequest(std::span<const std::string> operands, const std::optional<std
         return program.usageError(request.kind + " does not offer the family " +
                                   std::string(widgetkit::name(request.family)) + " on iOS " +
                                   std::to_string(display.iOSMajorVersion));
+    if (request.memberId)
+        noteMissingMember(*request.memberId);
     const auto intent = configuration(request.memberId, WithoutMember::none);
     std::cout << "request: " << request.kind << ' ' << widgetkit::name(request.family) << ' '
               << (request.type == RequestType::snapshot ? "snapshot" : "timeline") << '\n';
@@ -268,6 +270,10 @@ int answerRequest(std::span<const std::string> operands, const std::optional<std
     return 0;
 }
 
+std::string counted(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
+
 int writeDemo(const std::optional<std::string>& file) {
     DemoDataResult result = file ? readDemoData(*file) : DemoDataResult(builtInDemoData());
     if (const auto* error = std::get_if<DemoDataError>(&result))
@@ -275,9 +281,16 @@ int writeDemo(const std::optional<std::string>& file) {
     const auto& demo = std::get<DemoData>(result);
     writeDemoData(demo);
     dispatch::drain();
+    // "stored" only when it was: a failed write is one line per file and reason, and status 1.
+    if (const auto failures = foundation::UserDefaults::writeFailures(); !failures.empty()) {
+        for (const auto& failure : failures)
+            program.fail("could not store the demo: " + failure.description(), 1);
+        return 1;
+    }
     const auto members = demo.familyMembers ? demo.familyMembers->size() : 0;
     const auto models = demo.widgetModels ? demo.widgetModels->size() : 0;
-    std::cout << "stored " << members << " family members and " << models << " widget models in "
+    std::cout << "stored " << counted(members, "family member", "family members") << " and "
+              << counted(models, "widget model", "widget models") << " in "
               << foundation::UserDefaults::dataDirectory().string() << '\n';
     return 0;
 }

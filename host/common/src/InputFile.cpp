@@ -30,11 +30,13 @@ InputFileError errorFor(const std::filesystem::path& path, const std::string& re
     return InputFileError{"cannot read " + path.string() + ": " + reason, reason};
 }
 
-// An open descriptor, closed when it goes.
+// An open descriptor, closed when it goes. It is opened without waiting: opening a named pipe
+// for reading would otherwise wait for a writer that may never come, before the check below
+// could refuse it. Reading a regular file does not heed the flag.
 class Descriptor {
 public:
     explicit Descriptor(const std::filesystem::path& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)) {}
     ~Descriptor() {
         if (fd_ >= 0)
             ::close(fd_);

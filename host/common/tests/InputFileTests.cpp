@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <fstream>
+#include <future>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cli {
@@ -60,6 +64,38 @@ TEST_F(InputFileTest, readsAFileOrNamesWhyItCannot) {
             ASSERT_TRUE(checked) << c.name;
             EXPECT_EQ(checked->message, expected);
         }
+    }
+}
+
+// A named pipe without a writer, or a device, is refused at once: opening the pipe must not wait
+// for a writer that never comes.
+TEST_F(InputFileTest, aPipeOrADeviceIsRefusedWithoutWaiting) {
+    const auto pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::filesystem::path files[] = {pipe, "/dev/null"};
+    for (const auto& path : files) {
+        auto read = std::async(std::launch::async, [&] { return readInputFile(path, 100); });
+        auto checked = std::async(std::launch::async, [&] { return checkInputFile(path); });
+        const auto ready = [](auto& pending, std::chrono::milliseconds wait) {
+            return pending.wait_for(wait) == std::future_status::ready;
+        };
+        const bool waitedOn =
+            !ready(read, std::chrono::seconds(10)) || !ready(checked, std::chrono::seconds(10));
+        EXPECT_FALSE(waitedOn) << path << " was waited on";
+        // A reader left waiting goes on once a writer comes and goes, so the test ends either way.
+        while (!ready(read, std::chrono::milliseconds(10)) ||
+               !ready(checked, std::chrono::milliseconds(10))) {
+            const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0)
+                ::close(writer);
+        }
+        const std::string expected = "cannot read " + path.string() + ": it is not a regular file";
+        const auto result = read.get();
+        ASSERT_TRUE(std::holds_alternative<InputFileError>(result)) << path;
+        EXPECT_EQ(std::get<InputFileError>(result).message, expected);
+        const auto check = checked.get();
+        ASSERT_TRUE(check) << path;
+        EXPECT_EQ(check->message, expected);
     }
 }
 

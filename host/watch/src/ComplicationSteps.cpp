@@ -18,7 +18,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* complicationsExpected = "expected a list of {\"family\", \"identifier\"} objects or null";
+constexpr const char* complicationsExpected =
+    "expected a list of {\"family\", \"identifier\"} objects or null";
 
 // {"family": "graphicCorner", "identifier": "Oxygen_Saturation"}, nothing else.
 std::optional<CLKComplication> complicationFrom(const json& item) {
@@ -45,7 +46,8 @@ void printTemplate(std::ostream& out, const std::shared_ptr<const clockkit::CLKC
         out << "  no template\n";
 }
 
-void printEntry(std::ostream& out, const std::shared_ptr<const clockkit::CLKComplicationTimelineEntry>& entry) {
+void printEntry(std::ostream& out,
+                const std::shared_ptr<const clockkit::CLKComplicationTimelineEntry>& entry) {
     if (!entry) {
         out << "  no entry\n";
         return;
@@ -75,7 +77,8 @@ const Request requests[] = {
      }},
     {"sampleTemplate",
      [](std::ostream& out, const CLKComplication& complication, foundation::Date, int) {
-         printAnswer(out, CLKComplicationServer::shared().localizableSampleTemplate(complication), printTemplate);
+         printAnswer(out, CLKComplicationServer::shared().localizableSampleTemplate(complication),
+                     printTemplate);
      }},
     {"timeline",
      [](std::ostream& out, const CLKComplication& complication, foundation::Date after, int limit) {
@@ -85,7 +88,8 @@ const Request requests[] = {
                              out << "  no entries\n";
                          else
                              for (const auto& entry : *entries)
-                                 printEntry(out, std::make_shared<clockkit::CLKComplicationTimelineEntry>(entry));
+                                 printEntry(out,
+                                            std::make_shared<clockkit::CLKComplicationTimelineEntry>(entry));
                      });
      }},
 };
@@ -163,7 +167,8 @@ StepAction readComplicationRequest(Fields& fields, Stage& stage) {
 }
 
 void registerComplicationDataSource() {
-    CLKComplicationServer::shared().registerDataSource([] { return std::make_shared<watch::ComplicationController>(); });
+    CLKComplicationServer::shared().registerDataSource(
+        [] { return std::make_shared<watch::ComplicationController>(); });
 }
 
 void printComplicationReloads(std::ostream& out) {

@@ -15,11 +15,13 @@
 #include "watchkit/WKInterfaceNavigation.h"
 #include "watchkit/WKInterfaceObject.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace watchhost {
 
@@ -146,6 +148,14 @@ std::string notificationRequestText(const usernotifications::UNNotificationReque
     return text;
 }
 
+// A screen's heading without the note that it is not active.
+std::string_view withoutActivity(std::string_view heading) {
+    constexpr std::string_view notActive = ", not active";
+    if (heading.ends_with(notActive))
+        heading.remove_suffix(notActive.size());
+    return heading;
+}
+
 } // namespace
 
 Report::Report(Stage& stage)
@@ -224,11 +234,16 @@ void Report::interface() {
     // What the screen in front shows is compared whole; the record of element changes only
     // needs emptying.
     watchkit::WKInterfaceObject::takeRecord();
-    std::string shown;
-    for (const auto& line : navigation.describeFront())
-        shown += line + "\n";
+    auto shown = navigation.describeFront();
     if (shown != shownScreen_) {
-        out << shown;
+        // The same screen showing the same, only made active or not: its heading says so, and
+        // its unchanged elements are not printed again.
+        const bool onlyActivity =
+            !shownScreen_.empty() && !shown.empty() &&
+            withoutActivity(shown.front()) == withoutActivity(shownScreen_.front()) &&
+            std::equal(shown.begin() + 1, shown.end(), shownScreen_.begin() + 1, shownScreen_.end());
+        for (std::size_t line = 0; line < (onlyActivity ? 1 : shown.size()); ++line)
+            out << shown[line] << "\n";
         shownScreen_ = std::move(shown);
     }
     for (const auto& line : analyticsclient::takeClientRecord())

@@ -7,8 +7,8 @@
 #include "watchkit/WKExtension.h"
 
 #include <optional>
-
 #include <string>
+#include <vector>
 
 namespace watchhost {
 
@@ -34,7 +34,7 @@ private:
     foundation::Dictionary settings_;
     // What was last printed of the interface.
     std::optional<watchkit::WKApplicationState> shownState_;
-    std::string shownScreen_;
+    std::vector<std::string> shownScreen_;
 };
 
 } // namespace watchhost

@@ -12,6 +12,7 @@
 
 #include <iostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -63,8 +64,13 @@ int main(int argc, char** argv) {
         nlohmann::json scenario;
         try {
             scenario = nlohmann::json::parse(text);
-        } catch (const nlohmann::json::parse_error& error) {
-            return program.fail(source + ": not valid JSON: " + error.what(), scenarioFailed);
+        } catch (const nlohmann::json::exception& error) {
+            // Also a number beyond the range of a double, which the parser refuses as out of range.
+            // The parser's own tag ("[json.exception.parse_error.101] ") means nothing to a user.
+            std::string_view reason = error.what();
+            if (reason.starts_with('[') && reason.find("] ") != std::string_view::npos)
+                reason.remove_prefix(reason.find("] ") + 2);
+            return program.fail(source + ": not valid JSON: " + std::string(reason), scenarioFailed);
         }
         if (!scenario.is_array()) {
             return program.fail(source + ": expected a list of steps", scenarioFailed);
@@ -93,6 +99,10 @@ int main(int argc, char** argv) {
                 runner.finish();
         }
         dispatch::drain();
+        // The store went on in memory; each file that could not be written is one line, and
+        // the run fails.
+        for (const auto& failure : foundation::UserDefaults::writeFailures())
+            status = program.fail("could not write " + failure.description(), status == 0 ? 1 : status);
         if (const auto folder = arguments.value("--draw"); folder && status == 0)
             if (auto error = watchhost::drawRectangularComplications(*folder))
                 return program.fail(*error, 1);

@@ -95,7 +95,8 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 }
 
 // A sample older than the stored record makes the screen show that record again: the same
-// texts, so no second printing; the extension going inactive changes what it shows.
+// texts, so no second printing; the extension going inactive prints only the screen's heading,
+// not its unchanged elements again.
 TEST_F(WatchExtensionProgram, TheScreenInFrontIsPrintedOnlyWhenWhatItShowsChanged) {
     auto path = write("screen.json", R"([
         {"step": "clock", "date": "2026-12-16T10:00:00Z"},
@@ -107,7 +108,10 @@ TEST_F(WatchExtensionProgram, TheScreenInFrontIsPrintedOnlyWhenWhatItShowsChange
     // At launch with no reading, then with the entered one.
     EXPECT_EQ(occurrences(run.out, "screen: NewTrackController\n"), 2u) << run.out;
     EXPECT_EQ(occurrences(run.out, "screen: NewTrackController, not active\n"), 1u) << run.out;
-    EXPECT_EQ(occurrences(run.out, "  oxygenValue \"97%\"\n"), 2u) << run.out;
+    EXPECT_EQ(occurrences(run.out, "  oxygenValue \"97%\"\n"), 1u) << run.out;
+    EXPECT_NE(run.out.find("application state: inactive\nscreen: NewTrackController, not active\n== end =="),
+              std::string::npos)
+        << run.out;
 }
 
 // The user offers a face from its screen and refuses it: the tap is counted, the refusal
@@ -343,6 +347,17 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"step": "complicationRequest", "family": "graphicCorner", "identifier": "x",
                           "request": "timeline", "after": "2026-12-16T09:00:00Z", "limit": -1})",
                       "field \"limit\": expected a whole number from 0 to 1000"},
+        MalformedStep{"clockDateAndAdvance",
+                      R"({"step": "clock", "date": "2026-12-16T09:00:00Z", "advance": 5})",
+                      "step 4 (clock): field \"advance\": give \"date\" or \"advance\", not both"},
+        MalformedStep{
+            "clockAdvancePastYear9999", R"({"step": "clock", "advance": 1e308})",
+            "step 4 (clock): field \"advance\": the clock would move to a date outside the years 1 to "
+            "9999"},
+        MalformedStep{
+            "clockAdvanceBeforeYear1", R"({"step": "clock", "advance": -1e18})",
+            "step 4 (clock): field \"advance\": the clock would move to a date outside the years 1 to "
+            "9999"},
         MalformedStep{"unknownTimeZone", R"({"step": "clock", "timeZone": "Mars/Olympus"})",
                       "step 4 (clock): field \"timeZone\": unknown time zone \"Mars/Olympus\""},
         MalformedStep{"replyAndError", R"({"step": "forceLoadRequest", "reply": {}, "error": "x"})",

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace widgetextension {
 namespace {
@@ -84,6 +85,8 @@ TEST_F(DemoDataTest, theBuiltInDemoIsValid) {
 
 TEST_F(DemoDataTest, malformedFilesAreRefusedWithAReason) {
     writeFile("../outside.jpg", widget::testing::makeJpeg(8, 8));
+    std::filesystem::create_directories(folder());
+    ASSERT_EQ(::mkfifo((folder() / "pipe.jpg").c_str(), 0600), 0);
     const struct {
         const char* json;
         const char* reason;
@@ -110,6 +113,17 @@ TEST_F(DemoDataTest, malformedFilesAreRefusedWithAReason) {
         {R"({"pulseOxygenWidgetModels": {"a1": {"value": {"name": "A", "oxygen": "9", "heartRate": "1",
              "image": "missing.jpg"}}}})",
          "cannot read the photo"},
+        {R"({"pulseOxygenWidgetModels": {"a1": {"value": {"name": "A", "oxygen": "9", "heartRate": "1",
+             "image": "pipe.jpg"}}}})",
+         "cannot read the photo pipe.jpg: it is not a regular file"},
+        {R"({"bogus": 1})", "the demo file: unknown key \"bogus\""},
+        {R"({"familyMemberModels": [{"id": "a", "name": "A", "age": 3}]})",
+         "familyMemberModels[0]: unknown key \"age\""},
+        {R"({"pulseOxygenWidgetModels": {"a1": {"valu": {}}}})",
+         "pulseOxygenWidgetModels[\"a1\"]: unknown key \"valu\""},
+        {R"({"pulseOxygenWidgetModels": {"a1": {"value": {"name": "A", "oxygen": "9", "heartRate": "1",
+             "oxygentime": "2026-12-16T08:30:00Z"}}}})",
+         "pulseOxygenWidgetModels[\"a1\"].value: unknown key \"oxygentime\""},
         {R"({"isOnboardingPresented": "yes"})", "true or false"},
         {R"({"idSelectedFamilyMember": 3})", "must be a text"},
     };
@@ -159,6 +173,7 @@ TEST_F(DemoDataTest, photosReachedThroughSymbolicLinksMustStayInsideTheFolder) {
 TEST_F(DemoDataTest, aDemoFileThatCannotBeReadSaysWhy) {
     writeFile("empty.json", {});
     std::filesystem::create_directories(folder() / "a-folder");
+    ASSERT_EQ(::mkfifo((folder() / "pipe.json").c_str(), 0600), 0);
     const struct {
         const char* name;
         const char* reason;
@@ -166,6 +181,7 @@ TEST_F(DemoDataTest, aDemoFileThatCannotBeReadSaysWhy) {
         {"missing.json", "no such file"},
         {"a-folder", "it is a folder"},
         {"empty.json", "it is empty"},
+        {"pipe.json", "it is not a regular file"},
     };
     for (const auto& c : cases) {
         const auto result = readDemoData(folder() / c.name);

@@ -257,8 +257,16 @@ void Client::writeJournalLocked() {
     std::string text;
     for (const auto& event : queue_)
         text += event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    if (auto error = foundation::writeFileAtomically(journal_, text); error && logger_)
-        logger_->log(LogLevel::warn, "could not keep queued events: " + error->description());
+    if (auto error = foundation::writeFileAtomically(journal_, text))
+        warnJournalLocked(*error);
+}
+
+// Once per client: a journal that cannot be written fails again with every event.
+void Client::warnJournalLocked(const foundation::FileError& error) {
+    if (journalWarned_ || !logger_)
+        return;
+    journalWarned_ = true;
+    logger_->log(LogLevel::warn, "could not keep queued events: " + error.description());
 }
 
 void Client::scheduleTimerLocked(foundation::Date now) {
@@ -343,8 +351,8 @@ void Client::enqueue(const std::string& eventType, const char* payloadKey, nlohm
     queue_.push_back(std::move(event));
     if (std::cmp_greater_equal(queue_.size(), std::max(configuration_.flushQueueSize, 1))) {
         flushLocked(now);
-    } else if (auto error = foundation::appendLine(journal_, line); error && logger_) {
-        logger_->log(LogLevel::warn, "could not keep queued events: " + error->description());
+    } else if (auto error = foundation::appendLine(journal_, line)) {
+        warnJournalLocked(*error);
     }
     scheduleTimerLocked(now);
 }

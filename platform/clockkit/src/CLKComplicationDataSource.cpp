@@ -7,10 +7,11 @@ void CLKComplicationDataSource::getComplicationDescriptors(
     handler({});
 }
 
-void CLKComplicationDataSource::handleSharedComplicationDescriptors(const std::vector<CLKComplicationDescriptor>&) {}
+void CLKComplicationDataSource::handleSharedComplicationDescriptors(
+    const std::vector<CLKComplicationDescriptor>&) {}
 
-void CLKComplicationDataSource::getTimelineEndDate(const CLKComplication&,
-                                                   std::function<void(std::optional<foundation::Date>)> withHandler) {
+void CLKComplicationDataSource::getTimelineEndDate(
+    const CLKComplication&, std::function<void(std::optional<foundation::Date>)> withHandler) {
     withHandler(std::nullopt);
 }
 

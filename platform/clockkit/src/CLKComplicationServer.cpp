@@ -34,12 +34,14 @@ std::optional<std::vector<CLKComplication>> CLKComplicationServer::activeComplic
     return active_;
 }
 
-void CLKComplicationServer::setActiveComplications(std::optional<std::vector<CLKComplication>> complications) {
+void CLKComplicationServer::setActiveComplications(
+    std::optional<std::vector<CLKComplication>> complications) {
     std::lock_guard lock(mutex_);
     active_ = std::move(complications);
 }
 
-void CLKComplicationServer::registerDataSource(std::function<std::shared_ptr<CLKComplicationDataSource>()> make) {
+void CLKComplicationServer::registerDataSource(
+    std::function<std::shared_ptr<CLKComplicationDataSource>()> make) {
     std::lock_guard creation(creationMutex_);
     std::lock_guard lock(mutex_);
     makeDataSource_ = std::move(make);
@@ -109,7 +111,8 @@ CLKComplicationServer::localizableSampleTemplate(const CLKComplication& complica
 }
 
 CLKComplicationServer::Answered<std::optional<std::vector<CLKComplicationTimelineEntry>>>
-CLKComplicationServer::timelineEntries(const CLKComplication& complication, foundation::Date after, int limit) {
+CLKComplicationServer::timelineEntries(const CLKComplication& complication, foundation::Date after,
+                                       int limit) {
     return ask<std::optional<std::vector<CLKComplicationTimelineEntry>>>(
         dataSource(), [&](CLKComplicationDataSource& source, auto handler) {
             source.getTimelineEntries(complication, after, limit, std::move(handler));
@@ -118,22 +121,26 @@ CLKComplicationServer::timelineEntries(const CLKComplication& complication, foun
 
 CLKComplicationServer::Answered<std::optional<foundation::Date>>
 CLKComplicationServer::timelineEndDate(const CLKComplication& complication) {
-    return ask<std::optional<foundation::Date>>(dataSource(), [&](CLKComplicationDataSource& source, auto handler) {
-        source.getTimelineEndDate(complication, std::move(handler));
-    });
+    return ask<std::optional<foundation::Date>>(
+        dataSource(), [&](CLKComplicationDataSource& source, auto handler) {
+            source.getTimelineEndDate(complication, std::move(handler));
+        });
 }
 
 CLKComplicationServer::Answered<CLKComplicationPrivacyBehavior>
 CLKComplicationServer::privacyBehavior(const CLKComplication& complication) {
-    return ask<CLKComplicationPrivacyBehavior>(dataSource(), [&](CLKComplicationDataSource& source, auto handler) {
-        source.getPrivacyBehavior(complication, std::move(handler));
-    });
+    return ask<CLKComplicationPrivacyBehavior>(
+        dataSource(), [&](CLKComplicationDataSource& source, auto handler) {
+            source.getPrivacyBehavior(complication, std::move(handler));
+        });
 }
 
-CLKComplicationServer::Answered<std::vector<CLKComplicationDescriptor>> CLKComplicationServer::complicationDescriptors() {
-    return ask<std::vector<CLKComplicationDescriptor>>(dataSource(), [&](CLKComplicationDataSource& source, auto handler) {
-        source.getComplicationDescriptors(std::move(handler));
-    });
+CLKComplicationServer::Answered<std::vector<CLKComplicationDescriptor>>
+CLKComplicationServer::complicationDescriptors() {
+    return ask<std::vector<CLKComplicationDescriptor>>(
+        dataSource(), [&](CLKComplicationDataSource& source, auto handler) {
+            source.getComplicationDescriptors(std::move(handler));
+        });
 }
 
 void CLKComplicationServer::reset() {

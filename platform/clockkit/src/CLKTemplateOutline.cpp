@@ -17,8 +17,7 @@ std::string number(float value) {
     return std::string(buffer, result.ptr);
 }
 
-template <class Item, class Describe>
-std::string list(const std::vector<Item>& items, Describe describe) {
+template <class Item, class Describe> std::string list(const std::vector<Item>& items, Describe describe) {
     std::string result = "[";
     for (std::size_t i = 0; i < items.size(); ++i)
         result += (i ? ", " : "") + describe(items[i]);
@@ -76,8 +75,9 @@ std::string description(const CLKTextProvider& provider) {
 }
 
 std::string description(const CLKGaugeProvider& provider) {
-    std::string result = std::string(styleName(provider.style())) + " gauge, colors " +
-                         list(provider.gaugeColors(), [](const uikit::UIColor& color) { return color.description(); });
+    std::string result =
+        std::string(styleName(provider.style())) + " gauge, colors " +
+        list(provider.gaugeColors(), [](const uikit::UIColor& color) { return color.description(); });
     if (provider.gaugeColorLocations())
         result += " at " + list(*provider.gaugeColorLocations(), number);
     if (const auto* simple = dynamic_cast<const CLKSimpleGaugeProvider*>(&provider))

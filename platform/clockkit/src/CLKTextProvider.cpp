@@ -3,7 +3,8 @@
 namespace clockkit {
 
 std::shared_ptr<CLKFormatTextProvider>
-CLKTextProvider::textProvider(std::string format, std::vector<std::shared_ptr<const CLKTextProvider>> arguments) {
+CLKTextProvider::textProvider(std::string format,
+                              std::vector<std::shared_ptr<const CLKTextProvider>> arguments) {
     return std::make_shared<CLKFormatTextProvider>(std::move(format), std::move(arguments));
 }
 

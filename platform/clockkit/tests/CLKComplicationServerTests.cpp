@@ -19,7 +19,8 @@ std::shared_ptr<const CLKComplicationTemplate> textTemplate(std::string text) {
 }
 
 std::string textOf(const std::shared_ptr<const CLKComplicationTemplate>& complicationTemplate) {
-    auto flat = std::dynamic_pointer_cast<const CLKComplicationTemplateUtilitarianLargeFlat>(complicationTemplate);
+    auto flat =
+        std::dynamic_pointer_cast<const CLKComplicationTemplateUtilitarianLargeFlat>(complicationTemplate);
     return flat ? flat->textProvider()->text() : "";
 }
 

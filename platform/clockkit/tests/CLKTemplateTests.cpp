@@ -13,10 +13,10 @@ std::shared_ptr<CLKSimpleTextProvider> text(std::string value) {
 
 TEST(CLKComplicationFamilyTest, NamesAndRawValuesGoBothWays) {
     const std::pair<CLKComplicationFamily, int> rawValues[] = {
-        {CLKComplicationFamily::modularSmall, 0},     {CLKComplicationFamily::utilitarianLarge, 3},
-        {CLKComplicationFamily::circularSmall, 4},    {CLKComplicationFamily::extraLarge, 7},
-        {CLKComplicationFamily::graphicCorner, 8},    {CLKComplicationFamily::graphicBezel, 9},
-        {CLKComplicationFamily::graphicCircular, 10}, {CLKComplicationFamily::graphicRectangular, 11},
+        {CLKComplicationFamily::modularSmall, 0},      {CLKComplicationFamily::utilitarianLarge, 3},
+        {CLKComplicationFamily::circularSmall, 4},     {CLKComplicationFamily::extraLarge, 7},
+        {CLKComplicationFamily::graphicCorner, 8},     {CLKComplicationFamily::graphicBezel, 9},
+        {CLKComplicationFamily::graphicCircular, 10},  {CLKComplicationFamily::graphicRectangular, 11},
         {CLKComplicationFamily::graphicExtraLarge, 12}};
     for (const auto& [family, raw] : rawValues) {
         EXPECT_EQ(static_cast<int>(family), raw);
@@ -77,16 +77,14 @@ TEST(CLKTemplateOutlineTest, CornerLeavesOutTextsItWasNotGiven) {
                                                  std::vector<uikit::UIColor>{uikit::UIColor::systemBlue()},
                                                  std::nullopt, 1.0f),
         nullptr, nullptr, text("SpO₂"));
-    EXPECT_EQ(outline(corner),
-              "CLKComplicationTemplateGraphicCornerGaugeText\n"
-              "  gaugeProvider: ring gauge, colors [systemBlue #0A84FF], fill fraction 1\n"
-              "  outerTextProvider: \"SpO₂\"\n");
+    EXPECT_EQ(outline(corner), "CLKComplicationTemplateGraphicCornerGaugeText\n"
+                               "  gaugeProvider: ring gauge, colors [systemBlue #0A84FF], fill fraction 1\n"
+                               "  outerTextProvider: \"SpO₂\"\n");
     const CLKComplicationTemplateModularSmallRingText ring(text("-"), 0.0f, CLKComplicationRingStyle::closed);
-    EXPECT_EQ(outline(ring),
-              "CLKComplicationTemplateModularSmallRingText\n"
-              "  textProvider: \"-\"\n"
-              "  fillFraction: 0\n"
-              "  ringStyle: closed\n");
+    EXPECT_EQ(outline(ring), "CLKComplicationTemplateModularSmallRingText\n"
+                             "  textProvider: \"-\"\n"
+                             "  fillFraction: 0\n"
+                             "  ringStyle: closed\n");
 }
 
 } // namespace

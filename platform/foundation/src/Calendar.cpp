@@ -34,9 +34,13 @@ std::string hostZone() {
 
 constexpr double millisecondsPerSecond = 1000.0;
 
-UDate icuDate(Date date) { return date.timeIntervalSince1970() * millisecondsPerSecond; }
+UDate icuDate(Date date) {
+    return date.timeIntervalSince1970() * millisecondsPerSecond;
+}
 
-Date fromICU(UDate millis) { return Date::fromTimeIntervalSince1970(millis / millisecondsPerSecond); }
+Date fromICU(UDate millis) {
+    return Date::fromTimeIntervalSince1970(millis / millisecondsPerSecond);
+}
 
 // The start of the day that lies `days` calendar days after the day holding the date, or
 // nothing when ICU cannot place the date.
@@ -44,8 +48,8 @@ std::optional<Date> startOfDayAfter(const std::string& zoneId, Date date, int da
     if (!std::isfinite(date.timeIntervalSinceReferenceDate()))
         return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
-    icu::GregorianCalendar calendar(
-        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zoneId)), status);
+    icu::GregorianCalendar calendar(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zoneId)),
+                                    status);
     if (U_FAILURE(status))
         return std::nullopt;
     // A midnight that the zone skips becomes the first moment after the gap.
@@ -78,7 +82,8 @@ Calendar::Calendar(std::string timeZoneIdentifier)
     : timeZone_(std::move(timeZoneIdentifier)) {}
 
 bool Calendar::knowsTimeZone(const std::string& identifier) {
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(identifier)));
+    std::unique_ptr<icu::TimeZone> zone(
+        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(identifier)));
     return zone && *zone != icu::TimeZone::getUnknown();
 }
 
@@ -87,7 +92,9 @@ void Calendar::setCurrentTimeZone(std::optional<std::string> identifier) {
     pinnedZone() = std::move(identifier);
 }
 
-Date Calendar::startOfDay(Date date) const { return startOfDayAfter(timeZone_, date, 0).value_or(date); }
+Date Calendar::startOfDay(Date date) const {
+    return startOfDayAfter(timeZone_, date, 0).value_or(date);
+}
 
 DateInterval Calendar::dayInterval(Date date) const {
     auto start = startOfDayAfter(timeZone_, date, 0);

@@ -15,10 +15,10 @@ std::vector<clockkit::CLKComplicationDescriptor> ComplicationController::descrip
     return {
         {complicationIdentifiers::oxygenSaturation,
          displayName,
-         {CLKComplicationFamily::circularSmall, CLKComplicationFamily::modularSmall, CLKComplicationFamily::extraLarge,
-          CLKComplicationFamily::graphicCorner, CLKComplicationFamily::graphicCircular,
-          CLKComplicationFamily::graphicBezel, CLKComplicationFamily::graphicExtraLarge,
-          CLKComplicationFamily::utilitarianLarge}},
+         {CLKComplicationFamily::circularSmall, CLKComplicationFamily::modularSmall,
+          CLKComplicationFamily::extraLarge, CLKComplicationFamily::graphicCorner,
+          CLKComplicationFamily::graphicCircular, CLKComplicationFamily::graphicBezel,
+          CLKComplicationFamily::graphicExtraLarge, CLKComplicationFamily::utilitarianLarge}},
         {complicationIdentifiers::wave, displayName, rectangular},
         {complicationIdentifiers::gradient, displayName, rectangular},
         {complicationIdentifiers::twoColor, displayName, rectangular},
@@ -33,18 +33,20 @@ void ComplicationController::getComplicationDescriptors(
 void ComplicationController::handleSharedComplicationDescriptors(
     const std::vector<clockkit::CLKComplicationDescriptor>&) {}
 
-void ComplicationController::getTimelineEndDate(const clockkit::CLKComplication&,
-                                                std::function<void(std::optional<foundation::Date>)> withHandler) {
+void ComplicationController::getTimelineEndDate(
+    const clockkit::CLKComplication&, std::function<void(std::optional<foundation::Date>)> withHandler) {
     withHandler(std::nullopt);
 }
 
 void ComplicationController::getPrivacyBehavior(
-    const clockkit::CLKComplication&, std::function<void(clockkit::CLKComplicationPrivacyBehavior)> withHandler) {
+    const clockkit::CLKComplication&,
+    std::function<void(clockkit::CLKComplicationPrivacyBehavior)> withHandler) {
     withHandler(clockkit::CLKComplicationPrivacyBehavior::hideOnLockScreen);
 }
 
-void ComplicationController::getCurrentTimelineEntry(const clockkit::CLKComplication& complication,
-                                                     clockkit::CLKComplicationTimelineEntryHandler withHandler) {
+void ComplicationController::getCurrentTimelineEntry(
+    const clockkit::CLKComplication& complication,
+    clockkit::CLKComplicationTimelineEntryHandler withHandler) {
     auto complicationTemplate = complicationService_.complicationTemplate(complication);
     if (!complicationTemplate) {
         withHandler(nullptr);
@@ -59,8 +61,8 @@ void ComplicationController::getTimelineEntries(const clockkit::CLKComplication&
     withHandler(std::nullopt);
 }
 
-void ComplicationController::getLocalizableSampleTemplate(const clockkit::CLKComplication& complication,
-                                                          clockkit::CLKComplicationTemplateHandler withHandler) {
+void ComplicationController::getLocalizableSampleTemplate(
+    const clockkit::CLKComplication& complication, clockkit::CLKComplicationTemplateHandler withHandler) {
     withHandler(complicationService_.complicationTemplate(complication));
 }
 

@@ -44,15 +44,16 @@ std::shared_ptr<CLKSimpleTextProvider> whiteText(std::string value) {
     return provider;
 }
 
-template <class RingTemplate>
-Template ringTextTemplate(const ComplicationService& service) {
+template <class RingTemplate> Template ringTextTemplate(const ComplicationService& service) {
     auto [textProvider, fraction] = service.ringTextAndFraction();
-    return std::make_shared<RingTemplate>(std::move(textProvider), fraction, clockkit::CLKComplicationRingStyle::closed);
+    return std::make_shared<RingTemplate>(std::move(textProvider), fraction,
+                                          clockkit::CLKComplicationRingStyle::closed);
 }
 
 Template utilitarianLargeTemplate(const ComplicationService& service) {
-    return std::make_shared<clockkit::CLKComplicationTemplateUtilitarianLargeFlat>(clockkit::CLKTextProvider::textProvider(
-        ComplicationService::utilitarianFormat, {service.ringTextAndFraction().textProvider,
+    return std::make_shared<clockkit::CLKComplicationTemplateUtilitarianLargeFlat>(
+        clockkit::CLKTextProvider::textProvider(ComplicationService::utilitarianFormat,
+                                                {service.ringTextAndFraction().textProvider,
                                                  text(ComplicationService::percentText),
                                                  text(ComplicationService::bloodOxygenText)}));
 }
@@ -75,8 +76,8 @@ std::shared_ptr<const GaugeTemplate> openGaugeTemplate(const ComplicationService
 
 Template graphicBezelTemplate(const ComplicationService& service) {
     return std::make_shared<clockkit::CLKComplicationTemplateGraphicBezelCircularText>(
-        openGaugeTemplate<clockkit::CLKComplicationTemplateGraphicCircularOpenGaugeSimpleText, PercentTint::none>(
-            service),
+        openGaugeTemplate<clockkit::CLKComplicationTemplateGraphicCircularOpenGaugeSimpleText,
+                          PercentTint::none>(service),
         text(ComplicationService::bloodOxygenText));
 }
 
@@ -121,8 +122,7 @@ Template graphicCornerTemplate(const ComplicationService& service) {
         std::move(gauge), std::move(leading), std::move(trailing), std::move(outer));
 }
 
-template <class Design>
-ui::View rectangularView(const ComplicationService::RectangularViewData& data) {
+template <class Design> ui::View rectangularView(const ComplicationService::RectangularViewData& data) {
     Design view;
     view.oxygenValue = data.oxygenValue;
     view.pulseValue = data.pulseValue;
@@ -132,8 +132,8 @@ ui::View rectangularView(const ComplicationService::RectangularViewData& data) {
 
 // The rectangular family has one design per identifier, and none for any other.
 Template graphicRectangularTemplate(const ComplicationService& service, const std::string& identifier) {
-    static const std::array<std::pair<std::string_view, ui::View (*)(const ComplicationService::RectangularViewData&)>,
-                            3>
+    static const std::array<
+        std::pair<std::string_view, ui::View (*)(const ComplicationService::RectangularViewData&)>, 3>
         designs{{{complicationIdentifiers::wave, rectangularView<WaveComplicationView>},
                  {complicationIdentifiers::gradient, rectangularView<GradientComplicationView>},
                  {complicationIdentifiers::twoColor, rectangularView<TwoColorComplicationView>}}};
@@ -152,8 +152,8 @@ ComplicationService& ComplicationService::shared() {
 }
 
 ComplicationService::ComplicationService(StorageService& storageService)
-    : storageService_(storageService),
-      blueColor_(assetColor(blueColorName)) {}
+    : storageService_(storageService)
+    , blueColor_(assetColor(blueColorName)) {}
 
 float ComplicationService::fillFraction(std::uint16_t value) {
     const float fraction = (static_cast<float>(value) - 84.0f) * 0.0625f;
@@ -192,16 +192,16 @@ ComplicationService::complicationTemplate(const clockkit::CLKComplication& compl
          byFamily(ringTextTemplate<clockkit::CLKComplicationTemplateExtraLargeRingText>)},
         {CLKComplicationFamily::graphicCorner, byFamily(graphicCornerTemplate)},
         {CLKComplicationFamily::graphicBezel, byFamily(graphicBezelTemplate)},
-        {CLKComplicationFamily::graphicCircular,
-         byFamily([](const ComplicationService& service) -> Template {
+        {CLKComplicationFamily::graphicCircular, byFamily([](const ComplicationService& service) -> Template {
              return openGaugeTemplate<clockkit::CLKComplicationTemplateGraphicCircularOpenGaugeSimpleText,
                                       PercentTint::none>(service);
          })},
         {CLKComplicationFamily::graphicRectangular, graphicRectangularTemplate},
         {CLKComplicationFamily::graphicExtraLarge,
          byFamily([](const ComplicationService& service) -> Template {
-             return openGaugeTemplate<clockkit::CLKComplicationTemplateGraphicExtraLargeCircularOpenGaugeSimpleText,
-                                      PercentTint::white>(service);
+             return openGaugeTemplate<
+                 clockkit::CLKComplicationTemplateGraphicExtraLargeCircularOpenGaugeSimpleText,
+                 PercentTint::white>(service);
          })},
     }};
     for (const auto& [family, build] : templates)

@@ -24,13 +24,17 @@ ui::Text white(const ui::Text& text, const ui::Environment& environment, double 
     return environment.watchOSMajorVersion >= 10 ? text.foregroundStyle(color) : text.foregroundColor(color);
 }
 
-ui::Text key(const char* text) { return ui::Text(ui::LocalizedStringKey(text)); }
+ui::Text key(const char* text) {
+    return ui::Text(ui::LocalizedStringKey(text));
+}
 
 // "97" in large rounded digits and its unit smaller, in one run of text; "-- " for no value.
-View valueText(const std::optional<std::string>& value, const char* unit, const ui::Environment& environment) {
+View valueText(const std::optional<std::string>& value, const char* unit,
+               const ui::Environment& environment) {
     const auto digits = value ? ui::Text(*value) : key(keys::noValue);
     return white(digits.font(Font::system(24, Font::Weight::semibold, Font::Design::rounded)), environment) +
-           white(key(unit).font(Font::system(18, Font::Weight::semibold, Font::Design::rounded)), environment);
+           white(key(unit).font(Font::system(18, Font::Weight::semibold, Font::Design::rounded)),
+                 environment);
 }
 
 View label(const char* text, double size, Font::Weight weight, const ui::Environment& environment,
@@ -42,7 +46,8 @@ View background(const char* picture) {
     return ui::Image(picture)
         .resizable(ui::EdgeInsets{}, ui::ResizingMode::stretch)
         .aspectRatio(std::nullopt, ui::ContentMode::fill)
-        .frame(ui::FlexibleFrame{.maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::center});
+        .frame(ui::FlexibleFrame{
+            .maxWidth = ui::infinity, .maxHeight = ui::infinity, .alignment = ui::Alignment::center});
 }
 
 // The wave and gradient designs: a picture behind two columns, one per value, each with its
@@ -64,7 +69,8 @@ View layered(const LayeredDesign& design, const RectangularComplicationValues& v
     const auto firstTime = [&] {
         const auto prompt = label(keys::tapToMeasureBloodOxygen, 11, Font::Weight::regular, environment)
                                 .padding(design.labelsAbove ? Edge::top : Edge::bottom, valuePadding);
-        const auto row = ui::HStack({ui::VStack({oxygen}).padding(Edge::trailing, valuePadding), ui::VStack({pulse})});
+        const auto row =
+            ui::HStack({ui::VStack({oxygen}).padding(Edge::trailing, valuePadding), ui::VStack({pulse})});
         return stacked(prompt, row);
     };
     const auto normal = [&] {
@@ -89,8 +95,9 @@ View GradientComplicationView::body(const ui::Environment& environment) const {
 
 View TwoColorComplicationView::body(const ui::Environment& environment) const {
     auto box = [&](View value, const char* name) {
-        const auto caption = shouldShowSelector ? label(keys::tapToMeasure, 10, Font::Weight::medium, environment)
-                                                : label(name, 11, Font::Weight::medium, environment, 0.5);
+        const auto caption = shouldShowSelector
+                                 ? label(keys::tapToMeasure, 10, Font::Weight::medium, environment)
+                                 : label(name, 11, Font::Weight::medium, environment, 0.5);
         return ui::ZStack(ui::Alignment::center,
                           {ui::RoundedRectangle(ui::Size{10, 10}, ui::RoundedCornerStyle::continuous)
                                .fill(ui::Color::clear()),

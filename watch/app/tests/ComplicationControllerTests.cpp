@@ -19,13 +19,15 @@ using clockkit::CLKComplicationTimelineEntry;
 using testing::date;
 using testing::oxygen;
 
-const CLKComplication circular{CLKComplicationFamily::graphicCircular, complicationIdentifiers::oxygenSaturation};
-const CLKComplication modularLarge{CLKComplicationFamily::modularLarge, complicationIdentifiers::oxygenSaturation};
-const CLKComplication unknownRectangular{CLKComplicationFamily::graphicRectangular, "Oxygen_Saturation_Other"};
+const CLKComplication circular{CLKComplicationFamily::graphicCircular,
+                               complicationIdentifiers::oxygenSaturation};
+const CLKComplication modularLarge{CLKComplicationFamily::modularLarge,
+                                   complicationIdentifiers::oxygenSaturation};
+const CLKComplication unknownRectangular{CLKComplicationFamily::graphicRectangular,
+                                         "Oxygen_Saturation_Other"};
 
 // Collects what a handler is given and how often it is called.
-template <class Answer>
-struct Answers {
+template <class Answer> struct Answers {
     std::vector<Answer> given;
     auto handler() {
         return [this](Answer answer) { given.push_back(std::move(answer)); };
@@ -58,7 +60,8 @@ TEST_F(ComplicationControllerTest, OffersOneGeneralAndThreeRectangularComplicati
 TEST_F(ComplicationControllerTest, EveryDescribedFamilyOfTheGeneralComplicationHasATemplate) {
     const auto descriptors = ComplicationController::descriptors();
     for (const auto& family : descriptors.front().supportedFamilies)
-        EXPECT_TRUE(ComplicationService::shared().complicationTemplate({family, complicationIdentifiers::oxygenSaturation}))
+        EXPECT_TRUE(ComplicationService::shared().complicationTemplate(
+            {family, complicationIdentifiers::oxygenSaturation}))
             << clockkit::familyName(family);
 }
 
@@ -69,8 +72,9 @@ TEST_F(ComplicationControllerTest, CurrentEntryIsDatedNowAndShowsTheStoredValue)
     ASSERT_EQ(entries.given.size(), 1u);
     ASSERT_TRUE(entries.given[0]);
     EXPECT_EQ(entries.given[0]->date, date("2026-12-16T12:00:00Z"));
-    const auto* made = dynamic_cast<const clockkit::CLKComplicationTemplateGraphicCircularOpenGaugeSimpleText*>(
-        entries.given[0]->complicationTemplate.get());
+    const auto* made =
+        dynamic_cast<const clockkit::CLKComplicationTemplateGraphicCircularOpenGaugeSimpleText*>(
+            entries.given[0]->complicationTemplate.get());
     ASSERT_TRUE(made);
     EXPECT_EQ(made->centerTextProvider()->text(), "95");
 
@@ -79,7 +83,8 @@ TEST_F(ComplicationControllerTest, CurrentEntryIsDatedNowAndShowsTheStoredValue)
     controller.getLocalizableSampleTemplate(circular, samples.handler());
     ASSERT_EQ(samples.given.size(), 1u);
     ASSERT_TRUE(samples.given[0]);
-    EXPECT_EQ(clockkit::outline(*samples.given[0]), clockkit::outline(*entries.given[0]->complicationTemplate));
+    EXPECT_EQ(clockkit::outline(*samples.given[0]),
+              clockkit::outline(*entries.given[0]->complicationTemplate));
 }
 
 TEST_F(ComplicationControllerTest, SampleTemplateWithoutReadingsShowsThePlaceholder) {
@@ -87,8 +92,9 @@ TEST_F(ComplicationControllerTest, SampleTemplateWithoutReadingsShowsThePlacehol
     controller.getLocalizableSampleTemplate(circular, samples.handler());
     ASSERT_EQ(samples.given.size(), 1u);
     ASSERT_TRUE(samples.given[0]);
-    const auto* made = dynamic_cast<const clockkit::CLKComplicationTemplateGraphicCircularOpenGaugeSimpleText*>(
-        samples.given[0].get());
+    const auto* made =
+        dynamic_cast<const clockkit::CLKComplicationTemplateGraphicCircularOpenGaugeSimpleText*>(
+            samples.given[0].get());
     ASSERT_TRUE(made);
     EXPECT_EQ(made->centerTextProvider()->text(), "-");
 }
@@ -128,7 +134,8 @@ TEST_F(ComplicationControllerTest, ReloadAfterANewReadingShowsIt) {
     auto& server = clockkit::CLKComplicationServer::shared();
     server.reset();
     server.registerDataSource([] { return std::make_shared<ComplicationController>(); });
-    const CLKComplication corner{CLKComplicationFamily::graphicCorner, complicationIdentifiers::oxygenSaturation};
+    const CLKComplication corner{CLKComplicationFamily::graphicCorner,
+                                 complicationIdentifiers::oxygenSaturation};
     server.setActiveComplications(std::vector<CLKComplication>{corner, modularLarge});
     watchconnectivity::WCSession::setSupported(true);
     watchconnectivity::WCSession session;

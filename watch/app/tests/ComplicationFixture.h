@@ -27,7 +27,9 @@ inline OxygenSaturation oxygen(std::uint16_t value, const std::string& when) {
     return {"O-" + when, date(when), value, "normal"};
 }
 
-inline HeartRate heartRate(std::uint16_t value, const std::string& when) { return {"H-" + when, date(when), value}; }
+inline HeartRate heartRate(std::uint16_t value, const std::string& when) {
+    return {"H-" + when, date(when), value};
+}
 
 // A fresh store, the clock at 2026-12-16 12:00 UTC, the current calendar in UTC, the console
 // captured, and the extension's own resource folder as the main bundle: its pictures and

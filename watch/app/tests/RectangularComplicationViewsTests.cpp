@@ -36,7 +36,8 @@ struct DesignCase {
     // The outline kept in tests/outlines/<name>.txt.
 };
 
-class RectangularDesignTest : public RectangularViewsTest, public ::testing::WithParamInterface<DesignCase> {};
+class RectangularDesignTest : public RectangularViewsTest,
+                              public ::testing::WithParamInterface<DesignCase> {};
 
 // Each design in each state as a whole outline: the pictures, the texts and their fonts and
 // colours, the paddings and the order of the columns.
@@ -46,19 +47,21 @@ TEST_P(RectangularDesignTest, TemplateHoldsTheDesignWithTheStoredValues) {
     saveWatchHeartRates(std::vector<HeartRate>{heartRate(72, "2026-12-16T11:00:00Z")});
     if (!c.firstTime)
         saveLastMeasuredOxygenDate(testing::date("2026-12-16T11:00:00Z"));
-    const auto made = ComplicationService::shared().complicationTemplate({CLKComplicationFamily::graphicRectangular, c.identifier});
+    const auto made = ComplicationService::shared().complicationTemplate(
+        {CLKComplicationFamily::graphicRectangular, c.identifier});
     ASSERT_TRUE(made);
     EXPECT_EQ(clockkit::outline(*made), readFile(outlines / (std::string(c.name) + ".txt")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Designs, RectangularDesignTest,
-                         ::testing::Values(DesignCase{"Wave", complicationIdentifiers::wave, false},
-                                           DesignCase{"WaveFirstTime", complicationIdentifiers::wave, true},
-                                           DesignCase{"Gradient", complicationIdentifiers::gradient, false},
-                                           DesignCase{"GradientFirstTime", complicationIdentifiers::gradient, true},
-                                           DesignCase{"TwoColor", complicationIdentifiers::twoColor, false},
-                                           DesignCase{"TwoColorFirstTime", complicationIdentifiers::twoColor, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Designs, RectangularDesignTest,
+    ::testing::Values(DesignCase{"Wave", complicationIdentifiers::wave, false},
+                      DesignCase{"WaveFirstTime", complicationIdentifiers::wave, true},
+                      DesignCase{"Gradient", complicationIdentifiers::gradient, false},
+                      DesignCase{"GradientFirstTime", complicationIdentifiers::gradient, true},
+                      DesignCase{"TwoColor", complicationIdentifiers::twoColor, false},
+                      DesignCase{"TwoColorFirstTime", complicationIdentifiers::twoColor, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;

@@ -4,6 +4,7 @@
 #include "analyticsclient/Identify.h"
 
 #include "foundation/Date.h"
+#include "foundation/Files.h"
 #include "foundation/Value.h"
 
 #include <nlohmann/json.hpp>
@@ -77,6 +78,7 @@ private:
     void timerFired();
     void replayJournals();
     void writeJournalLocked();
+    void warnJournalLocked(const foundation::FileError& error);
     void flushLocked(foundation::Date now);
     void flushBatchesLocked();
     bool uploadWithRetries(const nlohmann::ordered_json& batch);
@@ -94,6 +96,7 @@ private:
     foundation::Date lastFlush_;
     std::filesystem::path journal_;
     std::string journalToken_;
+    bool journalWarned_ = false;
     std::unique_ptr<dispatch::Timer> timer_;
 };
 

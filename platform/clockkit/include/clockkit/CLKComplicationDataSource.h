@@ -17,7 +17,8 @@ namespace clockkit {
 enum class CLKComplicationPrivacyBehavior { showOnLockScreen, hideOnLockScreen };
 
 using CLKComplicationTemplateHandler = std::function<void(std::shared_ptr<const CLKComplicationTemplate>)>;
-using CLKComplicationTimelineEntryHandler = std::function<void(std::shared_ptr<const CLKComplicationTimelineEntry>)>;
+using CLKComplicationTimelineEntryHandler =
+    std::function<void(std::shared_ptr<const CLKComplicationTimelineEntry>)>;
 using CLKComplicationTimelineEntriesHandler =
     std::function<void(std::optional<std::vector<CLKComplicationTimelineEntry>>)>;
 
@@ -34,9 +35,11 @@ public:
                                     std::function<void(CLKComplicationPrivacyBehavior)> withHandler) = 0;
 
     // Default: no descriptors, which offers nothing on the face editor.
-    virtual void getComplicationDescriptors(std::function<void(std::vector<CLKComplicationDescriptor>)> handler);
+    virtual void
+    getComplicationDescriptors(std::function<void(std::vector<CLKComplicationDescriptor>)> handler);
     // Default: nothing.
-    virtual void handleSharedComplicationDescriptors(const std::vector<CLKComplicationDescriptor>& descriptors);
+    virtual void
+    handleSharedComplicationDescriptors(const std::vector<CLKComplicationDescriptor>& descriptors);
     // Default: no end date.
     virtual void getTimelineEndDate(const CLKComplication& complication,
                                     std::function<void(std::optional<foundation::Date>)> withHandler);

@@ -52,10 +52,11 @@ public:
     // The platform's requests, asked of the data source. Each gives the answer that its handler
     // received before the request returned; absent when there is no data source or its handler
     // was not called. A handler called again is ignored.
-    template <class Answer>
-    using Answered = std::optional<Answer>;
-    Answered<std::shared_ptr<const CLKComplicationTimelineEntry>> currentTimelineEntry(const CLKComplication& complication);
-    Answered<std::shared_ptr<const CLKComplicationTemplate>> localizableSampleTemplate(const CLKComplication& complication);
+    template <class Answer> using Answered = std::optional<Answer>;
+    Answered<std::shared_ptr<const CLKComplicationTimelineEntry>>
+    currentTimelineEntry(const CLKComplication& complication);
+    Answered<std::shared_ptr<const CLKComplicationTemplate>>
+    localizableSampleTemplate(const CLKComplication& complication);
     Answered<std::optional<std::vector<CLKComplicationTimelineEntry>>>
     timelineEntries(const CLKComplication& complication, foundation::Date after, int limit);
     Answered<std::optional<foundation::Date>> timelineEndDate(const CLKComplication& complication);

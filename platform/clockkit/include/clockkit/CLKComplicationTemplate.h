@@ -18,9 +18,10 @@ enum class CLKComplicationRingStyle { closed, open };
 
 // One named part of a template, as the template's class names it ("textProvider").
 struct CLKTemplatePart {
-    using Value = std::variant<std::shared_ptr<const CLKTextProvider>, std::shared_ptr<const CLKGaugeProvider>,
-                               std::shared_ptr<const CLKComplicationTemplate>, float, CLKComplicationRingStyle,
-                               ui::View>;
+    using Value =
+        std::variant<std::shared_ptr<const CLKTextProvider>, std::shared_ptr<const CLKGaugeProvider>,
+                     std::shared_ptr<const CLKComplicationTemplate>, float, CLKComplicationRingStyle,
+                     ui::View>;
     std::string_view name;
     Value value;
 };
@@ -42,13 +43,12 @@ using GaugeProvider = std::shared_ptr<const CLKGaugeProvider>;
 namespace detail {
 
 // The ring-text templates of the small families differ only in their class.
-template <class Name>
-class RingTextTemplate final : public CLKComplicationTemplate {
+template <class Name> class RingTextTemplate final : public CLKComplicationTemplate {
 public:
     RingTextTemplate(TextProvider textProvider, float fillFraction, CLKComplicationRingStyle ringStyle)
-        : textProvider_(std::move(textProvider)),
-          fillFraction_(fillFraction),
-          ringStyle_(ringStyle) {}
+        : textProvider_(std::move(textProvider))
+        , fillFraction_(fillFraction)
+        , ringStyle_(ringStyle) {}
 
     std::string_view className() const override { return Name::value; }
     std::vector<CLKTemplatePart> parts() const override {
@@ -66,14 +66,13 @@ private:
 };
 
 // An open gauge with a text in its centre and one at its bottom, circular or extra large.
-template <class Name>
-class OpenGaugeSimpleTextTemplate final : public CLKComplicationTemplate {
+template <class Name> class OpenGaugeSimpleTextTemplate final : public CLKComplicationTemplate {
 public:
     OpenGaugeSimpleTextTemplate(GaugeProvider gaugeProvider, TextProvider bottomTextProvider,
                                 TextProvider centerTextProvider)
-        : gaugeProvider_(std::move(gaugeProvider)),
-          bottomTextProvider_(std::move(bottomTextProvider)),
-          centerTextProvider_(std::move(centerTextProvider)) {}
+        : gaugeProvider_(std::move(gaugeProvider))
+        , bottomTextProvider_(std::move(bottomTextProvider))
+        , centerTextProvider_(std::move(centerTextProvider)) {}
 
     std::string_view className() const override { return Name::value; }
     std::vector<CLKTemplatePart> parts() const override {
@@ -105,13 +104,16 @@ struct GraphicCircularOpenGaugeSimpleTextName {
     static constexpr std::string_view value = "CLKComplicationTemplateGraphicCircularOpenGaugeSimpleText";
 };
 struct GraphicExtraLargeCircularOpenGaugeSimpleTextName {
-    static constexpr std::string_view value = "CLKComplicationTemplateGraphicExtraLargeCircularOpenGaugeSimpleText";
+    static constexpr std::string_view value =
+        "CLKComplicationTemplateGraphicExtraLargeCircularOpenGaugeSimpleText";
 };
 
 } // namespace detail
 
-using CLKComplicationTemplateModularSmallRingText = detail::RingTextTemplate<detail::ModularSmallRingTextName>;
-using CLKComplicationTemplateCircularSmallRingText = detail::RingTextTemplate<detail::CircularSmallRingTextName>;
+using CLKComplicationTemplateModularSmallRingText =
+    detail::RingTextTemplate<detail::ModularSmallRingTextName>;
+using CLKComplicationTemplateCircularSmallRingText =
+    detail::RingTextTemplate<detail::CircularSmallRingTextName>;
 using CLKComplicationTemplateExtraLargeRingText = detail::RingTextTemplate<detail::ExtraLargeRingTextName>;
 using CLKComplicationTemplateGraphicCircularOpenGaugeSimpleText =
     detail::OpenGaugeSimpleTextTemplate<detail::GraphicCircularOpenGaugeSimpleTextName>;
@@ -135,13 +137,14 @@ private:
 // A gauge along the corner with optional texts at its two ends and a text outside it.
 class CLKComplicationTemplateGraphicCornerGaugeText final : public CLKComplicationTemplate {
 public:
-    CLKComplicationTemplateGraphicCornerGaugeText(GaugeProvider gaugeProvider, TextProvider leadingTextProvider,
+    CLKComplicationTemplateGraphicCornerGaugeText(GaugeProvider gaugeProvider,
+                                                  TextProvider leadingTextProvider,
                                                   TextProvider trailingTextProvider,
                                                   TextProvider outerTextProvider)
-        : gaugeProvider_(std::move(gaugeProvider)),
-          leadingTextProvider_(std::move(leadingTextProvider)),
-          trailingTextProvider_(std::move(trailingTextProvider)),
-          outerTextProvider_(std::move(outerTextProvider)) {}
+        : gaugeProvider_(std::move(gaugeProvider))
+        , leadingTextProvider_(std::move(leadingTextProvider))
+        , trailingTextProvider_(std::move(trailingTextProvider))
+        , outerTextProvider_(std::move(outerTextProvider)) {}
 
     std::string_view className() const override { return "CLKComplicationTemplateGraphicCornerGaugeText"; }
     std::vector<CLKTemplatePart> parts() const override;
@@ -165,8 +168,8 @@ public:
     CLKComplicationTemplateGraphicBezelCircularText(
         std::shared_ptr<const CLKComplicationTemplateGraphicCircularOpenGaugeSimpleText> circularTemplate,
         TextProvider textProvider)
-        : circularTemplate_(std::move(circularTemplate)),
-          textProvider_(std::move(textProvider)) {}
+        : circularTemplate_(std::move(circularTemplate))
+        , textProvider_(std::move(textProvider)) {}
 
     std::string_view className() const override { return "CLKComplicationTemplateGraphicBezelCircularText"; }
     std::vector<CLKTemplatePart> parts() const override;
@@ -188,7 +191,9 @@ public:
     explicit CLKComplicationTemplateGraphicRectangularFullView(ui::View content)
         : content_(std::move(content)) {}
 
-    std::string_view className() const override { return "CLKComplicationTemplateGraphicRectangularFullView"; }
+    std::string_view className() const override {
+        return "CLKComplicationTemplateGraphicRectangularFullView";
+    }
     std::vector<CLKTemplatePart> parts() const override { return {{"content", content_}}; }
 
     const ui::View& content() const { return content_; }

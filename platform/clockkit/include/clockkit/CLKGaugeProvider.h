@@ -23,9 +23,9 @@ public:
 protected:
     CLKGaugeProvider(CLKGaugeProviderStyle style, std::vector<uikit::UIColor> colors,
                      std::optional<std::vector<float>> locations)
-        : style_(style),
-          gaugeColors_(std::move(colors)),
-          gaugeColorLocations_(std::move(locations)) {}
+        : style_(style)
+        , gaugeColors_(std::move(colors))
+        , gaugeColorLocations_(std::move(locations)) {}
 
 private:
     CLKGaugeProviderStyle style_;
@@ -38,8 +38,8 @@ class CLKSimpleGaugeProvider final : public CLKGaugeProvider {
 public:
     CLKSimpleGaugeProvider(CLKGaugeProviderStyle style, std::vector<uikit::UIColor> gaugeColors,
                            std::optional<std::vector<float>> gaugeColorLocations, float fillFraction)
-        : CLKGaugeProvider(style, std::move(gaugeColors), std::move(gaugeColorLocations)),
-          fillFraction_(fillFraction) {}
+        : CLKGaugeProvider(style, std::move(gaugeColors), std::move(gaugeColorLocations))
+        , fillFraction_(fillFraction) {}
 
     float fillFraction() const { return fillFraction_; }
 

@@ -46,8 +46,8 @@ private:
 class CLKFormatTextProvider final : public CLKTextProvider {
 public:
     CLKFormatTextProvider(std::string format, std::vector<std::shared_ptr<const CLKTextProvider>> arguments)
-        : format_(std::move(format)),
-          arguments_(std::move(arguments)) {}
+        : format_(std::move(format))
+        , arguments_(std::move(arguments)) {}
 
     std::string text() const override;
 

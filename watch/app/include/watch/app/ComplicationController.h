@@ -29,8 +29,9 @@ public:
         const std::vector<clockkit::CLKComplicationDescriptor>& descriptors) override;
     void getTimelineEndDate(const clockkit::CLKComplication& complication,
                             std::function<void(std::optional<foundation::Date>)> withHandler) override;
-    void getPrivacyBehavior(const clockkit::CLKComplication& complication,
-                            std::function<void(clockkit::CLKComplicationPrivacyBehavior)> withHandler) override;
+    void
+    getPrivacyBehavior(const clockkit::CLKComplication& complication,
+                       std::function<void(clockkit::CLKComplicationPrivacyBehavior)> withHandler) override;
     void getCurrentTimelineEntry(const clockkit::CLKComplication& complication,
                                  clockkit::CLKComplicationTimelineEntryHandler withHandler) override;
     void getTimelineEntries(const clockkit::CLKComplication& complication, foundation::Date after, int limit,

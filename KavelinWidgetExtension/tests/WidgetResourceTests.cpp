@@ -1,6 +1,8 @@
 #include "widget/WidgetResources.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -23,7 +25,8 @@ constexpr LocalizedKey allKeys[] = {
 };
 
 TEST(WidgetResourceTest, WithoutATableEveryKeyShowsItsDevelopmentText) {
-    const auto empty = std::filesystem::temp_directory_path() / "kavelin-widget-no-resources";
+    const auto empty = std::filesystem::temp_directory_path() /
+                       ("kavelin-widget-no-resources-" + std::to_string(::getpid()));
     std::filesystem::create_directories(empty);
     const foundation::Bundle bundle(empty);
     for (const auto key : allKeys)

@@ -5,6 +5,8 @@
 #include "widget/KavelinWidgets.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -46,7 +48,9 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "widget-pictures";
+    // A folder per process: ctest runs the cases of this fixture side by side.
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("widget-pictures-" + std::to_string(::getpid()));
 };
 
 // Every widget's placeholder, as the platform asks for it, in every family and version.

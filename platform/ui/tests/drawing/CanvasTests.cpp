@@ -2,6 +2,8 @@
 #include "ui/drawing/Families.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -239,7 +241,8 @@ TEST(CanvasTests, PngIsAPictureOfTheCanvas) {
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(decoded->size(), (uikit::CGSize{30, 15}));
 
-    const auto folder = std::filesystem::path(::testing::TempDir()) / "canvas-png";
+    const auto folder =
+        std::filesystem::path(::testing::TempDir()) / ("canvas-png-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     EXPECT_EQ(canvas->writePng(folder / "red.png"), std::nullopt);
     EXPECT_EQ(std::filesystem::file_size(folder / "red.png"), png.size());

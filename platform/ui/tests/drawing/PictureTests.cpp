@@ -1,6 +1,8 @@
 #include "ui/drawing/Picture.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -96,7 +98,8 @@ TEST(PictureTests, WritePicturesWritesEachAndTheSheet) {
     pictures.push_back({"first", "row one", "a", render(accentableSquare(), family, style, engine)});
     pictures.push_back({"second", "row two", "b", render(accentableSquare(), family, style, engine)});
     pictures.push_back({"third", "row one", "c", render(accentableSquare(), family, style, engine)});
-    const auto folder = std::filesystem::path(::testing::TempDir()) / "pictures" / "made";
+    const auto folder =
+        std::filesystem::path(::testing::TempDir()) / ("pictures-" + std::to_string(::getpid())) / "made";
     std::filesystem::remove_all(folder.parent_path());
     EXPECT_EQ(writePictures(folder, pictures, "sheet", engine), std::nullopt);
     for (const char* file : {"first.png", "second.png", "third.png", "sheet.png"})

@@ -2,12 +2,16 @@
 // snapshot and timeline, for no member and for a member the input names. The widgets must
 // answer or fall back to their placeholders, never crash.
 #include "WidgetRequest.h"
+#include "WidgetViewText.h"
+
+#include "widget/KavelinWidgets.h"
+#include "widgetkit/WidgetBundle.h"
 
 #include <dispatch/Dispatch.h>
 #include <foundation/Console.h>
 #include <foundation/Files.h>
 #include <foundation/UserDefaults.h>
-#include <widget/AppGroup.h>
+#include <widget/common/AppGroup.h>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -46,11 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     widget::SelectFamilyMemberIntent configuration;
     if (withMember)
         configuration.setFamilyMember(std::make_shared<widget::FamilyMemberIntent>(member, member));
+    static const widgetextension::Display display;
+    static const widgetkit::WidgetExtension extension(widget::KavelinWidgets{}, display.iOSMajorVersion);
     for (const auto& description : widgetextension::widgetDescriptions()) {
         for (const auto type : {widgetextension::RequestType::snapshot, widgetextension::RequestType::timeline}) {
             const widgetextension::WidgetRequest request{std::string(description.kind), description.families.front(),
                                                          withMember ? std::optional(member) : std::nullopt, type};
-            (void)widgetextension::answerWidgetRequest(request, configuration);
+            (void)widgetextension::answerWidgetRequest(request, configuration, extension, display);
         }
     }
     dispatch::drain();

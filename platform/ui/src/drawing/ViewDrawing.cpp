@@ -304,15 +304,15 @@ private:
                 weight = *run.fontWeight;
             else if (!run.font && inherited.weight)
                 weight = *inherited.weight;
-            FontSpec spec{font.size(), numericWeight(weight),
-                          font.design() == Font::Design::rounded ? Typeface::rounded : Typeface::standard,
-                          font.hasMonospacedDigits()};
+            FontSpec fontSpec{font.size(), numericWeight(weight),
+                              font.design() == Font::Design::rounded ? Typeface::rounded : Typeface::standard,
+                              font.hasMonospacedDigits()};
             RGBA colour = foreground(inherited);
             if (run.foregroundStyle)
                 colour = rgba(*run.foregroundStyle);
             else if (run.foregroundColor)
                 colour = rgba(*run.foregroundColor);
-            TextRun out{{}, spec, colour};
+            TextRun out{{}, fontSpec, colour};
             if (const auto* string = std::get_if<std::string>(&run.content))
                 out.text = *string;
             else if (const auto* date = std::get_if<RelativeDate>(&run.content))

@@ -1,5 +1,6 @@
 #include "cli/InputFile.h"
 
+#include "foundation/Escaping.h"
 #include "foundation/Files.h"
 
 #include <limits>
@@ -9,7 +10,7 @@ namespace cli {
 namespace {
 
 InputFileError errorFor(const std::filesystem::path& path, const std::string& reason) {
-    return InputFileError{"cannot read " + path.string() + ": " + reason, reason};
+    return InputFileError{"cannot read " + foundation::escapedText(path.string()) + ": " + reason, reason};
 }
 
 constexpr const char* emptyReason = "it is empty";

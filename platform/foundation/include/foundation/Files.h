@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Escaping.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -14,7 +16,8 @@ struct FileError {
     std::filesystem::path path;
     std::string reason;
 
-    std::string description() const { return path.string() + ": " + reason; }
+    // The name escaped, since it may come from outside.
+    std::string description() const { return escapedText(path.string()) + ": " + reason; }
     bool operator==(const FileError&) const = default;
 };
 

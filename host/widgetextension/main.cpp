@@ -170,7 +170,8 @@ int withBuiltInDemo(const std::function<int(const DemoData&)>& body) {
     const auto& folder = std::get<foundation::TemporaryFolder>(made);
     foundation::UserDefaults::setDataDirectory(folder.path());
     const auto demo = builtInDemoData();
-    writeDemoData(demo);
+    if (const auto written = writeDemoData(demo); !written)
+        return program.fail("cannot store the demo: " + written.error->description(), 1);
     dispatch::drain();
     return body(demo);
 }

@@ -7,6 +7,8 @@
 #include "widget/WidgetResources.h"
 
 #include "ui/Geometry.h"
+#include "widgetkit/WidgetFamily.h"
+#include "widgetkit/WidgetRenderingMode.h"
 
 #include <memory>
 
@@ -54,8 +56,8 @@ ui::View HeartRateWidgetEntryView::body(const ui::Environment&) const {
 }
 
 ui::View OxygenWidgetEntryView::body(const ui::Environment& environment) const {
-    const bool lockScreen = environment.iOSMajorVersion >= 16;
-    switch (environment.widgetFamily) {
+    const bool lockScreen = environment[widgetkit::iOSMajorVersionKey] >= 16;
+    switch (environment[widgetkit::widgetFamilyKey]) {
     case WidgetFamily::accessoryCircular:
         return lockScreen ? ui::View(AccessoryCircularView{entry}) : ui::EmptyView();
     case WidgetFamily::accessoryRectangular: {

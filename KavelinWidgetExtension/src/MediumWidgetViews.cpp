@@ -4,6 +4,8 @@
 #include "widget/WidgetResources.h"
 
 #include "ui/Text.h"
+#include "widgetkit/WidgetFamily.h"
+#include "widgetkit/WidgetRenderingMode.h"
 
 namespace widget {
 
@@ -90,15 +92,15 @@ View normalState(const PulseOxygenEntry& entry, StateVariant variant, int iOSMaj
 } // namespace
 
 View PulseOxygenMediumWidgetView::body(const Environment& environment) const {
-    return widgetRoot<MediumWidgetViews>(entry, environment.iOSMajorVersion);
+    return widgetRoot<MediumWidgetViews>(entry, environment[widgetkit::iOSMajorVersionKey]);
 }
 
 View PulseOxygenMediumWidgetNormalState::body(const Environment& environment) const {
-    return normalState(entry, StateVariant::plain, environment.iOSMajorVersion);
+    return normalState(entry, StateVariant::plain, environment[widgetkit::iOSMajorVersionKey]);
 }
 
 View PulseOxygenMediumWidgetNormalStateAccentable::body(const Environment& environment) const {
-    return normalState(entry, StateVariant::accentable, environment.iOSMajorVersion);
+    return normalState(entry, StateVariant::accentable, environment[widgetkit::iOSMajorVersionKey]);
 }
 
 View PulseOxygenMediumWidgetEmptyState::body() const {
@@ -106,7 +108,8 @@ View PulseOxygenMediumWidgetEmptyState::body() const {
 }
 
 View PulseOxygenMediumWidgetEmptyStateAccentable::body(const Environment& environment) const {
-    return emptyState(redEmptyState, StateVariant::accentable, environment.widgetRenderingMode);
+    return emptyState(redEmptyState, StateVariant::accentable,
+                      environment[widgetkit::widgetRenderingModeKey]);
 }
 
 } // namespace widget

@@ -5,6 +5,7 @@
 #include "ui/Image.h"
 #include "ui/Shape.h"
 #include "ui/Text.h"
+#include "widgetkit/WidgetRenderingMode.h"
 
 namespace widget {
 
@@ -78,7 +79,7 @@ View AppPlaceholderView::body() const {
 }
 
 View AppPlaceholderViewAccentable::body(const Environment& environment) const {
-    return appPlaceholder(StateVariant::accentable, environment.widgetRenderingMode);
+    return appPlaceholder(StateVariant::accentable, environment[widgetkit::widgetRenderingModeKey]);
 }
 
 View ImagePlaceholderView::body() const {
@@ -86,8 +87,8 @@ View ImagePlaceholderView::body() const {
 }
 
 View ImagePlaceholderViewAccentable::body(const Environment& environment) const {
-    return imagePlaceholderBody(StateVariant::accentable, environment.widgetRenderingMode, memberName,
-                                accentColor);
+    return imagePlaceholderBody(StateVariant::accentable, environment[widgetkit::widgetRenderingModeKey],
+                                memberName, accentColor);
 }
 
 View imagePlaceholder(StateVariant variant, std::string memberName, Color accentColor) {

@@ -4,6 +4,8 @@
 #include "widget/WidgetResources.h"
 
 #include "ui/Text.h"
+#include "widgetkit/WidgetFamily.h"
+#include "widgetkit/WidgetRenderingMode.h"
 
 namespace widget {
 
@@ -96,15 +98,17 @@ struct OxygenViews {
 } // namespace
 
 View HeartRateSmallWidgetView::body(const Environment& environment) const {
-    return widgetRoot<HeartRateViews>(entry, environment.iOSMajorVersion);
+    return widgetRoot<HeartRateViews>(entry, environment[widgetkit::iOSMajorVersionKey]);
 }
 
 View HeartRateSmallWidgetNormalState::body(const Environment& environment) const {
-    return normalState(entry, heartRateStyle, StateVariant::plain, environment.iOSMajorVersion);
+    return normalState(entry, heartRateStyle, StateVariant::plain,
+                       environment[widgetkit::iOSMajorVersionKey]);
 }
 
 View HeartRateSmallWidgetNormalStateAccentable::body(const Environment& environment) const {
-    return normalState(entry, heartRateStyle, StateVariant::accentable, environment.iOSMajorVersion);
+    return normalState(entry, heartRateStyle, StateVariant::accentable,
+                       environment[widgetkit::iOSMajorVersionKey]);
 }
 
 View HeartRateSmallWidgetEmptyState::body() const {
@@ -113,19 +117,21 @@ View HeartRateSmallWidgetEmptyState::body() const {
 }
 
 View HeartRateSmallWidgetEmptyStateAccentable::body(const Environment& environment) const {
-    return emptyState(heartRateStyle.emptyState, StateVariant::accentable, environment.widgetRenderingMode);
+    return emptyState(heartRateStyle.emptyState, StateVariant::accentable,
+                      environment[widgetkit::widgetRenderingModeKey]);
 }
 
 View OxygenSmallWidgetView::body(const Environment& environment) const {
-    return widgetRoot<OxygenViews>(entry, environment.iOSMajorVersion);
+    return widgetRoot<OxygenViews>(entry, environment[widgetkit::iOSMajorVersionKey]);
 }
 
 View OxygenSmallWidgetNormalState::body(const Environment& environment) const {
-    return normalState(entry, oxygenStyle, StateVariant::plain, environment.iOSMajorVersion);
+    return normalState(entry, oxygenStyle, StateVariant::plain, environment[widgetkit::iOSMajorVersionKey]);
 }
 
 View OxygenSmallWidgetNormalStateAccentable::body(const Environment& environment) const {
-    return normalState(entry, oxygenStyle, StateVariant::accentable, environment.iOSMajorVersion);
+    return normalState(entry, oxygenStyle, StateVariant::accentable,
+                       environment[widgetkit::iOSMajorVersionKey]);
 }
 
 View OxygenSmallWidgetEmptyState::body() const {
@@ -133,7 +139,8 @@ View OxygenSmallWidgetEmptyState::body() const {
 }
 
 View OxygenSmallWidgetEmptyStateAccentable::body(const Environment& environment) const {
-    return emptyState(oxygenStyle.emptyState, StateVariant::accentable, environment.widgetRenderingMode);
+    return emptyState(oxygenStyle.emptyState, StateVariant::accentable,
+                      environment[widgetkit::widgetRenderingModeKey]);
 }
 
 } // namespace widget

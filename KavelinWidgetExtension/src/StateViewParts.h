@@ -9,6 +9,7 @@
 
 #include "ui/Image.h"
 #include "ui/View.h"
+#include "widgetkit/WidgetRenderingMode.h"
 
 #include <string_view>
 

@@ -26,7 +26,7 @@ if(KAVELIN_FUZZ)
 endif()
 
 # kavelin_add_fuzzer(NAME name SOURCES ... LIBS ...): one libFuzzer program; its seed corpus is
-# the folder corpus/<name> beside the sources.
+# the folder corpus/<name> beside the sources. Every harness sees FuzzSupport.h.
 function(kavelin_add_fuzzer)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
   if(NOT KAVELIN_FUZZ)
@@ -34,7 +34,8 @@ function(kavelin_add_fuzzer)
   endif()
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} kavelin_warnings)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} platform_foundation kavelin_warnings)
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/platform/foundation/fuzz)
   add_dependencies(fuzzers ${ARG_NAME})
 endfunction()
 

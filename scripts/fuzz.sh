@@ -35,8 +35,11 @@ if [[ ${#harnesses[@]} -eq 0 ]]; then
   exit 2
 fi
 
+# The leaks the sanitizer build of the tests knows to be the system libraries' own.
+export LSAN_OPTIONS="suppressions=$PWD/cmake/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 failed=0
-printf '%-22s %12s %9s %12s  %s\n' harness inputs seconds inputs/s result
+printf '%-26s %12s %9s %12s  %s\n' harness inputs seconds inputs/s result
 for name in "${harnesses[@]}"; do
   seeds=$(find . -path ./build -prune -o -type d -path "*/fuzz/corpus/$name" -print | head -n 1)
   corpus=build/fuzz/corpus/$name
@@ -59,6 +62,6 @@ for name in "${harnesses[@]}"; do
     result="FOUND (see $log and $findings)"
     failed=1
   fi
-  printf '%-22s %12s %9s %12s  %s\n' "$name" "$inputs" "$elapsed" "$rate" "$result"
+  printf '%-26s %12s %9s %12s  %s\n' "$name" "$inputs" "$elapsed" "$rate" "$result"
 done
 exit $failed

@@ -7,6 +7,7 @@
 #include "MeasurementRun.h"
 #include "RawClip.h"
 #include "SyntheticClip.h"
+#include "foundation/Escaping.h"
 
 #include "cli/CommandLine.h"
 
@@ -88,7 +89,8 @@ int main(int argc, char** argv) {
             return *status;
         const auto& operands = std::get<cli::Arguments>(parsed).operands;
         if (operands.size() > 1)
-            return program.usageError("one clip at most, not \"" + operands[1] + "\" as well");
+            return program.usageError("one clip at most, not " + foundation::quotedText(operands[1]) +
+                                      " as well");
         return operands.empty() ? playSyntheticClip() : playClip(operands.front());
     });
 }

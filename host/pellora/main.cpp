@@ -3,6 +3,7 @@
 // default choice, as the widget configuration would show them.
 
 #include "cli/CommandLine.h"
+#include "foundation/Escaping.h"
 #include "foundation/UserDefaults.h"
 #include "pellora/IntentHandler.h"
 
@@ -20,7 +21,9 @@ constexpr cli::Program program{
                "  data directory)\n"};
 
 std::string describe(const widget::FamilyMemberIntent& member) {
-    return member.identifier().value_or("(no identifier)") + " \"" + member.displayString() + "\"";
+    const auto identifier = member.identifier();
+    return (identifier ? foundation::escapedText(*identifier) : "(no identifier)") + " " +
+           foundation::quotedText(member.displayString());
 }
 
 int listMembers() {
@@ -60,7 +63,8 @@ int main(int argc, char** argv) {
             return *status;
         const auto& arguments = std::get<cli::Arguments>(parsed);
         if (!arguments.operands.empty())
-            return program.usageError("unexpected argument \"" + arguments.operands.front() + "\"");
+            return program.usageError("unexpected argument " +
+                                      foundation::quotedText(arguments.operands.front()));
         if (const auto directory = arguments.value("--data-dir"))
             foundation::UserDefaults::setDataDirectory(*directory);
         return listMembers();

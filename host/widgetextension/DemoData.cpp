@@ -1,6 +1,7 @@
 #include "DemoData.h"
 
 #include "cli/InputFile.h"
+#include "foundation/Escaping.h"
 #include "foundation/ISO8601.h"
 #include "foundation/PropertyList.h"
 #include "widget/common/AppGroup.h"
@@ -41,14 +42,14 @@ struct Reader {
                   const std::string& where) {
         for (const auto& [key, value] : object.items())
             if (std::find(known.begin(), known.end(), key) == known.end())
-                return fail(where + ": unknown key \"" + key + "\"");
+                return fail(where + ": unknown key " + foundation::quotedText(key));
         return true;
     }
 
     bool text(const json& object, const char* key, const std::string& where, std::string& out) {
         const auto it = object.find(key);
         if (it == object.end() || !it->is_string())
-            return fail(where + ": \"" + key + "\" must be a text");
+            return fail(where + ": " + foundation::quotedText(key) + " must be a text");
         out = it->get<std::string>();
         return true;
     }
@@ -59,10 +60,12 @@ struct Reader {
         if (it == object.end() || it->is_null())
             return true;
         if (!it->is_string())
-            return fail(where + ": \"" + key + "\" must be a date text like 2026-12-16T08:30:00Z");
+            return fail(where + ": " + foundation::quotedText(key) +
+                        " must be a date text like 2026-12-16T08:30:00Z");
         out = foundation::dateFromISO8601(it->get<std::string>());
         if (!out)
-            return fail(where + ": \"" + key + "\" must be a date text like 2026-12-16T08:30:00Z");
+            return fail(where + ": " + foundation::quotedText(key) +
+                        " must be a date text like 2026-12-16T08:30:00Z");
         return true;
     }
 
@@ -86,14 +89,17 @@ struct Reader {
         const auto path =
             ec ? std::filesystem::path() : std::filesystem::weakly_canonical(folder / relative, ec);
         if (ec)
-            return fail(where + ": cannot read the photo " + relative.string() + ": " + ec.message());
+            return fail(where + ": cannot read the photo " + foundation::escapedText(relative.string()) +
+                        ": " + ec.message());
         const auto inside = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
         if (inside.first != folder.end())
-            return fail(where + ": \"image\" must not leave the demo file's folder (" + relative.string() +
-                        " leads to " + path.string() + ")");
+            return fail(where + ": \"image\" must not leave the demo file's folder (" +
+                        foundation::escapedText(relative.string()) + " leads to " +
+                        foundation::escapedText(path.string()) + ")");
         auto read = cli::readInputFile(path, maximumPhotoBytes);
         if (const auto* error = std::get_if<cli::InputFileError>(&read))
-            return fail(where + ": cannot read the photo " + relative.string() + ": " + error->reason);
+            return fail(where + ": cannot read the photo " + foundation::escapedText(relative.string()) +
+                        ": " + error->reason);
         const auto& bytes = std::get<std::string>(read);
         out = foundation::Data(bytes.begin(), bytes.end());
         return true;
@@ -148,7 +154,7 @@ DemoDataResult parseDemoData(std::string_view text, const std::filesystem::path&
             return DemoDataError{"\"pulseOxygenWidgetModels\" must be an object keyed by member id"};
         demo.widgetModels.emplace();
         for (const auto& [id, box] : it->items()) {
-            const std::string where = "pulseOxygenWidgetModels[\"" + id + "\"]";
+            const std::string where = "pulseOxygenWidgetModels[" + foundation::quotedText(id) + "]";
             if (!box.is_object())
                 return DemoDataError{where + " must be an object"};
             if (!reader.onlyKeys(box, {"value"}, where))

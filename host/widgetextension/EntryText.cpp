@@ -2,6 +2,7 @@
 
 #include "DemoData.h"
 
+#include "foundation/Escaping.h"
 #include "foundation/ISO8601.h"
 #include <cstdio>
 
@@ -9,9 +10,7 @@ namespace widgetextension {
 
 namespace {
 
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
+using foundation::quotedText;
 
 std::string imageText(const std::optional<ui::Image>& image) {
     if (!image)
@@ -31,8 +30,8 @@ std::string dateText(const std::optional<foundation::Date>& date) {
 
 template <class Entry> EntryFields common(const Entry& entry) {
     return {{"state", std::string(widget::name(entry.state))},
-            {"id", quoted(entry.id)},
-            {"name", quoted(entry.name)},
+            {"id", quotedText(entry.id)},
+            {"name", quotedText(entry.name)},
             {"image", imageText(entry.image)}};
 }
 
@@ -47,8 +46,8 @@ std::string oneLine(const EntryFields& fields) {
 
 EntryFields entryFields(const widget::PulseOxygenEntry& entry) {
     auto fields = common(entry);
-    fields.insert(fields.end(), {{"heartRatevalue", quoted(entry.heartRatevalue)},
-                                 {"oxygenValue", quoted(entry.oxygenValue)},
+    fields.insert(fields.end(), {{"heartRatevalue", quotedText(entry.heartRatevalue)},
+                                 {"oxygenValue", quotedText(entry.oxygenValue)},
                                  {"heartRateDate", dateText(entry.heartRateDate)},
                                  {"oxygenDate", dateText(entry.oxygenDate)},
                                  {"date", foundation::iso8601String(entry.date)}});
@@ -58,14 +57,14 @@ EntryFields entryFields(const widget::PulseOxygenEntry& entry) {
 EntryFields entryFields(const widget::HeartRateEntry& entry) {
     auto fields = common(entry);
     fields.insert(fields.end(),
-                  {{"value", quoted(entry.value)}, {"date", foundation::iso8601String(entry.date)}});
+                  {{"value", quotedText(entry.value)}, {"date", foundation::iso8601String(entry.date)}});
     return fields;
 }
 
 EntryFields entryFields(const widget::OxygenEntry& entry) {
     auto fields = common(entry);
     fields.insert(fields.end(),
-                  {{"value", quoted(entry.value)}, {"date", foundation::iso8601String(entry.date)}});
+                  {{"value", quotedText(entry.value)}, {"date", foundation::iso8601String(entry.date)}});
     return fields;
 }
 

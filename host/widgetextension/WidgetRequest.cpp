@@ -1,4 +1,5 @@
 #include "WidgetRequest.h"
+#include "foundation/Escaping.h"
 
 #include "EntryText.h"
 #include "WidgetViewText.h"
@@ -57,15 +58,15 @@ std::variant<WidgetRequest, WidgetRequestError> parseWidgetRequest(std::span<con
         std::vector<std::string> kinds;
         for (const auto& w : widgets)
             kinds.emplace_back(w.kind);
-        return WidgetRequestError{"unknown widget kind \"" + positional[0] + "\" (kinds: " + joined(kinds) +
-                                  ")"};
+        return WidgetRequestError{"unknown widget kind " + foundation::quotedText(positional[0]) +
+                                  " (kinds: " + joined(kinds) + ")"};
     }
     std::vector<std::string> offered;
     for (const auto family : widget->families)
         offered.emplace_back(widgetkit::name(family));
     const auto family = widgetkit::widgetFamilyNamed(positional[1]);
     if (!family)
-        return WidgetRequestError{"unknown widget family \"" + positional[1] + "\" (" +
+        return WidgetRequestError{"unknown widget family " + foundation::quotedText(positional[1]) + " (" +
                                   std::string(widget->kind) + " offers " + joined(offered) + ")"};
     if (std::find(widget->families.begin(), widget->families.end(), *family) == widget->families.end())
         return WidgetRequestError{std::string(widget->kind) + " does not offer the family " + positional[1] +
@@ -76,7 +77,8 @@ std::variant<WidgetRequest, WidgetRequestError> parseWidgetRequest(std::span<con
     else if (positional[2] == "timeline")
         type = RequestType::timeline;
     else
-        return WidgetRequestError{"unknown request \"" + positional[2] + "\" (snapshot or timeline)"};
+        return WidgetRequestError{"unknown request " + foundation::quotedText(positional[2]) +
+                                  " (snapshot or timeline)"};
     return WidgetRequest{positional[0], *family, std::move(memberId), type};
 }
 

@@ -11,6 +11,9 @@
 #include "cli/CommandLine.h"
 
 #include "dispatch/Dispatch.h"
+#include "foundation/Clock.h"
+#include "foundation/Escaping.h"
+#include "foundation/ISO8601.h"
 #include "foundation/UserDefaults.h"
 #include "intents/Archiver.h"
 #include "pellora/IntentHandler.h"
@@ -127,8 +130,10 @@ void showWidget(const widgetkit::WidgetConfiguration& widget, const widget::Sele
 
 void showConfiguration(const widget::SelectFamilyMemberIntent& intent) {
     if (const auto member = intent.familyMember()) {
-        std::cout << "configuration: familyMember " << member->identifier().value_or("(no identifier)")
-                  << " \"" << member->displayString() << "\"\n";
+        const auto identifier = member->identifier();
+        std::cout << "configuration: familyMember "
+                  << (identifier ? foundation::escapedText(*identifier) : "(no identifier)") << ' '
+                  << foundation::quotedText(member->displayString()) << '\n';
     } else {
         std::cout << "configuration: no familyMember\n";
     }
@@ -141,12 +146,13 @@ void noteMissingMember(const std::string& memberId) {
     for (const auto& member : members)
         if (member.id == memberId)
             return;
-    std::cerr << program.name << ": member \"" << memberId << "\" is not stored; ";
+    std::cerr << program.name << ": member " << foundation::quotedText(memberId) << " is not stored; ";
     if (members.empty())
         std::cerr << "no member is stored either\n";
     else
-        std::cerr << "the widgets show the first stored member, " << members.front().id << " \""
-                  << members.front().name << "\", instead\n";
+        std::cerr << "the widgets show the first stored member, "
+                  << foundation::escapedText(members.front().id) << ' '
+                  << foundation::quotedText(members.front().name) << ", instead\n";
 }
 
 int showTimelines(const std::optional<std::string>& memberId, const Display& display) {
@@ -229,6 +235,7 @@ int showViews(const Display& display) {
 // Pictures of every widget from the built-in demo, in every state, family, drawn system version
 // and rendering mode.
 int drawViews(const std::filesystem::path& folder) {
+    const foundation::ScopedClock clock(*foundation::dateFromISO8601(std::string(builtInDemoDrawnAt)));
     return withBuiltInDemo([&](const DemoData& demo) {
         const auto entries = [&demo](const widgetkit::WidgetConfiguration& widget, WidgetFamily family) {
             std::vector<StateEntry> shown;
@@ -314,15 +321,15 @@ int main(int argc, char** argv) {
         if (const auto version = arguments.value("--ios")) {
             const auto major = iOSMajorVersionNamed(*version);
             if (!major)
-                return program.usageError("--ios takes a major version from 15 to 26, not \"" + *version +
-                                          "\"");
+                return program.usageError("--ios takes a major version from 15 to 26, not " +
+                                          foundation::quotedText(*version));
             display.iOSMajorVersion = *major;
         }
         if (const auto mode = arguments.value("--rendering-mode")) {
             const auto renderingMode = renderingModeNamed(*mode);
             if (!renderingMode)
-                return program.usageError("--rendering-mode takes fullColor, accented or vibrant, not \"" +
-                                          *mode + "\"");
+                return program.usageError("--rendering-mode takes fullColor, accented or vibrant, not " +
+                                          foundation::quotedText(*mode));
             display.renderingMode = *renderingMode;
         }
         const auto member = arguments.value("--member");
@@ -333,7 +340,8 @@ int main(int argc, char** argv) {
                 if (arguments.has(option))
                     return program.usageError(std::string("--draw takes no ") + option);
             if (!operands.empty())
-                return program.usageError("--draw takes no command \"" + operands.front() + "\"");
+                return program.usageError("--draw takes no command " +
+                                          foundation::quotedText(operands.front()));
             return drawViews(*folder);
         }
         const std::string command = operands.empty() ? "views" : operands.front();
@@ -342,12 +350,13 @@ int main(int argc, char** argv) {
             if (member)
                 return program.usageError("views takes no --member");
             if (!rest.empty())
-                return program.usageError("views takes no argument \"" + rest.front() + "\"");
+                return program.usageError("views takes no argument " + foundation::quotedText(rest.front()));
             return showViews(display);
         }
         if (command == "timelines") {
             if (!rest.empty())
-                return program.usageError("timelines takes no argument \"" + rest.front() + "\"");
+                return program.usageError("timelines takes no argument " +
+                                          foundation::quotedText(rest.front()));
             return showTimelines(member, display);
         }
         if (command == "request")
@@ -356,9 +365,10 @@ int main(int argc, char** argv) {
             if (member)
                 return program.usageError("write-demo takes no --member");
             if (rest.size() > 1)
-                return program.usageError("write-demo takes one file, not \"" + rest[1] + "\" as well");
+                return program.usageError("write-demo takes one file, not " +
+                                          foundation::quotedText(rest[1]) + " as well");
             return writeDemo(rest.empty() ? std::nullopt : std::optional<std::string>(rest.front()));
         }
-        return program.usageError("unknown command \"" + command + "\"");
+        return program.usageError("unknown command " + foundation::quotedText(command));
     });
 }

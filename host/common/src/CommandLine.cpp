@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "foundation/Escaping.h"
+
 #include <algorithm>
 #include <iostream>
 
@@ -45,7 +47,7 @@ std::variant<Arguments, UsageError> parseArguments(std::span<const std::string> 
         const std::string name = arg.substr(0, equals);
         const Option* option = known(name);
         if (!option) {
-            failed("unknown option " + name);
+            failed("unknown option " + foundation::escapedText(name));
             continue;
         }
         if (result.has(name))

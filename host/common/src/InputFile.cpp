@@ -1,5 +1,7 @@
 #include "cli/InputFile.h"
 
+#include "foundation/Escaping.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -27,7 +29,7 @@ std::string reasonOf(int error) {
 }
 
 InputFileError errorFor(const std::filesystem::path& path, const std::string& reason) {
-    return InputFileError{"cannot read " + path.string() + ": " + reason, reason};
+    return InputFileError{"cannot read " + foundation::escapedText(path.string()) + ": " + reason, reason};
 }
 
 // An open descriptor, closed when it goes. It is opened without waiting: opening a named pipe

@@ -49,6 +49,8 @@ TEST(CommandLineTest, usageErrorsNameTheOption) {
         {{"timelines", "--membr", "x"}, "unknown option --membr"},
         {{"-x"}, "unknown option -x"},
         {{"--color=always"}, "unknown option --color"},
+        // What the user typed is echoed escaped: the message stays one readable line.
+        {{"--col\xffor\n=x"}, "unknown option --col\\xffor\\n"},
         {{"--data-dir"}, "option --data-dir needs a value"},
         {{"--data-dir", "--fresh"}, "option --data-dir needs a value"},
         {{"--member", "--data-dir=d"}, "option --member needs a value"},

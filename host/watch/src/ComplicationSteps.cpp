@@ -1,4 +1,5 @@
 #include "ComplicationSteps.h"
+#include "foundation/Escaping.h"
 
 #include "Report.h"
 
@@ -138,7 +139,7 @@ StepAction readComplicationRequest(Fields& fields, Stage& stage) {
     if (familyName) {
         family = clockkit::familyNamed(*familyName);
         if (!family)
-            fields.fail("family", "unknown family \"" + *familyName + "\"");
+            fields.fail("family", "unknown family " + foundation::quotedText(*familyName));
     }
     const Request* request = nullptr;
     if (requestName) {

@@ -5,6 +5,7 @@
 #include "clockkit/CLKWatchFaceLibrary.h"
 #include "devicemodel/DeviceModel.h"
 #include "foundation/DateFormatter.h"
+#include "foundation/Escaping.h"
 #include "keychain/Keychain.h"
 #include "watchkit/WKExtension.h"
 #include "watchkit/WKInterfaceNavigation.h"
@@ -61,7 +62,7 @@ std::shared_ptr<watchkit::WKInterfacePicker> frontPicker() {
 
 std::string frontName() {
     auto screen = navigation().front();
-    return screen ? "\"" + screen->identifier() + "\"" : "no screen";
+    return screen ? foundation::quotedText(screen->identifier()) : "no screen";
 }
 
 } // namespace
@@ -81,7 +82,7 @@ StepAction readKeychain(Fields& fields, Stage& stage) {
             keychain::Keychain(watch::keychainItem::service, watch::keychainItem::accessGroup)
                 .synchronizable(true)
                 .set(*userId, watch::keychainItem::userIdKey);
-        stage.out << (written ? "keychain: the phone stored the user id \"" + *userId + "\""
+        stage.out << (written ? "keychain: the phone stored the user id " + foundation::quotedText(*userId)
                               : std::string("keychain: the item could not be written"))
                   << "\n";
     };
@@ -114,9 +115,9 @@ StepAction readTap(Fields& fields, Stage&) {
     if (name && !fields.error()) {
         auto button = frontElement<watchkit::WKInterfaceButton>(*name);
         if (!button)
-            fields.fail("button", "no button \"" + *name + "\" on " + frontName());
+            fields.fail("button", "no button " + foundation::quotedText(*name) + " on " + frontName());
         else if (button->isHidden())
-            fields.fail("button", "the button \"" + *name + "\" is hidden");
+            fields.fail("button", "the button " + foundation::quotedText(*name) + " is hidden");
     }
     return [name] { frontElement<watchkit::WKInterfaceButton>(*name)->tap(); };
 }
@@ -134,7 +135,7 @@ StepAction readPicker(Fields& fields, Stage&) {
                 if (items[i].title == *item)
                     index = i;
             if (!index)
-                fields.fail("item", "the picker has no item \"" + *item + "\"");
+                fields.fail("item", "the picker has no item " + foundation::quotedText(*item));
         }
     }
     return [index] { frontPicker()->userSelects(*index); };
@@ -166,7 +167,7 @@ StepAction readBack(Fields& fields, Stage&) {
 StepAction readOpen(Fields& fields, Stage&) {
     auto name = fields.text("screen", true);
     if (name && !fields.error() && !watchkit::WKStoryboard::shared().instantiateController(*name))
-        fields.fail("screen", "no screen \"" + *name + "\" in the storyboard");
+        fields.fail("screen", "no screen " + foundation::quotedText(*name) + " in the storyboard");
     return [name] { navigation().push(*name, {}); };
 }
 

@@ -7,6 +7,7 @@
 #include "analyticsclient/ClientRecord.h"
 #include "clockkit/CLKWatchFaceLibrary.h"
 #include "foundation/Description.h"
+#include "foundation/Escaping.h"
 #include "foundation/UUID.h"
 #include "foundation/UserDefaults.h"
 #include "healthkit/HKHealthStore.h"
@@ -64,10 +65,6 @@ std::string paddedRight(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
-std::string quotedText(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
 std::string seconds(double interval) {
     char text[32];
     std::snprintf(text, sizeof text, "%g s", interval);
@@ -76,7 +73,8 @@ std::string seconds(double interval) {
 
 // The columns between a record's date and its id.
 std::string valueColumns(const watch::OxygenSaturation& record) {
-    return padded(std::to_string(record.value), 3) + " %  " + paddedRight(record.calculatedValue, 7) + "  ";
+    return padded(std::to_string(record.value), 3) + " %  " +
+           paddedRight(foundation::escapedText(record.calculatedValue), 7) + "  ";
 }
 
 std::string valueColumns(const watch::HeartRate& record) {
@@ -94,8 +92,8 @@ void printList(Stage& stage, const std::string& heading, const std::optional<std
     out << heading << ": " << count << (count == 1 ? " record" : " records")
         << (count > 1 ? ", newest first" : "") << "\n";
     for (const auto& record : *list)
-        out << "  " << dateText(record.date) << "  " << valueColumns(record) << stage.withNewUuidsNamed(record.id)
-            << "\n";
+        out << "  " << dateText(record.date) << "  " << valueColumns(record)
+            << stage.withNewUuidsNamed(foundation::escapedText(record.id)) << "\n";
 }
 
 // The stored lists, printed as lists rather than as coded data.
@@ -137,13 +135,15 @@ std::string authorizationOptionsText(std::uint32_t options) {
 // A request as the notification centre was given it. A UUID identifier is new on every run,
 // so it is named rather than printed.
 std::string notificationRequestText(const usernotifications::UNNotificationRequest& request) {
-    std::string text =
-        foundation::UUID::fromString(request.identifier) ? "<new UUID>" : quotedText(request.identifier);
+    std::string text = foundation::UUID::fromString(request.identifier)
+                           ? "<new UUID>"
+                           : foundation::quotedText(request.identifier);
     if (request.trigger)
         text += request.trigger->repeats ? " every " + seconds(request.trigger->timeInterval)
                                          : " once after " + seconds(request.trigger->timeInterval);
-    text += ": title " + quotedText(request.content.title) + ", subtitle " +
-            quotedText(request.content.subtitle) + ", body " + quotedText(request.content.body) + ", " +
+    text += ": title " + foundation::quotedText(request.content.title) + ", subtitle " +
+            foundation::quotedText(request.content.subtitle) + ", body " +
+            foundation::quotedText(request.content.body) + ", " +
             (request.content.sound ? "sound " + request.content.sound->name : std::string("no sound"));
     return text;
 }

@@ -13,6 +13,7 @@
 
 #include "dispatch/Dispatch.h"
 #include "foundation/Console.h"
+#include "foundation/Escaping.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UUID.h"
 #include "watchkit/WKExtension.h"
@@ -116,14 +117,15 @@ std::optional<std::string> ScenarioRunner::apply(const json& step, std::size_t n
     const std::string name = kindField->get<std::string>();
     const StepKind* kind = stepKind(name);
     if (!kind)
-        return where + ": field \"step\": unknown kind \"" + name + "\"";
+        return where + ": field \"step\": unknown kind " + foundation::quotedText(name);
 
     State& s = *state_;
     s.noteUuids(step);
     Fields fields(step);
     StepAction action = kind->read(fields, s.stage);
     if (auto error = fields.error())
-        return where + " (" + name + "): field \"" + error->field + "\": " + error->problem;
+        return where + " (" + name + "): field " + foundation::quotedText(error->field) + ": " +
+               error->problem;
 
     if (kind->startsExtension && !s.stage.store)
         s.launch();

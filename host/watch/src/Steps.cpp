@@ -9,6 +9,7 @@
 
 #include "foundation/Calendar.h"
 #include "foundation/Clock.h"
+#include "foundation/Escaping.h"
 #include "foundation/ISO8601.h"
 #include "foundation/UUID.h"
 #include "healthkit/HKHealthStore.h"
@@ -42,7 +43,7 @@ StepAction readClock(Fields& fields, Stage& stage) {
             fields.fail("advance", "the clock would move to a date outside the years 1 to 9999");
     }
     if (timeZone && !foundation::Calendar::knowsTimeZone(*timeZone))
-        fields.fail("timeZone", "unknown time zone \"" + *timeZone + "\"");
+        fields.fail("timeZone", "unknown time zone " + foundation::quotedText(*timeZone));
     return [&stage, date, advance, timeZone] {
         if (timeZone) {
             foundation::Calendar::setCurrentTimeZone(*timeZone);

@@ -6,6 +6,7 @@
 #include "cli/CommandLine.h"
 #include "cli/InputFile.h"
 #include "dispatch/Dispatch.h"
+#include "foundation/Escaping.h"
 #include "foundation/UserDefaults.h"
 
 #include <nlohmann/json.hpp>
@@ -45,15 +46,16 @@ int main(int argc, char** argv) {
             return *status;
         const auto& arguments = std::get<cli::Arguments>(parsed);
         if (arguments.operands.size() > 1)
-            return program.usageError("one scenario at most, not \"" + arguments.operands[1] + "\" as well");
+            return program.usageError("one scenario at most, not " +
+                                      foundation::quotedText(arguments.operands[1]) + " as well");
         const auto dataDirectory = arguments.value("--data-dir");
         const bool fresh = arguments.has("--fresh");
 
         std::string text;
         std::string source = "the built-in scenario";
         if (!arguments.operands.empty()) {
-            source = arguments.operands.front();
-            auto read = cli::readInputFile(source, maximumScenarioBytes);
+            auto read = cli::readInputFile(arguments.operands.front(), maximumScenarioBytes);
+            source = foundation::escapedText(arguments.operands.front());
             if (const auto* error = std::get_if<cli::InputFileError>(&read))
                 return program.fail(error->message, scenarioFailed);
             text = std::move(std::get<std::string>(read));
@@ -70,7 +72,8 @@ int main(int argc, char** argv) {
             std::string_view reason = error.what();
             if (reason.starts_with('[') && reason.find("] ") != std::string_view::npos)
                 reason.remove_prefix(reason.find("] ") + 2);
-            return program.fail(source + ": not valid JSON: " + std::string(reason), scenarioFailed);
+            return program.fail(source + ": not valid JSON: " + foundation::escapedText(reason),
+                                scenarioFailed);
         }
         if (!scenario.is_array()) {
             return program.fail(source + ": expected a list of steps", scenarioFailed);

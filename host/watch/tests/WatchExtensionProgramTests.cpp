@@ -151,10 +151,9 @@ TEST_F(WatchExtensionProgram, AComplicationRequestBeforeLaunchStartsTheRecordSto
     EXPECT_LT(answer, activation);
 }
 
-// Every activation restarts the main screen's health-store queries and reloads the root, which
-// drops the screen before and with it its queries; so however often the extension comes back,
-// one query per type is left running and a later sample is handled once: stored rounded, shown
-// and notified as the lists show it.
+// However often the extension comes back, the first activation of the main screen starts the
+// only query per type, and a later sample is handled once: stored rounded, shown and notified
+// as the lists show it.
 TEST_F(WatchExtensionProgram, SeveralActivationsLeaveOneQueryPerTypeAndOneHandlingOfASample) {
     auto path = write("activations.json", R"([
         {"step": "clock", "date": "2026-12-16T10:00:00Z"},
@@ -171,11 +170,11 @@ TEST_F(WatchExtensionProgram, SeveralActivationsLeaveOneQueryPerTypeAndOneHandli
     auto run = runProgram(dataDirArgument() + " --fresh " + quoted(path.string()), scratch.path());
     ASSERT_EQ(run.status, 0) << run.err;
     for (const std::string type : {"HKQuantityTypeIdentifierOxygenSaturation", "HKQuantityTypeIdentifierHeartRate"}) {
-        const auto started = occurrences(run.out, "health store: executeQuery HKAnchoredObjectQuery " + type + " ");
-        const auto stopped = occurrences(run.out, "health store: stopQuery HKAnchoredObjectQuery " + type + "\n");
-        EXPECT_GT(started, 1u) << run.out;
-        EXPECT_EQ(started - stopped, 1u) << type;
+        EXPECT_EQ(occurrences(run.out, "health store: executeQuery HKAnchoredObjectQuery " + type + " "), 1u)
+            << run.out;
+        EXPECT_EQ(occurrences(run.out, "health store: stopQuery HKAnchoredObjectQuery " + type + "\n"), 0u);
     }
+    EXPECT_GT(occurrences(run.out, "health store: requestAuthorization "), 1u) << run.out;
     const auto samples = run.out.find("== step 9: healthSamples ==");
     ASSERT_NE(samples, std::string::npos) << run.out;
     const std::string step = run.out.substr(samples, run.out.find("== end ==") - samples);
@@ -184,6 +183,53 @@ TEST_F(WatchExtensionProgram, SeveralActivationsLeaveOneQueryPerTypeAndOneHandli
     EXPECT_EQ(occurrences(step, "  pulseValue \"73 BPM\"\n"), 1u) << step;
     EXPECT_NE(step.find("   91 %  none  "), std::string::npos) << step;
     EXPECT_NE(step.find("   73 bpm  "), std::string::npos) << step;
+}
+
+// The main screen goes when the phone's flag turns the root to the three pages and again when
+// a value saved by hand reloads them; the watch goes on storing its own samples and alerting
+// on them all the same.
+TEST_F(WatchExtensionProgram, SamplesAreStoredAndAlertedWhileTheMainScreenIsGone) {
+    auto path = write("intake.json", R"([
+        {"step": "clock", "date": "2026-12-16T10:00:00Z"},
+        {"step": "model", "identifier": "Watch7,1"},
+        {"step": "userInfo", "data": {"dangerousValueAlertSwitcher": true}},
+        {"step": "manualOxygenSaturation", "value": 97, "id": "kept"},
+        {"step": "manualHeartRate", "value": 70, "id": "pulse"},
+        {"step": "userInfo", "data": {"shouldShowWatchNewTrack": false}},
+        {"step": "clock", "advance": 300},
+        {"step": "healthSamples",
+         "oxygenSaturation": [{"value": 0.85, "id": "0D6F1C2B-3A4E-4B5C-9D8E-7F6A5B4C3D21",
+                               "date": "2026-12-16T10:04:00Z"}],
+         "heartRate": [{"value": 88, "id": "3A9C4F5E-6D7B-4E8F-A0B1-2C3D4E5F6A54",
+                        "date": "2026-12-16T10:04:00Z"}]},
+        {"step": "tap", "button": "bloodOxygenButton"},
+        {"step": "picker", "item": "96 %"},
+        {"step": "tap", "button": "saveButton"},
+        {"step": "clock", "advance": 300},
+        {"step": "healthSamples",
+         "oxygenSaturation": [{"value": 0.84, "id": "1E7A2D3C-4B5F-4C6D-8E9F-0A1B2C3D4E32",
+                               "date": "2026-12-16T10:09:00Z"}]}])");
+    auto run = runProgram(dataDirArgument() + " --fresh " + quoted(path.string()), scratch.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto stepText = [&](const std::string& heading) {
+        const auto from = run.out.find(heading);
+        return from == std::string::npos ? std::string() : run.out.substr(from, run.out.find("\n== ", from + 1) - from);
+    };
+    const auto flag = stepText("== step 6: userInfo ==");
+    EXPECT_NE(flag.find("interface: root pages: TrackController | HeartRateLogs | OxygenSaturationLogs"),
+              std::string::npos)
+        << flag;
+    const auto first = stepText("== step 8: healthSamples ==");
+    EXPECT_NE(first.find("body \"Your blood oxygen level has dropped to 85% or lower\""), std::string::npos)
+        << first;
+    EXPECT_NE(first.find("0D6F1C2B-3A4E-4B5C-9D8E-7F6A5B4C3D21"), std::string::npos) << first;
+    EXPECT_NE(first.find("3A9C4F5E-6D7B-4E8F-A0B1-2C3D4E5F6A54"), std::string::npos) << first;
+    const auto second = stepText("== step 13: healthSamples ==");
+    EXPECT_NE(second.find("body \"Your blood oxygen level has dropped to 84% or lower\""), std::string::npos)
+        << run.out;
+    const auto end = run.out.substr(run.out.find("== end =="));
+    EXPECT_NE(end.find("watchOxygenSaturationsData: 4 records"), std::string::npos) << end;
+    EXPECT_NE(end.find("1E7A2D3C-4B5F-4C6D-8E9F-0A1B2C3D4E32"), std::string::npos) << end;
 }
 
 // The size a PNG file declares in its header, or 0 × 0 when it is not one.

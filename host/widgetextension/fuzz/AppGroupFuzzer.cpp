@@ -1,6 +1,7 @@
 // libFuzzer entry: any bytes as the app-group file the phone app leaves, then every widget's
 // snapshot and timeline, for no member and for a member the input names. The widgets must
 // answer or fall back to their placeholders, never crash.
+#include "FuzzSupport.h"
 #include "WidgetRequest.h"
 #include "WidgetViewText.h"
 
@@ -8,7 +9,6 @@
 #include "widgetkit/WidgetBundle.h"
 
 #include <dispatch/Dispatch.h>
-#include <foundation/Console.h>
 #include <foundation/Files.h>
 #include <foundation/UserDefaults.h>
 #include <widget/common/AppGroup.h>
@@ -16,22 +16,14 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
 const std::filesystem::path& dataDirectory() {
     static const std::filesystem::path directory = [] {
-        // In memory where there is such a folder: the file is written once per input.
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "kavelin-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        foundation::UserDefaults::setDataDirectory(pattern);
-        // Warnings about the unreadable file would come once per input.
-        foundation::setConsoleSink([](const std::string&) {});
-        return std::filesystem::path(pattern);
+        const auto folder = fuzzsupport::scratchFolder("data");
+        foundation::UserDefaults::setDataDirectory(folder);
+        return folder;
     }();
     return directory;
 }
@@ -44,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string member = input.ConsumeRandomLengthString(40);
     const bool withMember = input.ConsumeBool();
     const auto bytes = input.ConsumeRemainingBytes<std::uint8_t>();
-    if (foundation::writeFileAtomically(file, bytes))
-        std::abort();
+    fuzzsupport::placeFile(file, bytes);
 
     widget::SelectFamilyMemberIntent configuration;
     if (withMember)
@@ -53,9 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const widgetextension::Display display;
     static const widgetkit::WidgetExtension extension(widget::KavelinWidgets{}, display.iOSMajorVersion);
     for (const auto& description : widgetextension::widgetDescriptions()) {
-        for (const auto type : {widgetextension::RequestType::snapshot, widgetextension::RequestType::timeline}) {
-            const widgetextension::WidgetRequest request{std::string(description.kind), description.families.front(),
-                                                         withMember ? std::optional(member) : std::nullopt, type};
+        for (const auto type :
+             {widgetextension::RequestType::snapshot, widgetextension::RequestType::timeline}) {
+            const widgetextension::WidgetRequest request{
+                std::string(description.kind), description.families.front(),
+                withMember ? std::optional(member) : std::nullopt, type};
             (void)widgetextension::answerWidgetRequest(request, configuration, extension, display);
         }
     }

@@ -1,17 +1,23 @@
 // libFuzzer entry: any text as a demo file of the widget program. Photo paths it names are
-// read relative to a folder of the harness's own, holding one small photo.
+// read relative to a folder of the harness's own, holding the demo's photo as "photos/anna.jpg",
+// the name the seeds use.
 #include "DemoData.h"
+#include "FuzzSupport.h"
+
+#include "foundation/Files.h"
 
 #include <cstdlib>
 #include <string_view>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kavelin-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
+        const auto folder = fuzzsupport::scratchFolder("demo");
+        const auto photo = foundation::readFile(KAVELIN_DEMO_PHOTO);
+        if (!photo || photo->empty())
             std::abort();
-        return std::filesystem::path(pattern);
+        if (foundation::writeFileAtomically(folder / "photos" / "anna.jpg", *photo))
+            std::abort();
+        return folder;
     }();
     (void)widgetextension::parseDemoData(std::string_view(reinterpret_cast<const char*>(data), size), folder);
     return 0;

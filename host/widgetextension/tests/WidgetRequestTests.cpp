@@ -69,6 +69,7 @@ TEST(WidgetRequestTest, refusesWhatTheWidgetsDoNotOffer) {
         {{"ClockWidget", "systemSmall", "snapshot"},
          "unknown widget kind \"ClockWidget\" (kinds: OxygenWidget, HeartRateWidget, PulseOxygenWidget)"},
         {{"oxygenwidget", "systemSmall", "snapshot"}, "unknown widget kind \"oxygenwidget\""},
+        {{"Oxygen\xc3\nWidget", "systemSmall", "snapshot"}, "unknown widget kind \"Oxygen\\xc3\\nWidget\""},
         {{"OxygenWidget", "small", "snapshot"},
          "unknown widget family \"small\" (OxygenWidget offers systemSmall, "
          "accessoryInline, accessoryRectangular, accessoryCircular)"},

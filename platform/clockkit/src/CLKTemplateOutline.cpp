@@ -1,5 +1,6 @@
 #include "clockkit/CLKTemplateOutline.h"
 
+#include "foundation/Escaping.h"
 #include "ui/Outline.h"
 
 #include <charconv>
@@ -63,9 +64,9 @@ void appendOutline(std::string& out, const CLKComplicationTemplate& complication
 } // namespace
 
 std::string description(const CLKTextProvider& provider) {
-    std::string result = "\"" + provider.text() + "\"";
+    std::string result = foundation::quotedText(provider.text());
     if (const auto* format = dynamic_cast<const CLKFormatTextProvider*>(&provider))
-        result += " from format \"" + format->format() + "\" with " +
+        result += " from format " + foundation::quotedText(format->format()) + " with " +
                   list(format->arguments(), [](const std::shared_ptr<const CLKTextProvider>& argument) {
                       return argument ? description(*argument) : std::string("none");
                   });

@@ -1,8 +1,9 @@
 #include "foundation/Description.h"
 
+#include "foundation/Escaping.h"
+
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <string_view>
 
@@ -30,33 +31,7 @@ void appendText(std::string& out, const std::string& text) {
         return;
     }
     out += '"';
-    for (unsigned char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            if (c < 0x20) {
-                char buffer[8];
-                std::snprintf(buffer, sizeof buffer, "\\%03o", c);
-                out += buffer;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
+    appendEscaped(out, text, Quotes::escape);
     out += '"';
 }
 

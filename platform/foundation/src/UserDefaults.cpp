@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -71,6 +72,12 @@ void recordFailure(const FileError& error) {
         f.list.push_back(error);
 }
 
+// Numbers that name what a domain holds, unique in the process.
+std::uint64_t nextContentsVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 class Domain {
 public:
     explicit Domain(fs::path path)
@@ -94,10 +101,17 @@ public:
         refresh(!unsaved_);
         if (!change(contents_))
             return {};
+        version_ = nextContentsVersion();
         return save(fileLock.error());
     }
 
     const fs::path& path() const { return path_; }
+
+    std::uint64_t version() {
+        std::lock_guard lock(mutex_);
+        refresh(false);
+        return version_;
+    }
 
 private:
     void refresh(bool always) {
@@ -108,6 +122,7 @@ private:
             return;
         const bool sameFile = current == stamp_;
         stamp_ = current;
+        version_ = nextContentsVersion();
         unreadable_ = false;
         contents_.clear();
         if (!current.exists)
@@ -174,6 +189,7 @@ private:
     FileStamp stamp_;
     bool unreadable_ = false;
     bool unsaved_ = false;
+    std::uint64_t version_ = nextContentsVersion();
 };
 
 struct Settings {
@@ -362,6 +378,10 @@ std::optional<Dictionary> UserDefaults::dictionary(const std::string& forKey) co
 
 Dictionary UserDefaults::dictionaryRepresentation() const {
     return domainNamed(domainName())->read([](const Dictionary& contents) { return contents; });
+}
+
+std::uint64_t UserDefaults::contentsVersion() const {
+    return domainNamed(domainName())->version();
 }
 
 std::filesystem::path UserDefaults::filePath() const {

@@ -41,6 +41,7 @@ TEST(Description, ScalarsInThePlatformsForms) {
              Case{Value(""), "\"\""},
              Case{Value("say \"hi\"\\\n"), "\"say \\\"hi\\\"\\\\\\n\""},
              Case{Value("caf\xc3\xa9"), "\"caf\xc3\xa9\""},
+             Case{Value(std::string("a\0b\x1b\xff", 5)), "\"a\\u0000b\\u001b\\xff\""},
              Case{Value(-42), "-42"},
              Case{Value(std::uint64_t{18446744073709551615u}), "18446744073709551615"},
              Case{Value(92.0), "92"},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Escaping.h"
+
 #include <string>
 #include <string_view>
 
@@ -7,8 +9,8 @@ namespace ui::detail {
 
 // A number in its shortest exact form: "16", "0.5", "infinity".
 std::string formatNumber(double value);
-// A text in double quotes, with quotes, backslashes and control characters escaped, so that it
-// never breaks an outline line.
-std::string quotedText(std::string_view text);
+// A text in double quotes, escaped as every printer escapes it, so that it never breaks an
+// outline line.
+using foundation::quotedText;
 
 } // namespace ui::detail

@@ -1,5 +1,7 @@
 #include "watchkit/WKInterfaceNavigation.h"
 
+#include "foundation/Escaping.h"
+
 #include "watchkit/WKInterfaceTable.h"
 #include "watchkit/WKStoryboard.h"
 
@@ -58,7 +60,7 @@ void WKInterfaceNavigation::reloadRoot(const std::vector<std::string>& names,
     for (std::size_t i = 0; i < names.size(); ++i) {
         auto screen = WKStoryboard::shared().instantiateController(names[i]);
         if (!screen) {
-            record_.push_back("no screen \"" + names[i] + "\" in the storyboard");
+            record_.push_back("no screen " + foundation::quotedText(names[i]) + " in the storyboard");
             continue;
         }
         pages_.push_back(screen);
@@ -82,7 +84,7 @@ void WKInterfaceNavigation::reloadRoot(const std::vector<std::string>& names,
 void WKInterfaceNavigation::push(const std::string& name, const Context& context) {
     auto screen = WKStoryboard::shared().instantiateController(name);
     if (!screen) {
-        record_.push_back("no screen \"" + name + "\" in the storyboard");
+        record_.push_back("no screen " + foundation::quotedText(name) + " in the storyboard");
         return;
     }
     leaveFront();

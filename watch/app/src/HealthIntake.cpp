@@ -16,14 +16,18 @@ namespace watch {
 
 using healthkit::HKQuantityType;
 
-HealthIntake::HealthIntake(StorageService& storageService, std::weak_ptr<HealthIntakeDisplay> display)
+HealthIntake::HealthIntake(StorageService& storageService)
     : storageService_(storageService)
-    , display_(std::move(display))
     , healthStore_(std::make_shared<healthkit::HKHealthStore>()) {}
 
-std::shared_ptr<HealthIntake> HealthIntake::make(StorageService& storageService,
-                                                 std::weak_ptr<HealthIntakeDisplay> display) {
-    return std::shared_ptr<HealthIntake>(new HealthIntake(storageService, std::move(display)));
+HealthIntake& HealthIntake::shared() {
+    // Never released; the static's initialisation makes concurrent first use safe.
+    static auto* instance = new std::shared_ptr<HealthIntake>(make(StorageService::shared()));
+    return **instance;
+}
+
+std::shared_ptr<HealthIntake> HealthIntake::make(StorageService& storageService) {
+    return std::shared_ptr<HealthIntake>(new HealthIntake(storageService));
 }
 
 HealthIntake::~HealthIntake() {
@@ -31,7 +35,16 @@ HealthIntake::~HealthIntake() {
         healthStore_->stopQuery(query);
 }
 
-void HealthIntake::start() {
+std::weak_ptr<HealthIntakeDisplay> HealthIntake::display() const {
+    std::lock_guard lock(mutex_);
+    return display_;
+}
+
+void HealthIntake::start(std::weak_ptr<HealthIntakeDisplay> display) {
+    {
+        std::lock_guard lock(mutex_);
+        display_ = std::move(display);
+    }
     requestHealthAuthorization();
     startAnchoredQuery(healthkit::HKQuantityTypeIdentifierOxygenSaturation);
     startAnchoredQuery(healthkit::HKQuantityTypeIdentifierHeartRate);
@@ -58,6 +71,10 @@ void HealthIntake::requestHealthAuthorization() {
 void HealthIntake::startAnchoredQuery(const std::string& quantityTypeIdentifier) {
     auto type = HKQuantityType::quantityTypeForIdentifier(quantityTypeIdentifier);
     if (!type)
+        return;
+    std::lock_guard lock(mutex_);
+    // A second query of a type would hand every later sample over twice.
+    if (queries_.contains(quantityTypeIdentifier))
         return;
     const bool isOxygen = quantityTypeIdentifier == healthkit::HKQuantityTypeIdentifierOxygenSaturation;
     std::weak_ptr<HealthIntake> weakSelf = weak_from_this();
@@ -87,10 +104,6 @@ void HealthIntake::startAnchoredQuery(const std::string& quantityTypeIdentifier)
         std::nullopt, healthkit::HKAnchoredObjectQuery::HKObjectQueryNoLimit, handler);
     query->setUpdateHandler(handler);
 
-    std::lock_guard lock(queriesMutex_);
-    // The previous activation's query would hand every later sample over a second time.
-    if (auto running = queries_.find(quantityTypeIdentifier); running != queries_.end())
-        healthStore_->stopQuery(running->second);
     queries_[quantityTypeIdentifier] = query;
     healthStore_->executeQuery(query);
 }
@@ -126,7 +139,7 @@ template <class Record> void HealthIntake::handleSamples(const QuantitySamples& 
 }
 
 template <class Record> void HealthIntake::show(const Record& record) {
-    dispatch::mainQueue().async([display = display_, record] {
+    dispatch::mainQueue().async([display = display(), record] {
         auto shown = display.lock();
         if (!shown)
             return;

@@ -29,20 +29,23 @@ std::string lowercased(std::string text) {
 } // namespace
 
 NewTrackInterfaceController::NewTrackInterfaceController(StorageService& storageService,
-                                                         WatchConnectivityService& link)
+                                                         WatchConnectivityService& link,
+                                                         HealthIntake& healthIntake)
     : WKInterfaceController(identifier)
     , storageService_(storageService)
-    , watchConnectivityService_(link) {}
+    , watchConnectivityService_(link)
+    , healthIntake_(healthIntake) {}
 
 std::shared_ptr<NewTrackInterfaceController> NewTrackInterfaceController::instantiate() {
     auto& store = StorageService::shared();
-    return instantiate(store, store.watchConnectivityService());
+    return instantiate(store, store.watchConnectivityService(), HealthIntake::shared());
 }
 
 std::shared_ptr<NewTrackInterfaceController>
-NewTrackInterfaceController::instantiate(StorageService& storageService, WatchConnectivityService& link) {
+NewTrackInterfaceController::instantiate(StorageService& storageService, WatchConnectivityService& link,
+                                         HealthIntake& healthIntake) {
     std::shared_ptr<NewTrackInterfaceController> controller(
-        new NewTrackInterfaceController(storageService, link));
+        new NewTrackInterfaceController(storageService, link, healthIntake));
     // What the storyboard does: make the elements, let the screen own them, connect the outlets.
     auto button = [&](const char* name) {
         auto made = std::make_shared<WKInterfaceButton>(name, "");
@@ -60,8 +63,6 @@ NewTrackInterfaceController::instantiate(StorageService& storageService, WatchCo
     controller->pulseButton_ = button("pulseButton");
     controller->pulseValue_ = label("pulseValue", storyboardValueText);
     controller->pulseDescription_ = label("pulseDescription", storyboardDescriptionText);
-    controller->healthIntake_ =
-        HealthIntake::make(storageService, std::weak_ptr<HealthIntakeDisplay>(controller));
     return controller;
 }
 
@@ -84,13 +85,20 @@ void NewTrackInterfaceController::didDeactivate() {
 }
 
 void NewTrackInterfaceController::remove(std::size_t) {
-    refreshValues();
+    showStoredValues();
 }
 void NewTrackInterfaceController::insertNewest() {
-    refreshValues();
+    showStoredValues();
 }
 void NewTrackInterfaceController::reload() {
+    showStoredValues();
+}
+
+void NewTrackInterfaceController::showStoredValues() {
     refreshValues();
+    // A change that emptied the list: the reading it showed is gone, so it must not stay.
+    if (loadWatchOxygenSaturations().value_or(std::vector<OxygenSaturation>{}).empty())
+        showOxygenSaturation(std::nullopt);
 }
 
 void NewTrackInterfaceController::refreshValues() {
@@ -132,23 +140,7 @@ std::string NewTrackInterfaceController::relativeDateText(foundation::Date date)
 }
 
 void NewTrackInterfaceController::startHealthIntake() {
-    healthIntake_->start();
-}
-
-void NewTrackInterfaceController::requestHealthAuthorization() {
-    healthIntake_->requestHealthAuthorization();
-}
-
-void NewTrackInterfaceController::startAnchoredQuery(const std::string& quantityTypeIdentifier) {
-    healthIntake_->startAnchoredQuery(quantityTypeIdentifier);
-}
-
-void NewTrackInterfaceController::handleOxygenSaturationSamples(const QuantitySamples& samples) {
-    healthIntake_->handleOxygenSaturationSamples(samples);
-}
-
-void NewTrackInterfaceController::handleHeartRateSamples(const QuantitySamples& samples) {
-    healthIntake_->handleHeartRateSamples(samples);
+    healthIntake_.start(std::weak_ptr<HealthIntakeDisplay>(shared_from_this()));
 }
 
 } // namespace watch

@@ -13,8 +13,8 @@ using testing::oxygenSample;
 using HealthIntakeConcurrency = testing::IntakeTest;
 
 // The phone's records and the health store's samples reach the stored blood-oxygen list from
-// the session's queue and from two health-store queues at once (two screens, each with its
-// own store, so their handlers really run side by side). A read-merge-write that interleaved
+// the session's queue and from two health-store queues at once (two intakes, each with its
+// own health store, so their handlers really run side by side). A read-merge-write that interleaved
 // with another would lose a record; the list stays under twenty so that every one must stay.
 TEST_F(HealthIntakeConcurrency, PhoneAndHealthStoreQueuesChangeTheListsAtOnceWithoutLosingARecord) {
     constexpr int rounds = 12;
@@ -24,8 +24,12 @@ TEST_F(HealthIntakeConcurrency, PhoneAndHealthStoreQueuesChangeTheListsAtOnceWit
         healthkit::HKHealthStore::reset(); // forget the earlier rounds' queries
         saveWatchOxygenSaturations(std::vector<OxygenSaturation>{{"first", at(0), 97, "none"}});
         saveWatchHeartRates(std::vector<HeartRate>{{"first", at(0), 60}});
-        auto first = NewTrackInterfaceController::instantiate(*store, store->watchConnectivityService());
-        auto second = NewTrackInterfaceController::instantiate(*store, store->watchConnectivityService());
+        auto firstIntake = HealthIntake::make(*store);
+        auto secondIntake = HealthIntake::make(*store);
+        auto first =
+            NewTrackInterfaceController::instantiate(*store, store->watchConnectivityService(), *firstIntake);
+        auto second =
+            NewTrackInterfaceController::instantiate(*store, store->watchConnectivityService(), *secondIntake);
         first->activate();
         second->activate();
         dispatch::drain();

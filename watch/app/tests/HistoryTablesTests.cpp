@@ -126,6 +126,50 @@ TEST_F(HistoryTablesTest, APageAwayFromTheScreenRebuildsAtItsNextActivation) {
     EXPECT_FALSE(store().isChangedOxygenSaturationsData());
 }
 
+// Removals made while the page was away: it comes back with the stored rows, not with the
+// removed ones, and an emptied list shows the empty label.
+TEST_F(HistoryTablesTest, APageAwayWhileRecordsAreRemovedRebuildsFromTheStoredList) {
+    saveWatchOxygenSaturations(oxygenReadings(3));
+    showPages(2);
+    auto page = oxygenPage();
+    ASSERT_EQ(page->tableView()->numberOfRows(), 3u);
+    navigation().swipeToPage(1);
+    store().didRemoveOxygenSaturation("oxygen-1");
+    dispatch::drain();
+    navigation().swipeToPage(2);
+    EXPECT_EQ(rowTexts(*page->tableView()), (std::vector<std::string>{"≈95-99% | 8:05\u202fAM 12/16/26",
+                                                                      "≈95-99% | 6:05\u202fAM 12/16/26"}));
+
+    // While it is in front, removals take out the rows they name.
+    store().didRemoveOxygenSaturation("oxygen-2");
+    dispatch::drain();
+    EXPECT_EQ(rowTexts(*page->tableView()), (std::vector<std::string>{"≈95-99% | 8:05\u202fAM 12/16/26"}));
+
+    navigation().swipeToPage(1);
+    store().didRemoveOxygenSaturation("oxygen-0");
+    dispatch::drain();
+    navigation().swipeToPage(2);
+    EXPECT_EQ(page->tableView()->numberOfRows(), 0u);
+    EXPECT_FALSE(page->emptyLabel()->isHidden());
+}
+
+// A record from the phone older than the newest lands inside the list: the table shows the
+// stored list, not the newest row twice.
+TEST_F(HistoryTablesTest, AnOlderRecordArrivingRebuildsTheTable) {
+    saveWatchOxygenSaturations(oxygenReadings(2));
+    showPages(2);
+    auto page = oxygenPage();
+    store().didReceiveOxygenSaturation({"older", morning.addingTimeInterval(-1800), 91, "none"});
+    dispatch::drain();
+    EXPECT_EQ(rowTexts(*page->tableView()),
+              (std::vector<std::string>{"≈95-99% | 8:05\u202fAM 12/16/26", "91% | 7:35\u202fAM 12/16/26",
+                                        "≈95-99% | 7:05\u202fAM 12/16/26"}));
+    // One already stored changes no row.
+    store().didReceiveOxygenSaturation({"oxygen-0", morning, 80, "none"});
+    dispatch::drain();
+    EXPECT_EQ(page->tableView()->numberOfRows(), 3u);
+}
+
 TEST_F(HistoryTablesTest, TheOnceEventsAreSharedBetweenThePages) {
     saveWatchOxygenSaturations(oxygenReadings(1));
     saveWatchHeartRates(std::vector<HeartRate>{{"h", morning, 72}});

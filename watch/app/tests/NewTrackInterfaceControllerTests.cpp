@@ -23,7 +23,8 @@ class NewTrackTest : public testing::IntakeTest {
 protected:
     void SetUp() override {
         IntakeTest::SetUp();
-        screen = NewTrackInterfaceController::instantiate(*store, store->watchConnectivityService());
+        intake = HealthIntake::make(*store);
+        screen = NewTrackInterfaceController::instantiate(*store, store->watchConnectivityService(), *intake);
         // The phone answers the forced-load request of every activation with nothing to load.
         session.companion().setMessageHandler([](const foundation::Dictionary&) {
             return watchconnectivity::WCCompanion::Answer{foundation::Dictionary{}, std::nullopt};
@@ -43,6 +44,7 @@ protected:
 
     std::string text(const std::shared_ptr<watchkit::WKInterfaceLabel>& label) { return label->text(); }
 
+    std::shared_ptr<HealthIntake> intake;
     std::shared_ptr<NewTrackInterfaceController> screen;
 };
 
@@ -154,9 +156,20 @@ TEST_F(NewTrackTest, EveryDataSourceCallShowsTheNewestValuesAgain) {
     }
 }
 
+// The phone removes the only blood-oxygen reading: the screen must not go on showing it.
+TEST_F(NewTrackTest, ARemovalThatEmptiesTheListShowsTheNoRecordTexts) {
+    saveWatchOxygenSaturations(std::vector{oxygen("only", 20, 95)});
+    activate();
+    ASSERT_EQ(text(screen->oxygenValue()), "95%");
+    store->didRemoveOxygenSaturation("only");
+    dispatch::drain();
+    EXPECT_EQ(text(screen->oxygenValue()), "--");
+    EXPECT_EQ(text(screen->oxygenDescription()), "Add your first value");
+}
+
 TEST_F(NewTrackTest, DeactivationClearsBothRegistrationsWhicheverScreenTheyName) {
     activate();
-    auto other = NewTrackInterfaceController::instantiate(*store, store->watchConnectivityService());
+    auto other = NewTrackInterfaceController::instantiate(*store, store->watchConnectivityService(), *intake);
     other->activate();
     screen->deactivate();
     EXPECT_EQ(store->oxygenSaturationDataSource(), nullptr);
@@ -268,9 +281,9 @@ TEST_F(NewTrackTest, SamplesOfOtherDevicesAreNotSeen) {
     EXPECT_EQ(storedOxygenIds(), std::vector<std::string>{"stored"});
 }
 
-// Each activation stops the queries of the one before, so a later sample reaches one query
-// per type, and the queries go on after the screen leaves.
-TEST_F(NewTrackTest, EveryActivationReplacesTheQueriesSoALaterSampleIsHandledOnce) {
+// The first activation starts one query per type; later ones ask for authorisation again but
+// start no second pair, so a later sample is handled once.
+TEST_F(NewTrackTest, OnlyTheFirstActivationStartsQueriesSoALaterSampleIsHandledOnce) {
     saveWatchOxygenSaturations(std::vector{oxygen("stored", 0)});
     saveWatchHeartRates(std::vector{heartRate("stored", 0)});
     defaults().set(Value(true), keys::isWatchDangerousValueSwitcher);
@@ -281,12 +294,15 @@ TEST_F(NewTrackTest, EveryActivationReplacesTheQueriesSoALaterSampleIsHandledOnc
     dispatch::drain();
     std::size_t started = 0;
     std::size_t stopped = 0;
+    std::size_t authorizations = 0;
     for (const auto& line : HKHealthStore::takeRecord()) {
         started += line.starts_with("executeQuery ");
         stopped += line.starts_with("stopQuery ");
+        authorizations += line.starts_with("requestAuthorization ");
     }
-    EXPECT_EQ(started, 6u);
-    EXPECT_EQ(stopped, 4u) << "the first two activations' queries";
+    EXPECT_EQ(started, 2u);
+    EXPECT_EQ(stopped, 0u);
+    EXPECT_EQ(authorizations, 3u);
     center.takeRecord();
 
     auto sample = oxygenSample(0.90, 45);
@@ -299,12 +315,37 @@ TEST_F(NewTrackTest, EveryActivationReplacesTheQueriesSoALaterSampleIsHandledOnc
               std::vector<std::string>{"Your blood oxygen level has dropped to 90% or lower"});
 }
 
-TEST_F(NewTrackTest, ReleasingTheScreenEndsItsQueries) {
+// The screen goes when the root is reloaded; the watch must go on storing and alerting on its
+// own samples, and a later main screen shows them without starting a second pair of queries.
+TEST_F(NewTrackTest, TheIntakeOutlivesTheScreen) {
+    saveWatchOxygenSaturations(std::vector{oxygen("stored", 0)});
+    saveWatchHeartRates(std::vector{heartRate("stored", 0)});
+    defaults().set(Value(true), keys::isWatchDangerousValueSwitcher);
     activate();
     screen->deactivate();
     screen.reset();
     dispatch::drain();
-    EXPECT_EQ(HKHealthStore::add({oxygenSample(0.90, 45), heartRateSample(70, 45)}), 0u);
+    HKHealthStore::takeRecord();
+    center.takeRecord();
+
+    auto low = oxygenSample(0.85, 45);
+    EXPECT_EQ(HKHealthStore::add({low, heartRateSample(70, 45)}), 2u);
+    dispatch::drain();
+    EXPECT_EQ(storedOxygenIds(), (std::vector<std::string>{low->UUID().uuidString(), "stored"}));
+    EXPECT_EQ(loadWatchHeartRates()->front().value, 70);
+    EXPECT_TRUE(store->isChangedOxygenSaturationsData());
+    EXPECT_EQ(valueNotificationBodies(),
+              std::vector<std::string>{"Your blood oxygen level has dropped to 85% or lower"});
+
+    screen = NewTrackInterfaceController::instantiate(*store, store->watchConnectivityService(), *intake);
+    activate();
+    auto lower = oxygenSample(0.80, 50);
+    deliver({lower});
+    EXPECT_EQ(text(screen->oxygenValue()), "80%");
+    EXPECT_EQ(valueNotificationBodies(),
+              std::vector<std::string>{"Your blood oxygen level has dropped to 80% or lower"});
+    for (const auto& line : HKHealthStore::takeRecord())
+        EXPECT_FALSE(line.starts_with("executeQuery ")) << line;
 }
 
 TEST_F(NewTrackTest, StoredSamplesAreDeliveredToANewQuery) {

@@ -1,26 +1,20 @@
 #pragma once
 
-#include "foundation/Console.h"
+#include "FuzzSupport.h"
+
+#include "watch/core/StorageService.h"
+#include "watch/core/WatchValueStore.h"
+
 #include "foundation/UserDefaults.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 
 namespace watchfuzz {
 
-// One fresh data folder per process, in memory where there is such a folder: the store writes
-// its file on every change. Console lines would come once per input, so they are dropped.
+// One fresh data folder per process: the store writes its file on every change.
 inline void useFreshDataDirectory() {
     static const bool ready = [] {
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "kavelin-watch-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        foundation::UserDefaults::setDataDirectory(pattern);
-        foundation::setConsoleSink([](const std::string&) {});
+        foundation::UserDefaults::setDataDirectory(fuzzsupport::scratchFolder("data"));
         return true;
     }();
     (void)ready;
@@ -31,6 +25,15 @@ inline void clearStandardDefaults() {
     auto& defaults = foundation::UserDefaults::standard();
     for (const auto& [key, value] : defaults.dictionaryRepresentation())
         (void)defaults.removeObject(key);
+}
+
+// What the store kept must read back as lists within the store's bound.
+inline void checkStoredLists() {
+    const auto oxygen = watch::loadWatchOxygenSaturations();
+    const auto heart = watch::loadWatchHeartRates();
+    if ((oxygen && oxygen->size() > watch::StorageService::maximumRecords) ||
+        (heart && heart->size() > watch::StorageService::maximumRecords))
+        std::abort();
 }
 
 } // namespace watchfuzz

@@ -5,7 +5,6 @@
 
 #include "watch/core/StorageService.h"
 #include "watch/core/WatchConnectivityService.h"
-#include "watch/core/WatchValueStore.h"
 
 #include "dispatch/Dispatch.h"
 #include "foundation/PropertyList.h"
@@ -46,11 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     service.sessionDidReceiveApplicationContext(phone.session, dictionary);
     dispatch::drain();
 
-    // What the store kept must read back as lists within the store's bound.
-    for (const auto count : {watch::loadWatchOxygenSaturations().value_or(std::vector<watch::OxygenSaturation>{}).size(),
-                             watch::loadWatchHeartRates().value_or(std::vector<watch::HeartRate>{}).size()})
-        if (count > watch::StorageService::maximumRecords)
-            std::abort();
+    watchfuzz::checkStoredLists();
     watchfuzz::clearStandardDefaults();
     return 0;
 }

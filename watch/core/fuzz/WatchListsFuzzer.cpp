@@ -1,6 +1,6 @@
-// libFuzzer entry: any bytes (after a first one choosing the kind) as the stored blood-oxygen or heart-rate list in the watch's user
-// defaults, then read through the value store and changed through the record store. A list
-// that does not decode reads as nothing, never a crash.
+// libFuzzer entry: any bytes (after a first one choosing the kind) as the stored blood-oxygen or heart-rate
+// list in the watch's user defaults, then read through the value store and changed through the record store.
+// A list that does not decode reads as nothing, never a crash.
 #include "FuzzDataDirectory.h"
 
 #include "watch/core/StorageService.h"

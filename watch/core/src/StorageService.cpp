@@ -139,20 +139,35 @@ template <class Record> void StorageService::receiveList(const std::vector<Recor
     onMainWithDataSource<Record>([](DataSource<Record>& dataSource) { dataSource.reload(); });
 }
 
-template <class Record> void StorageService::storeRecord(const Record& record) {
+template <class Record> bool StorageService::storeRecord(const Record& record) {
+    bool newest = false;
     updateWatchRecords<Record>([&](StoredRecords<Record>& stored) {
         // Before the merge, whatever it keeps.
         if constexpr (RecordKind<Record>::tracksLastMeasuredDate)
             stored.lastMeasuredOxygenDate = record.date;
+        const bool known = positionOf(stored.records, record.id).has_value();
         stored.records = merge(stored.records, {record});
+        newest = !known && stored.records.front().id == record.id;
         return true;
     });
     changedFlag<Record>() = true;
+    return newest;
+}
+
+// A screen puts a new row on top only for a record that is new and now the newest; any other
+// record (dropped by the merge, or placed below the newest) changes rows elsewhere, so the
+// screen rebuilds instead of showing the newest twice.
+template <class Record> void StorageService::tellStored(DataSource<Record>& dataSource, bool newest) {
+    if (newest)
+        dataSource.insertNewest();
+    else
+        dataSource.reload();
 }
 
 template <class Record> void StorageService::receiveRecord(const Record& record) {
-    storeRecord(record);
-    onMainWithDataSource<Record>([](DataSource<Record>& dataSource) { dataSource.insertNewest(); });
+    const bool newest = storeRecord(record);
+    onMainWithDataSource<Record>(
+        [newest](DataSource<Record>& dataSource) { tellStored<Record>(dataSource, newest); });
 }
 
 template <class Record> void StorageService::removeRecord(const std::string& id) {
@@ -169,16 +184,18 @@ template <class Record> void StorageService::removeRecord(const std::string& id)
     });
     if (!position)
         return;
+    // Raised as for an insertion, so that a screen that was away rebuilds its rows.
+    changedFlag<Record>() = true;
     onMainWithDataSource<Record>([position = *position](DataSource<Record>& dataSource) {
         dataSource.remove(position);
     });
 }
 
 template <class Record> void StorageService::addRecord(const Record& record) {
-    storeRecord(record);
+    const bool newest = storeRecord(record);
     watchConnectivityService_->transferRecord(record);
     if (auto dataSource = this->dataSource<Record>())
-        dataSource->insertNewest();
+        tellStored<Record>(*dataSource, newest);
     if constexpr (RecordKind<Record>::reloadsComplications)
         reloadActiveComplications();
 }

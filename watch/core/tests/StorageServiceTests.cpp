@@ -194,6 +194,8 @@ TEST_F(StorageServiceTest, AReceivedHeartRateListReloadsWithoutComplications) {
     EXPECT_EQ(complicationReloads(), 0u);
 }
 
+// A record already stored adds no row: the screen is told to rebuild, not to show the newest
+// row a second time.
 TEST_F(StorageServiceTest, AReceivedRecordWithAStoredIdKeepsTheStoredOneButStillCounts) {
     saveWatchOxygenSaturations(std::vector<OxygenSaturation>{oxygen("a", 0, 90)});
     store->didReceiveOxygenSaturation(oxygen("a", 30, 99));
@@ -203,8 +205,20 @@ TEST_F(StorageServiceTest, AReceivedRecordWithAStoredIdKeepsTheStoredOneButStill
     EXPECT_EQ(stored[0].value, 90);
     EXPECT_TRUE(store->isChangedOxygenSaturationsData());
     EXPECT_EQ(loadLastMeasuredOxygenDate(), base.addingTimeInterval(1800));
-    EXPECT_EQ(oxygenScreen->calls(), std::vector<std::string>{"insertNewest"});
+    EXPECT_EQ(oxygenScreen->calls(), std::vector<std::string>{"reload"});
     EXPECT_EQ(complicationReloads(), 2u);
+}
+
+// Only a new record that is now the newest goes on top; an older one lands inside the list.
+TEST_F(StorageServiceTest, ARecordThatIsNotTheNewestMakesTheScreenRebuild) {
+    saveWatchOxygenSaturations(std::vector<OxygenSaturation>{oxygen("b", 10), oxygen("a", 0)});
+    store->didReceiveOxygenSaturation(oxygen("between", 5));
+    store->didReceiveOxygenSaturation(oxygen("newest", 20));
+    store->addOxygenSaturation(oxygen("older", -5));
+    dispatch::drain();
+    EXPECT_EQ(storedOxygenIds(), (std::vector<std::string>{"newest", "b", "between", "a", "older"}));
+    EXPECT_EQ(oxygenScreen->calls(), (std::vector<std::string>{"reload", "reload", "insertNewest"}))
+        << "the manual entry is told at once, the received ones on the main queue";
 }
 
 TEST_F(StorageServiceTest, ARecordOlderThanTwentyStoredIsDroppedButStillCounts) {
@@ -216,7 +230,7 @@ TEST_F(StorageServiceTest, ARecordOlderThanTwentyStoredIsDroppedButStillCounts) 
     dispatch::drain();
     EXPECT_EQ(storedHeartRateIds(), ids(twenty));
     EXPECT_TRUE(store->isChangedHeartRateData());
-    EXPECT_EQ(heartRateScreen->calls(), std::vector<std::string>{"insertNewest"});
+    EXPECT_EQ(heartRateScreen->calls(), std::vector<std::string>{"reload"});
 }
 
 TEST_F(StorageServiceTest, RemovalTellsThePositionAndMovesTheLastMeasuredDate) {
@@ -229,7 +243,9 @@ TEST_F(StorageServiceTest, RemovalTellsThePositionAndMovesTheLastMeasuredDate) {
     EXPECT_EQ(storedOxygenIds(), (std::vector<std::string>{"b", "c", "e"}));
     EXPECT_EQ(oxygenScreen->calls(), (std::vector<std::string>{"remove(3)", "remove(0)"}));
     EXPECT_EQ(loadLastMeasuredOxygenDate(), base.addingTimeInterval(180));
-    EXPECT_FALSE(store->isChangedOxygenSaturationsData()) << "a removal raises no flag";
+    EXPECT_TRUE(store->isChangedOxygenSaturationsData())
+        << "a removal raises the flag, so that a screen that was away rebuilds";
+    EXPECT_FALSE(store->isChangedHeartRateData());
     EXPECT_EQ(complicationReloads(), 4u);
 }
 

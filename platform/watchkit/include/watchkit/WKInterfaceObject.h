@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Escaping.h"
 #include "uikit/UIColor.h"
 
 #include <functional>
@@ -36,7 +37,7 @@ public:
 
 protected:
     static void record(std::string line);
-    static std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+    static std::string quoted(const std::string& text) { return foundation::quotedText(text); }
     // With mutex_ held.
     bool isHiddenLocked() const { return hidden_; }
     mutable std::mutex mutex_;

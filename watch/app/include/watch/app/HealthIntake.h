@@ -27,36 +27,44 @@ public:
 // this watch's samples, turning samples into records, the merges into the stored lists and the
 // hand-off of every blood-oxygen delivery to the value alerts.
 //
+// It belongs to the extension, not to a screen: the first start runs one query per type, and
+// those queries run for the life of the intake, whichever screens come and go, so no sample is
+// missed while the main screen is away and none is handled twice. Later starts only ask for
+// authorisation again. What it finds is shown on the display it was last started for, while
+// that display exists.
+//
 // Threads: start() and its parts run on the main thread; the query handlers on the health
-// store's queue. Starting again stops the previous query of each type first, so at most one
-// query per type runs and a sample reaches the handlers once. The queries run on after the
-// screen leaves, and end with the intake.
+// store's queue; the display is called on the main queue.
 class HealthIntake final : public std::enable_shared_from_this<HealthIntake> {
 public:
-    static std::shared_ptr<HealthIntake> make(StorageService& storageService,
-                                              std::weak_ptr<HealthIntakeDisplay> display);
+    // The extension's intake, on the process-wide record store; made on first use, never released.
+    static HealthIntake& shared();
+    // An intake of its own, for tests; its queries end with it.
+    static std::shared_ptr<HealthIntake> make(StorageService& storageService);
     ~HealthIntake();
     HealthIntake(const HealthIntake&) = delete;
     HealthIntake& operator=(const HealthIntake&) = delete;
 
-    // Authorisation, both queries, then the alert settings on the console.
-    void start();
+    // Authorisation, both queries when none runs yet, then the alert settings on the console.
+    // What the intake finds from now on goes to this display.
+    void start(std::weak_ptr<HealthIntakeDisplay> display);
     void requestHealthAuthorization();
-    // Stops the running query of that type, then starts a new one.
+    // Starts the query of that type unless one already runs.
     void startAnchoredQuery(const std::string& quantityTypeIdentifier);
     void handleOxygenSaturationSamples(const QuantitySamples& samples);
     void handleHeartRateSamples(const QuantitySamples& samples);
 
 private:
-    HealthIntake(StorageService& storageService, std::weak_ptr<HealthIntakeDisplay> display);
+    explicit HealthIntake(StorageService& storageService);
 
     template <class Record> void handleSamples(const QuantitySamples& samples);
     template <class Record> void show(const Record& record);
+    std::weak_ptr<HealthIntakeDisplay> display() const;
 
     StorageService& storageService_;
-    std::weak_ptr<HealthIntakeDisplay> display_;
     std::shared_ptr<healthkit::HKHealthStore> healthStore_;
-    std::mutex queriesMutex_;
+    mutable std::mutex mutex_;
+    std::weak_ptr<HealthIntakeDisplay> display_;
     // The running query of each type, by identifier.
     std::map<std::string, std::shared_ptr<healthkit::HKAnchoredObjectQuery>> queries_;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "watch/app/HealthIntake.h"
-#include "watch/app/HealthSamples.h"
 #include "watch/core/HeartRate.h"
 #include "watch/core/HeartRateDataSource.h"
 #include "watch/core/OxygenSaturation.h"
@@ -19,9 +18,9 @@
 namespace watch {
 
 // The single root screen "NewTrackController": the newest stored blood-oxygen value and heart
-// rate with relative dates. It owns the watch's intake from its own health store (HealthIntake)
-// and starts it at every activation; the intake's operations keep their names here as entry
-// points.
+// rate with relative dates. Its first activation starts the extension's intake from the health
+// store (HealthIntake), which then runs whether or not the screen exists; while the screen
+// exists it shows what the intake finds.
 //
 // Threads: activation, deactivation, the data-source calls and every label change run on the
 // main thread; what the intake finds on the health store's queue comes here through the main
@@ -39,13 +38,14 @@ public:
     static constexpr const char* relativeNow = "now";
     static constexpr const char* relativeDateLocale = "en_US";
 
-    // The screen as its storyboard makes it, on the process-wide store and phone link.
+    // The screen as its storyboard makes it, on the process-wide store, phone link and intake.
     static std::shared_ptr<NewTrackInterfaceController> instantiate();
-    // The same on a store of its own, for tests.
-    static std::shared_ptr<NewTrackInterfaceController> instantiate(StorageService& storageService,
-                                                                    WatchConnectivityService& link);
+    // The same on a store, link and intake of the caller's, for tests.
+    static std::shared_ptr<NewTrackInterfaceController>
+    instantiate(StorageService& storageService, WatchConnectivityService& link, HealthIntake& healthIntake);
 
-    // Both data sources: any call shows the newest values again; the row index is ignored.
+    // Both data sources: any call shows the newest values again, and the no-record texts for
+    // a blood-oxygen list that is now empty; the row index is ignored.
     void remove(std::size_t at) override;
     void insertNewest() override;
     void reload() override;
@@ -55,11 +55,8 @@ public:
     // "Add your first value" without a record.
     void showOxygenSaturation(const std::optional<OxygenSaturation>& record) override;
     void showHeartRate(const std::optional<HeartRate>& record) override;
+    // Starts the intake (its queries only once) and makes this screen its display.
     void startHealthIntake();
-    void requestHealthAuthorization();
-    void startAnchoredQuery(const std::string& quantityTypeIdentifier);
-    void handleOxygenSaturationSamples(const QuantitySamples& samples);
-    void handleHeartRateSamples(const QuantitySamples& samples);
 
     // "now" for a date within the same second, else the formatter's English text ("5 minutes ago").
     static std::string relativeDateText(foundation::Date date);
@@ -78,7 +75,9 @@ protected:
     void didDeactivate() override;
 
 private:
-    NewTrackInterfaceController(StorageService& storageService, WatchConnectivityService& link);
+    NewTrackInterfaceController(StorageService& storageService, WatchConnectivityService& link,
+                                HealthIntake& healthIntake);
+    void showStoredValues();
 
     StorageService& storageService_;
     std::weak_ptr<watchkit::WKInterfaceButton> oxygenButton_;
@@ -88,7 +87,7 @@ private:
     std::weak_ptr<watchkit::WKInterfaceLabel> pulseValue_;
     std::weak_ptr<watchkit::WKInterfaceLabel> pulseDescription_;
     WatchConnectivityService& watchConnectivityService_;
-    std::shared_ptr<HealthIntake> healthIntake_;
+    HealthIntake& healthIntake_;
 };
 
 } // namespace watch

@@ -120,7 +120,9 @@ private:
     template <class Record> void setDataSource(std::weak_ptr<DataSource<Record>> dataSource);
 
     template <class Record> void receiveList(const std::vector<Record>& received);
-    template <class Record> void storeRecord(const Record& record);
+    // True when the record is new and now the newest of its list.
+    template <class Record> bool storeRecord(const Record& record);
+    template <class Record> static void tellStored(DataSource<Record>& dataSource, bool newest);
     template <class Record> void receiveRecord(const Record& record);
     template <class Record> void removeRecord(const std::string& id);
     template <class Record> void addRecord(const Record& record);

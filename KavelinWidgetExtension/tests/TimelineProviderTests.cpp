@@ -6,8 +6,8 @@
 #include "widget/testing/TestPhotos.h"
 
 #include <atomic>
-#include <map>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -374,7 +374,8 @@ TEST_F(TimelineProviderTest, oneRoundOfRequestsDecodesEachStoredListOnce) {
         for (const auto family : families) {
             const TimelineProviderContext context{family, 0, 0, false};
             provider.getSnapshot(*intent, context, [](auto entry) { EXPECT_EQ(entry.id, "a1"); });
-            provider.getTimeline(*intent, context, [](auto timeline) { EXPECT_EQ(timeline.entries.size(), 1u); });
+            provider.getTimeline(*intent, context,
+                                 [](auto timeline) { EXPECT_EQ(timeline.entries.size(), 1u); });
         }
     };
     ask(OxygenTimelineProvider{}, {WidgetFamily::systemSmall, WidgetFamily::accessoryInline,

@@ -91,8 +91,9 @@ std::optional<foundation::Value> readAppGroupPropertyList(const std::string& key
     return decodedPropertyList(*suite, key);
 }
 
-detail::DecodedValue detail::storedAppGroupValue(const std::string& key, const void* reader,
-                                                 const std::function<DecodedValue(const foundation::Value*)>& decode) {
+detail::DecodedValue
+detail::storedAppGroupValue(const std::string& key, const void* reader,
+                            const std::function<DecodedValue(const foundation::Value*)>& decode) {
     const auto suite = foundation::UserDefaults::suite(appGroupSuiteName);
     if (!suite)
         return decode(nullptr);

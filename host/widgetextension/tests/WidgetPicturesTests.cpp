@@ -115,9 +115,9 @@ TEST_F(WidgetPicturesTests, PlaceholdersOfEveryWidgetFamilyVersionAndMode) {
 }
 
 // How far two pictures of one size differ, counted in blocks of 4 x 4 pixels: a block differs
-// when its average colour moved by more than a third of the scale; a picture may differ in one block of 500. Averaging blocks hides the
-// antialiasing that fonts of another version or hinting bring; a changed digit or word moves
-// many blocks at once.
+// when its average colour moved by more than a third of the scale; a picture may differ in one block of 500.
+// Averaging blocks hides the antialiasing that fonts of another version or hinting bring; a changed digit or
+// word moves many blocks at once.
 std::size_t differingBlocks(const uikit::Bitmap& a, const uikit::Bitmap& b) {
     constexpr std::size_t side = 4;
     std::size_t differing = 0;
@@ -156,7 +156,8 @@ TEST_F(WidgetPicturesTests, ReadmePicturesAreWhatTheProgramsDraw) {
         const auto drawn = readPng(folder / name);
         ASSERT_TRUE(expected && drawn) << name;
         ASSERT_EQ(drawn->width(), expected->width()) << name << ": redraw it with scripts/redraw-pictures.sh";
-        ASSERT_EQ(drawn->height(), expected->height()) << name << ": redraw it with scripts/redraw-pictures.sh";
+        ASSERT_EQ(drawn->height(), expected->height())
+            << name << ": redraw it with scripts/redraw-pictures.sh";
         const auto blocks = (expected->width() / 4) * (expected->height() / 4);
         EXPECT_LE(differingBlocks(*expected, *drawn), blocks / 500)
             << name << " is not what the programs draw: redraw it with scripts/redraw-pictures.sh";

@@ -68,19 +68,18 @@ std::string RelativeDateTimeFormatter::localizedStringForDate(Date date, Date re
             icu::Locale(locale_.c_str()), nullptr, style, UDISPCTX_CAPITALIZATION_NONE, status);
         return U_SUCCESS(status) ? std::move(formatter) : nullptr;
     };
-    return relativeFormats().with(
-        std::to_string(static_cast<int>(style)) + ' ' + locale_, make,
-        [&](const icu::RelativeDateTimeFormatter* formatter) {
-            std::string result;
-            if (!formatter)
-                return result;
-            UErrorCode status = U_ZERO_ERROR;
-            icu::UnicodeString text;
-            formatter->formatNumeric(offset, unit, text, status);
-            if (U_SUCCESS(status))
-                text.toUTF8String(result);
-            return result;
-        });
+    return relativeFormats().with(std::to_string(static_cast<int>(style)) + ' ' + locale_, make,
+                                  [&](const icu::RelativeDateTimeFormatter* formatter) {
+                                      std::string result;
+                                      if (!formatter)
+                                          return result;
+                                      UErrorCode status = U_ZERO_ERROR;
+                                      icu::UnicodeString text;
+                                      formatter->formatNumeric(offset, unit, text, status);
+                                      if (U_SUCCESS(status))
+                                          text.toUTF8String(result);
+                                      return result;
+                                  });
 }
 
 } // namespace foundation

@@ -76,7 +76,8 @@ TEST(DateFormatter, OneIcuFormatterPerStyleLocaleAndZoneSharedByThreads) {
                     ++wrong;
                 RelativeDateTimeFormatter relative;
                 relative.setLocale("en_IE");
-                if (relative.localizedStringForDate(morning, morning.addingTimeInterval(7200)) != "2 hours ago")
+                if (relative.localizedStringForDate(morning, morning.addingTimeInterval(7200)) !=
+                    "2 hours ago")
                     ++wrong;
             }
         });

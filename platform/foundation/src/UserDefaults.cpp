@@ -84,6 +84,9 @@ public:
         : path_(std::move(path)) {
         lockPath_ = path_;
         lockPath_ += ".lock";
+        // Temporaries of writers killed before their rename go at once, not at the next write
+        // of this domain, which may never come.
+        removeStaleTemporaryFiles(path_);
     }
 
     template <class F> auto read(F&& reader) {
@@ -127,13 +130,15 @@ private:
         contents_.clear();
         if (!current.exists)
             return;
-        const auto bytes = readFile(path_);
-        if (!bytes) {
-            warnUnreadable(std::strerror(errno), sameFile);
+        const auto file = readStoredFile(path_, fileLimits::userDefaults);
+        if (file.missing)
+            return; // gone since it was looked at
+        if (!file) {
+            warnUnreadable(file.error->reason, sameFile);
             return;
         }
         auto decoded = decodePropertyList(
-            std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+            std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()));
         if (decoded && decoded.value->dictionary()) {
             contents_ = std::move(*decoded.value->dictionary());
             return;

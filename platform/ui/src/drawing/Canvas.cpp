@@ -254,16 +254,17 @@ void Canvas::strokeArc(uikit::CGPoint centre, double radius, double startAngle, 
 void Canvas::drawText(const TextEngine& engine, const TextBlock& text, CGRect frame) {
     if (!usable(frame))
         return;
-    PangoContext* context = engine.impl().contextFor(impl_->cr);
+    // The layout is made in the measuring context, not one set up for this canvas's scale: pango
+    // lays a text out differently under a scaled context (more lines fit a height), and the
+    // text must be drawn exactly as it was measured. Unhinted metrics keep it sharp at any scale.
     // A little slack, so that rounding to pango units never wraps or drops a line the
     // measurement kept.
     constexpr double slack = 1.0 / 64;
-    PangoLayout* layout =
-        engine.impl().makeLayout(context, text, frame.size.width + slack, frame.size.height + slack, mode_);
+    PangoLayout* layout = engine.impl().makeLayout(engine.impl().context, text, frame.size.width + slack,
+                                                   frame.size.height + slack, mode_);
     cairo_move_to(impl_->cr, frame.origin.x, frame.origin.y);
     pango_cairo_show_layout(impl_->cr, layout);
     g_object_unref(layout);
-    g_object_unref(context);
 }
 
 void Canvas::drawImage(const uikit::UIImage& image, CGRect rect, const ImagePaint& paint) {

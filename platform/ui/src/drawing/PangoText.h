@@ -21,10 +21,8 @@ std::shared_ptr<const uikit::UIImage> decodedFor(const uikit::UIImage& image, do
 
 struct TextEngine::Impl {
     PangoFontMap* fontMap = nullptr;
+    // The one context texts are laid out in, for measuring and drawing alike.
     PangoContext* context = nullptr;
-
-    // A context set up as the measuring one, for drawing on cr.
-    PangoContext* contextFor(cairo_t* cr) const;
 
     // A layout of text for the proposal, its colours passed through mode. The caller owns it.
     PangoLayout* makeLayout(PangoContext* on, const TextBlock& text, std::optional<double> width,

@@ -118,14 +118,6 @@ const char* fontFamilies(Typeface typeface) {
     return "Inter,DejaVu Sans,sans-serif";
 }
 
-PangoContext* TextEngine::Impl::contextFor(cairo_t* cr) const {
-    PangoContext* drawing = pango_font_map_create_context(fontMap);
-    configure(drawing);
-    pango_cairo_update_context(cr, drawing);
-    pango_cairo_context_set_shape_renderer(drawing, renderInline, nullptr, nullptr);
-    return drawing;
-}
-
 PangoLayout* TextEngine::Impl::makeLayout(PangoContext* on, const TextBlock& text,
                                           std::optional<double> width, std::optional<double> height,
                                           const PaintMode& mode) const {
@@ -170,6 +162,8 @@ PangoLayout* TextEngine::Impl::makeLayout(PangoContext* on, const TextBlock& tex
         pango_layout_set_font_description(layout, description);
         pango_font_description_free(description);
     }
+    // The platform's texts break between words and never hyphenate a word they break inside.
+    insert(attributes, pango_attr_insert_hyphens_new(FALSE), 0, joined.size());
     pango_layout_set_text(layout, joined.c_str(), static_cast<int>(joined.size()));
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
@@ -204,6 +198,7 @@ TextEngine::TextEngine()
     impl_->fontMap = pango_cairo_font_map_new();
     impl_->context = pango_font_map_create_context(impl_->fontMap);
     configure(impl_->context);
+    pango_cairo_context_set_shape_renderer(impl_->context, renderInline, nullptr, nullptr);
 }
 
 TextEngine::~TextEngine() {

@@ -345,15 +345,30 @@ RGBA Canvas::pixel(std::size_t x, std::size_t y) const {
 }
 
 uikit::Bitmap Canvas::bitmap() const {
+    // One flush, then the rows read straight from the surface: premultiplied ARGB words turned
+    // into straight-alpha RGBA bytes in integers, rounded as pixel() rounds.
+    cairo_surface_flush(impl_->surface);
     auto result = uikit::Bitmap::make(pixelWidth(), pixelHeight());
+    const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
+    const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(impl_->surface));
     for (std::size_t y = 0; y < result->height(); ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(data + y * stride);
         std::uint8_t* out = result->row(y);
         for (std::size_t x = 0; x < result->width(); ++x, out += 4) {
-            const RGBA p = pixel(x, y);
-            out[0] = static_cast<std::uint8_t>(std::lround(p.red * 255));
-            out[1] = static_cast<std::uint8_t>(std::lround(p.green * 255));
-            out[2] = static_cast<std::uint8_t>(std::lround(p.blue * 255));
-            out[3] = static_cast<std::uint8_t>(std::lround(p.alpha * 255));
+            const std::uint32_t value = in[x];
+            const std::uint32_t a = value >> 24;
+            auto straight = [a](std::uint32_t v) {
+                return static_cast<std::uint8_t>(
+                    std::min<std::uint32_t>(255, ((v & 0xff) * 255 + a / 2) / a));
+            };
+            if (a == 0) {
+                out[0] = out[1] = out[2] = out[3] = 0;
+                continue;
+            }
+            out[0] = straight(value >> 16);
+            out[1] = straight(value >> 8);
+            out[2] = straight(value);
+            out[3] = static_cast<std::uint8_t>(a);
         }
     }
     return std::move(*result);

@@ -206,6 +206,38 @@ TextEngine::~TextEngine() {
     g_object_unref(impl_->fontMap);
 }
 
+namespace {
+
+// What decides a text's size: its runs, limits and the proposal, as one key.
+std::string measureKey(const TextBlock& text, std::optional<double> width, std::optional<double> height) {
+    std::string key;
+    auto add = [&key](const void* data, std::size_t size) {
+        key.append(static_cast<const char*>(data), size);
+    };
+    for (const auto& run : text.runs) {
+        const std::size_t length = run.text.size();
+        add(&length, sizeof length);
+        key += run.text;
+        add(&run.font.size, sizeof run.font.size);
+        add(&run.font.weight, sizeof run.font.weight);
+        add(&run.font.typeface, sizeof run.font.typeface);
+        key += run.font.monospacedDigits ? '1' : '0';
+        // A picture in a line counts by its proportions, all the layout reads of it.
+        const uikit::CGSize image = run.image ? run.image->size() : uikit::CGSize{-1, -1};
+        add(&image, sizeof image);
+    }
+    const int lines = text.lineLimit.value_or(-1);
+    add(&lines, sizeof lines);
+    add(&text.alignment, sizeof text.alignment);
+    for (const auto& side : {width, height}) {
+        const double value = side.value_or(-1);
+        add(&value, sizeof value);
+    }
+    return key;
+}
+
+} // namespace
+
 uikit::CGSize TextEngine::measure(const TextBlock& text, std::optional<double> width,
                                   std::optional<double> height) const {
     bool empty = true;
@@ -213,6 +245,14 @@ uikit::CGSize TextEngine::measure(const TextBlock& text, std::optional<double> w
         empty = empty && run.text.empty() && !run.image;
     if (empty)
         return {};
+    // The layout asks a text for its size several times over (each stack measures its children
+    // for their flexibility, then for their share); each text is shaped once per proposal.
+    const std::string key = measureKey(text, width, height);
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (const auto it = impl_->measured.find(key); it != impl_->measured.end())
+            return it->second;
+    }
     PangoLayout* layout = impl_->makeLayout(impl_->context, text, width, height, PaintMode::asIs());
     PangoRectangle logical{};
     pango_layout_get_extents(layout, nullptr, &logical);
@@ -220,7 +260,13 @@ uikit::CGSize TextEngine::measure(const TextBlock& text, std::optional<double> w
     double measuredWidth = static_cast<double>(logical.width) / PANGO_SCALE;
     if (bounded(width))
         measuredWidth = std::min(measuredWidth, *width);
-    return {measuredWidth, static_cast<double>(logical.height) / PANGO_SCALE};
+    const uikit::CGSize size{measuredWidth, static_cast<double>(logical.height) / PANGO_SCALE};
+    std::lock_guard lock(impl_->mutex);
+    // The texts of a run of pictures are few; a bound keeps a long-lived engine small.
+    if (impl_->measured.size() >= 4096)
+        impl_->measured.clear();
+    impl_->measured.emplace(key, size);
+    return size;
 }
 
 } // namespace ui::drawing

@@ -4,6 +4,7 @@
 // file a program finds on disk. Header-only, for every harness of the fuzz preset.
 #include "foundation/Console.h"
 #include "foundation/Files.h"
+#include "foundation/TemporaryFolder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +13,7 @@
 #include <streambuf>
 #include <string>
 #include <system_error>
-#include <unistd.h>
+#include <variant>
 
 namespace fuzzsupport {
 
@@ -21,13 +22,13 @@ namespace fuzzsupport {
 // files the inputs are) would come once per input, so console lines are dropped from then on.
 inline const std::filesystem::path& scratchFolder() {
     static const std::filesystem::path folder = [] {
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "kavelin-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
+        auto made =
+            foundation::makeTemporaryFolder("kavelin-fuzz", foundation::TemporaryPlace::memoryWhereAvailable);
+        const auto* path = std::get_if<std::filesystem::path>(&made);
+        if (!path)
             std::abort();
         foundation::setConsoleSink([](const std::string&) {});
-        return std::filesystem::path(pattern);
+        return *path;
     }();
     return folder;
 }

@@ -91,9 +91,12 @@ def heart_drop(px, py):
 
 
 def clear_heart_drop(px, py):
-    """The pulse line alone, for the accented rendering that tints it."""
+    """The icon's pulse line and rim in its red on a clear ground: a glyph that shows on the
+    widget background in full colour and vibrant, and that accented rendering tints."""
     near = min(segment_distance(px, py, a, b) for a, b in zip(PULSE, PULSE[1:]))
-    return mix(WHITE, coverage((0.06 - near) * SIZE / 2))
+    line = coverage((0.06 - near) * SIZE / 2)
+    rim = coverage((0.05 - abs(math.hypot(px, py) - 0.88)) * SIZE / 2)
+    return mix(RED, max(line, rim))
 
 
 def main():

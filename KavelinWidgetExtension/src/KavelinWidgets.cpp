@@ -3,6 +3,7 @@
 #include "widget/LockScreenViews.h"
 #include "widget/MediumWidgetViews.h"
 #include "widget/SmallWidgetViews.h"
+#include "widget/SystemFeatures.h"
 #include "widget/TimelineProviders.h"
 #include "widget/WidgetResources.h"
 
@@ -28,11 +29,12 @@ template <LocalizedKey key> const std::string& widgetText() {
 // description, the families, and from iOS 17 on no content margins.
 template <class Provider, LocalizedKey title, LocalizedKey description, class Content>
 widgetkit::WidgetConfiguration memberWidget(std::string kind, Content content,
-                                            std::vector<WidgetFamily> families, int iOSMajorVersion) {
-    auto onBackground = [content = std::move(content),
-                         iOSMajorVersion](const typename Provider::Entry& entry) {
+                                            std::vector<WidgetFamily> families,
+                                            const SystemFeatures& features) {
+    auto onBackground = [content = std::move(content), containerBackground = features.containerBackground](
+                            const typename Provider::Entry& entry) {
         const ui::View view = content(entry);
-        if (iOSMajorVersion >= 17)
+        if (containerBackground)
             return view.containerBackground(widgetkit::ContainerBackgroundPlacement::widget,
                                             ui::Alignment::center, namedColor(colors::background));
         return view.background(namedColor(colors::background), ui::Alignment::center);
@@ -42,7 +44,7 @@ widgetkit::WidgetConfiguration memberWidget(std::string kind, Content content,
                              .configurationDisplayName(widgetText<title>())
                              .description(widgetText<description>())
                              .supportedFamilies(std::move(families));
-    if (iOSMajorVersion >= 17)
+    if (features.containerBackground)
         configuration = configuration.contentMarginsDisabled();
     return configuration;
 }
@@ -54,8 +56,8 @@ ui::View HeartRateWidgetEntryView::body(const ui::Environment&) const {
 }
 
 ui::View OxygenWidgetEntryView::body(const ui::Environment& environment) const {
-    const bool lockScreen = environment.iOSMajorVersion >= 16;
-    switch (environment.widgetFamily) {
+    const bool lockScreen = systemFeatures(environment).lockScreenFamilies;
+    switch (widgetFamily(environment)) {
     case WidgetFamily::accessoryCircular:
         return lockScreen ? ui::View(AccessoryCircularView{entry}) : ui::EmptyView();
     case WidgetFamily::accessoryRectangular: {
@@ -74,29 +76,30 @@ ui::View OxygenWidgetEntryView::body(const ui::Environment& environment) const {
 }
 
 widgetkit::WidgetConfiguration OxygenWidget::body(int iOSMajorVersion) const {
+    const auto features = systemFeatures(iOSMajorVersion);
     auto families =
-        iOSMajorVersion >= 16
+        features.lockScreenFamilies
             ? std::vector<WidgetFamily>{WidgetFamily::systemSmall, WidgetFamily::accessoryInline,
                                         WidgetFamily::accessoryRectangular, WidgetFamily::accessoryCircular}
             : std::vector<WidgetFamily>{WidgetFamily::systemSmall};
     return memberWidget<OxygenTimelineProvider, LocalizedKey::oxygenWidgetTitle,
                         LocalizedKey::oxygenWidgetDescription>(
         kind, [](const OxygenEntry& entry) { return ui::View(OxygenWidgetEntryView{entry}); },
-        std::move(families), iOSMajorVersion);
+        std::move(families), features);
 }
 
 widgetkit::WidgetConfiguration HeartRateWidget::body(int iOSMajorVersion) const {
     return memberWidget<HeartRateTimelineProvider, LocalizedKey::heartRateWidgetTitle,
                         LocalizedKey::heartRateWidgetDescription>(
         kind, [](const HeartRateEntry& entry) { return ui::View(HeartRateWidgetEntryView{entry}); },
-        {WidgetFamily::systemSmall}, iOSMajorVersion);
+        {WidgetFamily::systemSmall}, systemFeatures(iOSMajorVersion));
 }
 
 widgetkit::WidgetConfiguration PulseOxygenWidget::body(int iOSMajorVersion) const {
     return memberWidget<PulseOxygenTimelineProvider, LocalizedKey::pulseOxygenWidgetTitle,
                         LocalizedKey::pulseOxygenWidgetDescription>(
         kind, [](const PulseOxygenEntry& entry) { return ui::View(PulseOxygenMediumWidgetView{entry}); },
-        {WidgetFamily::systemMedium}, iOSMajorVersion);
+        {WidgetFamily::systemMedium}, systemFeatures(iOSMajorVersion));
 }
 
 std::vector<widgetkit::WidgetConfiguration> KavelinWidgets::body(int iOSMajorVersion) const {

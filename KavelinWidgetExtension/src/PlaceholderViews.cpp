@@ -1,5 +1,7 @@
 #include "widget/PlaceholderViews.h"
 
+#include "StateViewParts.h"
+
 #include "widget/WidgetResources.h"
 
 #include "ui/Image.h"
@@ -13,17 +15,10 @@ using widgetkit::WidgetRenderingMode;
 
 namespace {
 
-// The widget background, left out in the accented rendering mode of the accentable variant.
-View background(StateVariant variant, WidgetRenderingMode mode) {
-    if (variant == StateVariant::plain)
-        return namedColor(colors::background);
-    return If(mode != WidgetRenderingMode::accented, namedColor(colors::background));
-}
-
 View appPlaceholder(StateVariant variant, WidgetRenderingMode mode) {
     const auto icon = variant == StateVariant::plain ? images::appIcon : images::clearAppIcon;
     const View stack =
-        ZStack(Alignment::center, {background(variant, mode),
+        ZStack(Alignment::center, {widgetBackground(variant, mode),
                                    VStack(HorizontalAlignment::center, 8,
                                           {namedImage(icon).resizable().frame(84, 84, Alignment::center),
                                            Text(localizedText(LocalizedKey::appPlaceholder))
@@ -69,26 +64,32 @@ View imagePlaceholderBody(StateVariant variant, WidgetRenderingMode mode, const 
 
 } // namespace
 
-StateVariant stateVariant(int iOSMajorVersion) {
-    return iOSMajorVersion >= 17 ? StateVariant::accentable : StateVariant::plain;
+template <StateVariant variant>
+View AppPlaceholder<variant>::body() const requires(variant == StateVariant::plain) {
+    return appPlaceholder(variant, WidgetRenderingMode::fullColor);
 }
 
-View AppPlaceholderView::body() const {
-    return appPlaceholder(StateVariant::plain, WidgetRenderingMode::fullColor);
+template <StateVariant variant>
+View AppPlaceholder<variant>::body(const Environment& environment) const
+    requires(variant == StateVariant::accentable) {
+    return appPlaceholder(variant, renderingMode(environment));
 }
 
-View AppPlaceholderViewAccentable::body(const Environment& environment) const {
-    return appPlaceholder(StateVariant::accentable, environment.widgetRenderingMode);
+template <StateVariant variant>
+View ImagePlaceholder<variant>::body() const requires(variant == StateVariant::plain) {
+    return imagePlaceholderBody(variant, WidgetRenderingMode::fullColor, memberName, accentColor);
 }
 
-View ImagePlaceholderView::body() const {
-    return imagePlaceholderBody(StateVariant::plain, WidgetRenderingMode::fullColor, memberName, accentColor);
+template <StateVariant variant>
+View ImagePlaceholder<variant>::body(const Environment& environment) const
+    requires(variant == StateVariant::accentable) {
+    return imagePlaceholderBody(variant, renderingMode(environment), memberName, accentColor);
 }
 
-View ImagePlaceholderViewAccentable::body(const Environment& environment) const {
-    return imagePlaceholderBody(StateVariant::accentable, environment.widgetRenderingMode, memberName,
-                                accentColor);
-}
+template struct AppPlaceholder<StateVariant::plain>;
+template struct AppPlaceholder<StateVariant::accentable>;
+template struct ImagePlaceholder<StateVariant::plain>;
+template struct ImagePlaceholder<StateVariant::accentable>;
 
 View imagePlaceholder(StateVariant variant, std::string memberName, Color accentColor) {
     if (variant == StateVariant::plain)

@@ -64,8 +64,9 @@ std::optional<PulseOxygenWidgetModel> PulseOxygenWidgetModel::decode(const found
     return model;
 }
 
-WidgetModels loadWidgetModels() {
-    const auto stored = readAppGroupPropertyList(pulseOxygenWidgetModelsKey);
+namespace {
+
+WidgetModels decodedModels(const foundation::Value* stored) {
     const auto* entries = stored ? stored->dictionary() : nullptr;
     if (!entries)
         return {};
@@ -77,6 +78,16 @@ WidgetModels loadWidgetModels() {
         models.emplace(id, std::move(*box));
     }
     return models;
+}
+
+} // namespace
+
+std::shared_ptr<const WidgetModels> storedWidgetModels() {
+    return storedAppGroupValue<WidgetModels, decodedModels>(pulseOxygenWidgetModelsKey);
+}
+
+WidgetModels loadWidgetModels() {
+    return *storedWidgetModels();
 }
 
 } // namespace widget

@@ -26,14 +26,14 @@ std::optional<PulseOxygenWidgetModel> storedModel(const WidgetModels& models, co
 template <class Rules>
 void MemberTimelineProvider<Rules>::entry(const SelectFamilyMemberIntent& configuration,
                                           std::function<void(Entry)> completion) {
-    const auto models = loadWidgetModels();
-    const auto members = loadFamilyMemberModels();
-    if (members.empty()) {
+    const auto models = storedWidgetModels();
+    const auto members = storedFamilyMemberModels();
+    if (members->empty()) {
         completion(placeholderEntry());
         return;
     }
-    const std::string id = chosenMemberId(members, configuration);
-    auto model = storedModel(models, id);
+    const std::string id = chosenMemberId(*members, configuration);
+    auto model = storedModel(*models, id);
     if (model && Rules::hasValues(*model)) {
         // The photo travels to the global queue alone; the entry keeps only its thumbnail.
         auto photo = std::move(model->image);

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -338,6 +339,62 @@ TEST_F(TimelineProviderTest, photosAreRedrawnIntoTheEntry) {
         ASSERT_TRUE(image.bitmap()) << "holds the redrawn pixels, not the photo data";
         EXPECT_EQ(image.bitmap()->width(), static_cast<size_t>(c.size->width * scale)) << c.what;
     }
+}
+
+// Counts the decodes of stored app-group data while it lives.
+class DecodeCount {
+public:
+    DecodeCount() {
+        setAppGroupDecodeObserver([this](const std::string& key) {
+            std::lock_guard lock(mutex_);
+            ++counts_[key];
+        });
+    }
+    ~DecodeCount() { setAppGroupDecodeObserver(nullptr); }
+    int operator[](const std::string& key) {
+        std::lock_guard lock(mutex_);
+        return counts_[key];
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, int> counts_;
+};
+
+TEST_F(TimelineProviderTest, oneRoundOfRequestsDecodesEachStoredListOnce) {
+    storeMembers({{"a1", "Anna"}, {"b2", "Ben"}});
+    storeModels({{"a1", Box<PulseOxygenWidgetModel>{model("Anna", oxygenTime, heartRateTime)}}});
+    storeValue(isOnboardingPresentedKey, true);
+    DecodeCount decodes;
+    // What one command asks: the configuration's default member, then a snapshot and a timeline
+    // in each family of each widget.
+    ASSERT_EQ(loadFamilyMemberModels().size(), 2u);
+    const auto intent = configured("a1");
+    const auto ask = [&](auto provider, std::initializer_list<WidgetFamily> families) {
+        for (const auto family : families) {
+            const TimelineProviderContext context{family, 0, 0, false};
+            provider.getSnapshot(*intent, context, [](auto entry) { EXPECT_EQ(entry.id, "a1"); });
+            provider.getTimeline(*intent, context,
+                                 [](auto timeline) { EXPECT_EQ(timeline.entries.size(), 1u); });
+        }
+    };
+    ask(OxygenTimelineProvider{}, {WidgetFamily::systemSmall, WidgetFamily::accessoryInline,
+                                   WidgetFamily::accessoryRectangular, WidgetFamily::accessoryCircular});
+    ask(HeartRateTimelineProvider{}, {WidgetFamily::systemSmall});
+    ask(PulseOxygenTimelineProvider{}, {WidgetFamily::systemMedium});
+    dispatch::drain();
+    EXPECT_EQ(decodes[familyMemberModelsKey], 1);
+    EXPECT_EQ(decodes[pulseOxygenWidgetModelsKey], 1);
+
+    // A change of the suite is seen by the next request, decoded once more.
+    storeMembers({{"b2", "Ben"}});
+    const auto answer = snapshot<OxygenTimelineProvider>(*intent);
+    ASSERT_EQ(answer.entries.size(), 1u);
+    EXPECT_EQ(answer.entries.front().id, "b2");
+    EXPECT_EQ(answer.entries.front().state, WidgetViewState::empty);
+    EXPECT_EQ(decodes[familyMemberModelsKey], 2);
+    EXPECT_EQ(loadFamilyMemberModels(), (std::vector<FamilyMemberIntentModel>{{"b2", "Ben"}}));
+    EXPECT_EQ(decodes[familyMemberModelsKey], 2);
 }
 
 TEST_F(TimelineProviderTest, requestsFromManyThreadsAreAnsweredOnce) {

@@ -37,6 +37,10 @@ DemoDataResult readDemoData(const std::filesystem::path& file);
 // blood-oxygen value only, and onboarding presented.
 DemoData builtInDemoData();
 
+// The moment pictures of the built-in demo are drawn at, half an hour after Anna's readings, so
+// that the ages they show are the same on every run.
+inline constexpr std::string_view builtInDemoDrawnAt = "2026-12-16T09:00:00Z";
+
 // Replaces the four app-group keys with the demo: the two record lists coded as the phone app
 // codes them, the onboarding flag, and the selected member; a list or the selected member that
 // the demo leaves out is removed.

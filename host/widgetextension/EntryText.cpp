@@ -54,14 +54,7 @@ EntryFields entryFields(const widget::PulseOxygenEntry& entry) {
     return fields;
 }
 
-EntryFields entryFields(const widget::HeartRateEntry& entry) {
-    auto fields = common(entry);
-    fields.insert(fields.end(),
-                  {{"value", quotedText(entry.value)}, {"date", foundation::iso8601String(entry.date)}});
-    return fields;
-}
-
-EntryFields entryFields(const widget::OxygenEntry& entry) {
+EntryFields entryFields(const widget::MemberEntry& entry) {
     auto fields = common(entry);
     fields.insert(fields.end(),
                   {{"value", quotedText(entry.value)}, {"date", foundation::iso8601String(entry.date)}});
@@ -72,11 +65,7 @@ std::string entryText(const widget::PulseOxygenEntry& entry) {
     return oneLine(entryFields(entry));
 }
 
-std::string entryText(const widget::HeartRateEntry& entry) {
-    return oneLine(entryFields(entry));
-}
-
-std::string entryText(const widget::OxygenEntry& entry) {
+std::string entryText(const widget::MemberEntry& entry) {
     return oneLine(entryFields(entry));
 }
 

@@ -13,12 +13,11 @@ namespace widgetextension {
 using EntryFields = std::vector<std::pair<std::string, std::string>>;
 
 EntryFields entryFields(const widget::PulseOxygenEntry& entry);
-EntryFields entryFields(const widget::HeartRateEntry& entry);
-EntryFields entryFields(const widget::OxygenEntry& entry);
+// The heart-rate and blood-oxygen widgets' entries.
+EntryFields entryFields(const widget::MemberEntry& entry);
 
 // The fields on one line, as name=value.
 std::string entryText(const widget::PulseOxygenEntry& entry);
-std::string entryText(const widget::HeartRateEntry& entry);
-std::string entryText(const widget::OxygenEntry& entry);
+std::string entryText(const widget::MemberEntry& entry);
 
 } // namespace widgetextension

@@ -42,8 +42,7 @@ bool addPhoto(widgetkit::AnyEntry& entry, const std::shared_ptr<const uikit::UII
 // The normal entry with a photo, for whichever widget's entry it is.
 std::optional<widgetkit::AnyEntry> withPhoto(widgetkit::AnyEntry entry,
                                              const std::shared_ptr<const uikit::UIImage>& photo) {
-    if (addPhoto<widget::PulseOxygenEntry>(entry, photo) || addPhoto<widget::HeartRateEntry>(entry, photo) ||
-        addPhoto<widget::OxygenEntry>(entry, photo))
+    if (addPhoto<widget::PulseOxygenEntry>(entry, photo) || addPhoto<widget::MemberEntry>(entry, photo))
         return entry;
     return std::nullopt;
 }

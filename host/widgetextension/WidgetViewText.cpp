@@ -53,9 +53,7 @@ std::optional<widgetkit::WidgetRenderingMode> renderingModeNamed(std::string_vie
 std::optional<EntryFields> entryFields(const widgetkit::AnyEntry& entry) {
     if (auto fields = fieldsIf<widget::PulseOxygenEntry>(entry))
         return fields;
-    if (auto fields = fieldsIf<widget::HeartRateEntry>(entry))
-        return fields;
-    return fieldsIf<widget::OxygenEntry>(entry);
+    return fieldsIf<widget::MemberEntry>(entry);
 }
 
 std::string entryText(const widgetkit::AnyEntry& entry) {

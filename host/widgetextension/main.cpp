@@ -11,7 +11,9 @@
 #include "cli/CommandLine.h"
 
 #include "dispatch/Dispatch.h"
+#include "foundation/Clock.h"
 #include "foundation/Escaping.h"
+#include "foundation/ISO8601.h"
 #include "foundation/UserDefaults.h"
 #include "intents/Archiver.h"
 #include "pellora/IntentHandler.h"
@@ -233,6 +235,7 @@ int showViews(const Display& display) {
 // Pictures of every widget from the built-in demo, in every state, family, drawn system version
 // and rendering mode.
 int drawViews(const std::filesystem::path& folder) {
+    const foundation::ScopedClock clock(*foundation::dateFromISO8601(std::string(builtInDemoDrawnAt)));
     return withBuiltInDemo([&](const DemoData& demo) {
         const auto entries = [&demo](const widgetkit::WidgetConfiguration& widget, WidgetFamily family) {
             std::vector<StateEntry> shown;

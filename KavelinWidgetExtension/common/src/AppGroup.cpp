@@ -4,6 +4,10 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
 
+#include <map>
+#include <mutex>
+#include <utility>
+
 namespace widget {
 
 std::shared_ptr<foundation::UserDefaults> appGroupDefaults() {
@@ -43,17 +47,72 @@ void setIdSelectedFamilyMember(const std::string& id) {
         defaults->set(id, idSelectedFamilyMemberKey);
 }
 
-std::optional<foundation::Value> readAppGroupPropertyList(const std::string& key) {
-    const auto suite = foundation::UserDefaults::suite(appGroupSuiteName);
-    if (!suite)
-        return std::nullopt;
-    const auto data = suite->data(key);
+namespace {
+
+struct DecodeCache {
+    struct Entry {
+        std::uint64_t version = 0;
+        detail::DecodedValue value;
+    };
+    std::mutex mutex;
+    std::map<std::pair<std::string, const void*>, Entry> entries;
+    std::mutex observerMutex;
+    std::function<void(const std::string&)> observer;
+
+    static DecodeCache& shared() {
+        static auto* cache = new DecodeCache; // never destroyed: read from any thread
+        return *cache;
+    }
+};
+
+std::optional<foundation::Value> decodedPropertyList(const foundation::UserDefaults& suite,
+                                                     const std::string& key) {
+    {
+        auto& cache = DecodeCache::shared();
+        std::lock_guard lock(cache.observerMutex);
+        if (cache.observer)
+            cache.observer(key);
+    }
+    const auto data = suite.data(key);
     if (!data)
         return std::nullopt;
     auto decoded = foundation::decodePropertyList(*data);
     if (!decoded)
         return std::nullopt;
     return std::move(decoded.value);
+}
+
+} // namespace
+
+std::optional<foundation::Value> readAppGroupPropertyList(const std::string& key) {
+    const auto suite = foundation::UserDefaults::suite(appGroupSuiteName);
+    if (!suite)
+        return std::nullopt;
+    return decodedPropertyList(*suite, key);
+}
+
+detail::DecodedValue
+detail::storedAppGroupValue(const std::string& key, const void* reader,
+                            const std::function<DecodedValue(const foundation::Value*)>& decode) {
+    const auto suite = foundation::UserDefaults::suite(appGroupSuiteName);
+    if (!suite)
+        return decode(nullptr);
+    auto& cache = DecodeCache::shared();
+    // Held while decoding, so that callers asking at once wait for one decode, not make several.
+    std::lock_guard lock(cache.mutex);
+    const auto version = suite->contentsVersion();
+    auto& entry = cache.entries[{key, reader}];
+    if (entry.value && entry.version == version)
+        return entry.value;
+    const auto stored = decodedPropertyList(*suite, key);
+    entry = {version, decode(stored ? &*stored : nullptr)};
+    return entry.value;
+}
+
+void setAppGroupDecodeObserver(std::function<void(const std::string& key)> observer) {
+    auto& cache = DecodeCache::shared();
+    std::lock_guard lock(cache.observerMutex);
+    cache.observer = std::move(observer);
 }
 
 } // namespace widget

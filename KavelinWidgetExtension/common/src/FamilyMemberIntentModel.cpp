@@ -21,8 +21,9 @@ std::optional<FamilyMemberIntentModel> FamilyMemberIntentModel::decode(const fou
     return FamilyMemberIntentModel{*id->string(), *name->string()};
 }
 
-std::vector<FamilyMemberIntentModel> loadFamilyMemberModels() {
-    const auto stored = readAppGroupPropertyList(familyMemberModelsKey);
+namespace {
+
+std::vector<FamilyMemberIntentModel> decodedMembers(const foundation::Value* stored) {
     const auto* items = stored ? stored->array() : nullptr;
     if (!items)
         return {};
@@ -35,6 +36,16 @@ std::vector<FamilyMemberIntentModel> loadFamilyMemberModels() {
         members.push_back(std::move(*member));
     }
     return members;
+}
+
+} // namespace
+
+std::shared_ptr<const std::vector<FamilyMemberIntentModel>> storedFamilyMemberModels() {
+    return storedAppGroupValue<std::vector<FamilyMemberIntentModel>, decodedMembers>(familyMemberModelsKey);
+}
+
+std::vector<FamilyMemberIntentModel> loadFamilyMemberModels() {
+    return *storedFamilyMemberModels();
 }
 
 } // namespace widget

@@ -25,8 +25,9 @@ struct PulseOxygenEntry {
     foundation::Date date;
 };
 
-// The heart-rate widget's entry; in a normal entry date is the time of the value.
-struct HeartRateEntry {
+// The entry of a widget that shows one value of a member; in a normal entry date is the time of
+// the value.
+struct MemberEntry {
     WidgetViewState state;
     std::string id;
     std::string name;
@@ -35,14 +36,8 @@ struct HeartRateEntry {
     foundation::Date date;
 };
 
-// The blood-oxygen widget's entry (small and lock-screen families alike).
-struct OxygenEntry {
-    WidgetViewState state;
-    std::string id;
-    std::string name;
-    std::optional<ui::Image> image;
-    std::string value;
-    foundation::Date date;
-};
+// The heart-rate widget's entry, and the blood-oxygen widget's (small and lock-screen families).
+using HeartRateEntry = MemberEntry;
+using OxygenEntry = MemberEntry;
 
 } // namespace widget

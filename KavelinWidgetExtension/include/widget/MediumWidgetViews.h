@@ -1,42 +1,50 @@
 #pragma once
 
 #include "widget/Entries.h"
-
-#include "ui/Environment.h"
-#include "ui/View.h"
-
-#include <string_view>
+#include "widget/StateViews.h"
 
 namespace widget {
 
 // The medium widget: the member's photo (or badge, a link to add one) beside the blood-oxygen
 // and heart-rate values and their ages; a tap anywhere else asks to add values.
-struct PulseOxygenMediumWidgetView {
-    static constexpr std::string_view name = "PulseOxygenMediumWidgetView";
-    PulseOxygenEntry entry;
-    ui::View body(const ui::Environment& environment) const;
+struct MediumWidgetLayout {
+    static ui::View normalState(const PulseOxygenEntry& entry, const WidgetStyle& style, StateVariant variant,
+                                const SystemFeatures& features);
 };
 
-struct PulseOxygenMediumWidgetNormalState {
-    static constexpr std::string_view name = "PulseOxygenMediumWidgetNormalState";
-    PulseOxygenEntry entry;
-    ui::View body(const ui::Environment& environment) const;
+// The blood-oxygen column and the ring in "Blue", the heart-rate column and the plus in "Red".
+struct PulseOxygenMediumWidget {
+    using Entry = PulseOxygenEntry;
+    using Layout = MediumWidgetLayout;
+    static constexpr StateViewNames names{"PulseOxygenMediumWidgetView", "PulseOxygenMediumWidgetNormalState",
+                                          "PulseOxygenMediumWidgetNormalStateAccentable",
+                                          "PulseOxygenMediumWidgetEmptyState",
+                                          "PulseOxygenMediumWidgetEmptyStateAccentable"};
+    static constexpr WidgetStyle style{.accentColor = colors::blue,
+                                       .valueColor = colors::blue,
+                                       .plainValueFont = heavyRounded24,
+                                       .accentableValueFont = heavyRounded26,
+                                       .plainPlusColor = colors::red,
+                                       .accentablePlusColor = colors::red,
+                                       .emptyColor = colors::red,
+                                       .emptyImage = images::plusRed};
+    // The second column's colour.
+    static constexpr std::string_view heartRateColor = colors::red;
+    static constexpr DeepLinkAction action = DeepLinkAction::addPulseOxygen;
 };
 
-struct PulseOxygenMediumWidgetNormalStateAccentable {
-    static constexpr std::string_view name = "PulseOxygenMediumWidgetNormalStateAccentable";
-    PulseOxygenEntry entry;
-    ui::View body(const ui::Environment& environment) const;
-};
+using PulseOxygenMediumWidgetView = WidgetRootView<PulseOxygenMediumWidget>;
+using PulseOxygenMediumWidgetNormalState = NormalStateView<PulseOxygenMediumWidget, StateVariant::plain>;
+using PulseOxygenMediumWidgetNormalStateAccentable =
+    NormalStateView<PulseOxygenMediumWidget, StateVariant::accentable>;
+using PulseOxygenMediumWidgetEmptyState = EmptyStateView<PulseOxygenMediumWidget, StateVariant::plain>;
+using PulseOxygenMediumWidgetEmptyStateAccentable =
+    EmptyStateView<PulseOxygenMediumWidget, StateVariant::accentable>;
 
-struct PulseOxygenMediumWidgetEmptyState {
-    static constexpr std::string_view name = "PulseOxygenMediumWidgetEmptyState";
-    ui::View body() const;
-};
-
-struct PulseOxygenMediumWidgetEmptyStateAccentable {
-    static constexpr std::string_view name = "PulseOxygenMediumWidgetEmptyStateAccentable";
-    ui::View body(const ui::Environment& environment) const;
-};
+extern template struct WidgetRootView<PulseOxygenMediumWidget>;
+extern template struct NormalStateView<PulseOxygenMediumWidget, StateVariant::plain>;
+extern template struct NormalStateView<PulseOxygenMediumWidget, StateVariant::accentable>;
+extern template struct EmptyStateView<PulseOxygenMediumWidget, StateVariant::plain>;
+extern template struct EmptyStateView<PulseOxygenMediumWidget, StateVariant::accentable>;
 
 } // namespace widget

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widget/SystemFeatures.h"
+
 #include "ui/Color.h"
 #include "ui/Environment.h"
 #include "ui/View.h"
@@ -9,14 +11,6 @@
 
 namespace widget {
 
-// The widget state views come in pairs: a plain view for systems before iOS 17 and an
-// accentable one for iOS 17 and later, which also follows the rendering mode. A pair is built
-// by one function that takes the variant.
-enum class StateVariant { plain, accentable };
-
-// The variant a widget's root shows on a system.
-StateVariant stateVariant(int iOSMajorVersion);
-
 // Shows its content unchanged; the widget views hold their conditional content in it.
 struct WrapperView {
     static constexpr std::string_view name = "WrapperView";
@@ -25,34 +19,37 @@ struct WrapperView {
 };
 
 // What every home-screen widget shows in the placeholder state: the app icon over the app's
-// name, on the widget background.
-struct AppPlaceholderView {
-    static constexpr std::string_view name = "AppPlaceholderView";
-    ui::View body() const;
+// name, on the widget background. The accentable variant is accent-grouped, shows the clear icon
+// and leaves the background out in the accented rendering mode.
+template <StateVariant variant> struct AppPlaceholder {
+    static constexpr std::string_view name =
+        variant == StateVariant::plain ? "AppPlaceholderView" : "AppPlaceholderViewAccentable";
+    ui::View body() const requires(variant == StateVariant::plain);
+    ui::View body(const ui::Environment& environment) const requires(variant == StateVariant::accentable);
 };
 
-// The same, accent-grouped, without the background in the accented rendering mode.
-struct AppPlaceholderViewAccentable {
-    static constexpr std::string_view name = "AppPlaceholderViewAccentable";
-    ui::View body(const ui::Environment& environment) const;
-};
+using AppPlaceholderView = AppPlaceholder<StateVariant::plain>;
+using AppPlaceholderViewAccentable = AppPlaceholder<StateVariant::accentable>;
 
 // The member badge shown instead of a missing photo: a grey disc with a coloured ring, the
-// member's name and a plus sign. Callers frame it 82 x 82 points.
-struct ImagePlaceholderView {
-    static constexpr std::string_view name = "ImagePlaceholderView";
+// member's name and a plus sign. Callers frame it 82 x 82 points. The accentable variant has no
+// grey disc in the accented rendering mode.
+template <StateVariant variant> struct ImagePlaceholder {
+    static constexpr std::string_view name =
+        variant == StateVariant::plain ? "ImagePlaceholderView" : "ImagePlaceholderViewAccentable";
     std::string memberName;
     ui::Color accentColor;
-    ui::View body() const;
+    ui::View body() const requires(variant == StateVariant::plain);
+    ui::View body(const ui::Environment& environment) const requires(variant == StateVariant::accentable);
 };
 
-// The same for iOS 17 and later: no grey disc in the accented rendering mode.
-struct ImagePlaceholderViewAccentable {
-    static constexpr std::string_view name = "ImagePlaceholderViewAccentable";
-    std::string memberName;
-    ui::Color accentColor;
-    ui::View body(const ui::Environment& environment) const;
-};
+using ImagePlaceholderView = ImagePlaceholder<StateVariant::plain>;
+using ImagePlaceholderViewAccentable = ImagePlaceholder<StateVariant::accentable>;
+
+extern template struct AppPlaceholder<StateVariant::plain>;
+extern template struct AppPlaceholder<StateVariant::accentable>;
+extern template struct ImagePlaceholder<StateVariant::plain>;
+extern template struct ImagePlaceholder<StateVariant::accentable>;
 
 // The badge of the variant.
 ui::View imagePlaceholder(StateVariant variant, std::string memberName, ui::Color accentColor);

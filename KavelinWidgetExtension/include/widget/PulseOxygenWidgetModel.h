@@ -5,6 +5,7 @@
 #include "widget/common/Box.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,5 +35,7 @@ using WidgetModels = std::map<std::string, Box<PulseOxygenWidgetModel>>;
 // The models stored under "pulseOxygenWidgetModels", by member id. Empty when the suite, the
 // key or the data is missing or any entry does not decode: all or nothing.
 WidgetModels loadWidgetModels();
+// The same map, shared: decoded once per version of the suite (see storedAppGroupValue).
+std::shared_ptr<const WidgetModels> storedWidgetModels();
 
 } // namespace widget

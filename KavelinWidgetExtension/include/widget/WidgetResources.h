@@ -4,6 +4,7 @@
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
+#include "widget/common/AppGroup.h"
 
 #include <string>
 #include <string_view>
@@ -41,9 +42,9 @@ std::string localizedText(LocalizedKey key);
 // The extension's own bundle: the resource folder of the program it is linked into.
 const foundation::Bundle& widgetBundle();
 
-// The application group that the extension's entitlement names.
+// The application group that the extension's entitlement names: the suite both extensions read.
 namespace comAppleSecurityApplicationGroups {
-inline constexpr std::string_view groupKavelinWidget = "group.kavelin.widget";
+inline constexpr std::string_view groupKavelinWidget = appGroupSuiteName;
 }
 
 // The shared fonts, each made once on first use and the same value for every view after.

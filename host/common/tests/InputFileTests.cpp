@@ -89,7 +89,9 @@ TEST_F(InputFileTest, aPipeOrADeviceIsRefusedWithoutWaiting) {
             if (writer >= 0)
                 ::close(writer);
         }
-        const std::string expected = "cannot read " + path.string() + ": it is not a regular file";
+        const std::string expected = "cannot read " + path.string() + ": " +
+                                     (path == pipe ? "it is a named pipe" : "it is a device") +
+                                     ", not a regular file";
         const auto result = read.get();
         ASSERT_TRUE(std::holds_alternative<InputFileError>(result)) << path;
         EXPECT_EQ(std::get<InputFileError>(result).message, expected);

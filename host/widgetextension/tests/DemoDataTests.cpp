@@ -115,7 +115,7 @@ TEST_F(DemoDataTest, malformedFilesAreRefusedWithAReason) {
          "cannot read the photo"},
         {R"({"pulseOxygenWidgetModels": {"a1": {"value": {"name": "A", "oxygen": "9", "heartRate": "1",
              "image": "pipe.jpg"}}}})",
-         "cannot read the photo pipe.jpg: it is not a regular file"},
+         "cannot read the photo pipe.jpg: it is a named pipe, not a regular file"},
         {R"({"bogus": 1})", "the demo file: unknown key \"bogus\""},
         {R"({"familyMemberModels": [{"id": "a", "name": "A", "age": 3}]})",
          "familyMemberModels[0]: unknown key \"age\""},
@@ -181,7 +181,7 @@ TEST_F(DemoDataTest, aDemoFileThatCannotBeReadSaysWhy) {
         {"missing.json", "no such file"},
         {"a-folder", "it is a folder"},
         {"empty.json", "it is empty"},
-        {"pipe.json", "it is not a regular file"},
+        {"pipe.json", "it is a named pipe, not a regular file"},
     };
     for (const auto& c : cases) {
         const auto result = readDemoData(folder() / c.name);

@@ -23,6 +23,8 @@ namespace analyticsclient {
 namespace {
 
 constexpr std::size_t maxDeviceIdFileSize = 256;
+// Far more events than a client queues between uploads; a larger journal is not ours.
+constexpr std::size_t maxJournalFileSize = std::size_t{64} << 20;
 
 std::int64_t millisecondsSince1970(foundation::Date date) {
     return static_cast<std::int64_t>(std::llround(date.timeIntervalSince1970() * 1000.0));
@@ -49,14 +51,15 @@ std::string base64(const foundation::Data& bytes) {
 
 // The id stored by an earlier run, when the file holds one; anything else is replaced.
 std::optional<std::string> readDeviceId(const std::filesystem::path& file) {
-    auto text = foundation::readFile(file, maxDeviceIdFileSize + 1);
-    if (!text)
+    auto read = foundation::readStoredFile(file, maxDeviceIdFileSize);
+    if (!read)
         return std::nullopt;
+    auto* text = &read.bytes;
     while (!text->empty() && (text->back() == '\n' || text->back() == '\r'))
         text->pop_back();
     if (!foundation::UUID::fromString(*text))
         return std::nullopt;
-    return text;
+    return std::move(*text);
 }
 
 } // namespace
@@ -223,7 +226,7 @@ void Client::replayJournals() {
         if (::rename(path.c_str(), claim.c_str()) != 0)
             continue; // another client took it first
         claimed.push_back(claim);
-        const auto text = foundation::readFile(claim).value_or("");
+        const auto text = foundation::readStoredFile(claim, maxJournalFileSize).bytes;
         std::size_t start = 0;
         while (start < text.size()) {
             auto end = text.find('\n', start);

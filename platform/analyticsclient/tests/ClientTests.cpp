@@ -6,6 +6,7 @@
 #include "foundation/UUID.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/testing/ScopedDataDirectory.h"
+#include "foundation/testing/StrangeFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -365,6 +366,22 @@ TEST_F(ClientTest, UnreadableDeviceIdFileIsReplaced) {
     }
 }
 
+// What stands where the device id belongs is never waited on or read whole: the client starts
+// at once with a new id, and keeps it when the place can take a file.
+TEST_F(ClientTest, ADeviceIdFileThatIsNotAFileIsReplacedAtOnce) {
+    const auto path = data.path() / "client" / Client::deviceIdFileName;
+    for (const auto& strange : foundation::testing::strangeFiles()) {
+        strange.place(path, 256);
+        std::optional<std::string> id;
+        EXPECT_TRUE(foundation::testing::finishesWithoutWaiting([&] { id = Client(configuration()).deviceId(); }, path))
+            << strange.name << " was waited on";
+        ASSERT_TRUE(id && foundation::UUID::fromString(*id)) << strange.name;
+        if (strange.name != "folder") {
+            EXPECT_EQ(Client(configuration()).deviceId(), id) << strange.name;
+        }
+    }
+}
+
 TEST_F(ClientTest, UserIdIsAbsentUntilSet) {
     Client client(configuration());
     EXPECT_EQ(client.userId(), std::nullopt);
@@ -511,7 +528,7 @@ TEST_F(ClientTest, EventsNotYetUploadedAreReplayedByTheNextClient) {
         crashed.track("second", {{"n", 2}});
         const auto found = journals(crashed.storageDirectory());
         ASSERT_EQ(found.size(), 1u);
-        journalText = foundation::readFile(found[0]).value();
+        journalText = foundation::readStoredFile(found[0], std::size_t{1} << 20).bytes;
     }
     // A journal of a process that is gone, its last line cut short by the crash, and a
     // temporary file that process never renamed.

@@ -1,11 +1,10 @@
 #include "clockkit/CLKWatchFaceLibrary.h"
 
 #include "dispatch/Dispatch.h"
+#include "foundation/Files.h"
 
 #include <deque>
-#include <fstream>
 #include <mutex>
-#include <system_error>
 #include <utility>
 
 namespace clockkit {
@@ -40,9 +39,7 @@ void complete(CLKWatchFaceLibrary::CompletionHandler handler, std::optional<CLKW
 void CLKWatchFaceLibrary::addWatchFaceAtURL(const std::filesystem::path& url,
                                             CompletionHandler completionHandler) {
     auto& library = Library::shared();
-    std::error_code error;
-    const bool readable =
-        std::filesystem::is_regular_file(url, error) && std::ifstream(url, std::ios::binary).good();
+    const bool readable = !foundation::checkStoredFile(url, foundation::fileLimits::resource);
     {
         std::lock_guard lock(library.mutex);
         if (readable) {

@@ -1,7 +1,9 @@
 #include "clockkit/CLKWatchFaceLibrary.h"
 
 #include "dispatch/Dispatch.h"
+#include "foundation/Files.h"
 #include "foundation/testing/ScopedDataDirectory.h"
+#include "foundation/testing/StrangeFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,21 @@ TEST_F(CLKWatchFaceLibraryTest, AFileThatCannotBeReadIsRefusedAtOnce) {
     dispatch::drain();
     EXPECT_TRUE(CLKWatchFaceLibrary::pendingOffers().empty());
     EXPECT_EQ(answers, (std::vector<std::string>(2, CLKWatchFaceLibrary::unreadableFileDescription)));
+}
+
+TEST_F(CLKWatchFaceLibraryTest, APipeADeviceOrAnOversizedFileIsRefusedWithoutWaiting) {
+    CLKWatchFaceLibrary library;
+    const auto path = data.path() / "Strange.watchface";
+    for (const auto& strange : foundation::testing::strangeFiles()) {
+        strange.place(path, foundation::fileLimits::resource);
+        EXPECT_TRUE(foundation::testing::finishesWithoutWaiting([&] { library.addWatchFaceAtURL(path, collect()); },
+                                                                path))
+            << strange.name << " was waited on";
+    }
+    dispatch::drain();
+    EXPECT_TRUE(CLKWatchFaceLibrary::pendingOffers().empty());
+    EXPECT_EQ(answers, (std::vector<std::string>(foundation::testing::strangeFiles().size(),
+                                                 CLKWatchFaceLibrary::unreadableFileDescription)));
 }
 
 } // namespace

@@ -33,7 +33,7 @@ void readBytes(benchmark::State& state) {
     const Data bytes = encodePropertyList(members(static_cast<int>(state.range(0))), formatOf(state));
     writeFileAtomically(path, bytes);
     for (auto _ : state)
-        benchmark::DoNotOptimize(readFile(path));
+        benchmark::DoNotOptimize(readStoredFile(path, fileLimits::userDefaults));
     std::filesystem::remove(path);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }

@@ -1,12 +1,12 @@
 #include "foundation/Bundle.h"
 
 #include "StringsTable.h"
+#include "foundation/Console.h"
+#include "foundation/Files.h"
 #include "foundation/PreferredLanguages.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iostream>
 #include <map>
 #include <mutex>
 
@@ -16,33 +16,26 @@ namespace {
 constexpr std::string_view localizationSuffix = ".lproj";
 constexpr std::string_view assetFolder = "Assets";
 constexpr std::string_view programResourcesSuffix = ".resources";
-// Resource files are small; anything larger is not one of ours and is not read.
-constexpr std::uintmax_t largestResource = 16u << 20;
-
 // A name that stays inside the folder it is looked up in.
 bool isPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
            name.find('\0') == std::string_view::npos;
 }
 
-std::optional<std::string> readResource(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return std::nullopt;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > largestResource)
-        return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    return bytes;
+void warn(const std::filesystem::path& path, const std::string& reason) {
+    printWarning("resource " + path.string() + ": " + reason);
 }
 
-void warn(const std::filesystem::path& path, const std::string& reason) {
-    std::cerr << "warning: resource " << path.string() << ": " << reason << '\n';
+// A missing resource is nothing; one that cannot be read is nothing too, said once per lookup.
+std::optional<std::string> readResource(const std::filesystem::path& path, std::size_t maximumSize) {
+    auto file = readStoredFile(path, maximumSize);
+    if (file.missing)
+        return std::nullopt;
+    if (!file) {
+        warn(path, file.error->reason + "; not used");
+        return std::nullopt;
+    }
+    return std::move(file.bytes);
 }
 
 int hexDigit(char c) {
@@ -119,7 +112,7 @@ struct Bundle::Storage {
         auto& table = tables[key];
         const auto file =
             path / (localization + std::string(localizationSuffix)) / (std::string(name) + ".strings");
-        if (auto text = readResource(file)) {
+        if (auto text = readResource(file, fileLimits::textResource)) {
             auto parsed = detail::parseStringsTable(*text);
             if (auto* ok = std::get_if<detail::StringsTable>(&parsed))
                 table = std::move(*ok);
@@ -214,7 +207,7 @@ std::optional<ColorAsset> Bundle::colorAsset(std::string_view name) const {
     if (storage_->path.empty() || !isPlainName(name))
         return std::nullopt;
     const auto file = storage_->path / assetFolder / (std::string(name) + ".color");
-    const auto text = readResource(file);
+    const auto text = readResource(file, fileLimits::textResource);
     if (!text)
         return std::nullopt;
     auto color = parseColor(*text);
@@ -226,7 +219,7 @@ std::optional<ColorAsset> Bundle::colorAsset(std::string_view name) const {
 std::optional<std::vector<std::uint8_t>> Bundle::imageAsset(std::string_view name) const {
     if (storage_->path.empty() || !isPlainName(name))
         return std::nullopt;
-    const auto text = readResource(storage_->path / assetFolder / (std::string(name) + ".png"));
+    const auto text = readResource(storage_->path / assetFolder / (std::string(name) + ".png"), fileLimits::picture);
     if (!text)
         return std::nullopt;
     return std::vector<std::uint8_t>(text->begin(), text->end());

@@ -2,11 +2,14 @@
 
 #include "foundation/Calendar.h"
 
+#include "FormatterCache.h"
+
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -40,7 +43,22 @@ icu::DateFormat::EStyle icuStyle(DateFormatter::Style style) {
     return icu::DateFormat::kNone;
 }
 
+std::atomic<std::size_t> formattersBuilt{0};
+
+detail::FormatterCache<icu::DateFormat>& dateFormats() {
+    static auto* cache = new detail::FormatterCache<icu::DateFormat>; // never destroyed: any thread
+    return *cache;
+}
+
 } // namespace
+
+void detail::noteBuilt() {
+    ++formattersBuilt;
+}
+
+std::size_t icuFormattersBuilt() {
+    return formattersBuilt.load();
+}
 
 std::string currentLocaleIdentifier() {
     {
@@ -65,19 +83,26 @@ DateFormatter::DateFormatter()
 std::string DateFormatter::stringFromDate(Date date) const {
     if (dateStyle_ == Style::none && timeStyle_ == Style::none)
         return {};
-    // A formatter per call: ICU's formatters are not safe to share between threads, and the
-    // watch formats a handful of rows at a time.
-    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
-        icuStyle(dateStyle_), icuStyle(timeStyle_), icu::Locale(locale_.c_str())));
-    if (!format)
-        return {};
-    // An identifier ICU does not know gives GMT, as the platform falls back.
-    format->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(timeZone_)));
-    icu::UnicodeString text;
-    format->format(static_cast<UDate>(date.timeIntervalSince1970() * 1000.0), text);
-    std::string result;
-    text.toUTF8String(result);
-    return result;
+    // NUL cannot occur in a locale or zone identifier that ICU knows.
+    const std::string key = std::to_string(static_cast<int>(dateStyle_)) + ' ' +
+                            std::to_string(static_cast<int>(timeStyle_)) + ' ' + locale_ + '\0' + timeZone_;
+    const auto make = [&] {
+        std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
+            icuStyle(dateStyle_), icuStyle(timeStyle_), icu::Locale(locale_.c_str())));
+        // An identifier ICU does not know gives GMT, as the platform falls back.
+        if (format)
+            format->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(timeZone_)));
+        return format;
+    };
+    return dateFormats().with(key, make, [date](const icu::DateFormat* format) {
+        std::string result;
+        if (!format)
+            return result;
+        icu::UnicodeString text;
+        format->format(static_cast<UDate>(date.timeIntervalSince1970() * 1000.0), text);
+        text.toUTF8String(result);
+        return result;
+    });
 }
 
 } // namespace foundation

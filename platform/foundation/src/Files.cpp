@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -124,26 +125,144 @@ std::optional<FileError> appendLine(const fs::path& path, std::string_view line)
     return std::nullopt;
 }
 
-std::optional<std::string> readFile(const fs::path& path, std::size_t maximumSize) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+namespace {
+
+std::string readReason(int error) {
+    switch (error) {
+    case ENOENT:
+        return "no such file";
+    case ENOTDIR:
+        return "a part of its name is not a folder";
+    case EACCES:
+    case EPERM:
+        return "permission denied";
+    case EISDIR:
+        return "it is a folder";
+    case ELOOP:
+        return "too many symbolic links";
+    default:
+        return std::strerror(error);
+    }
+}
+
+// Why a file of that mode is not read, or nothing for a regular file.
+std::optional<std::string> kindReason(mode_t mode) {
+    if (S_ISREG(mode))
         return std::nullopt;
-    std::string text;
-    char buffer[65536];
-    while (text.size() < maximumSize) {
-        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, maximumSize - text.size()));
+    if (S_ISDIR(mode))
+        return "it is a folder";
+    if (S_ISFIFO(mode))
+        return "it is a named pipe, not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "it is a device, not a regular file";
+    if (S_ISSOCK(mode))
+        return "it is a socket, not a regular file";
+    return "it is not a regular file";
+}
+
+std::string tooLarge(std::size_t maximumSize) {
+    return "it is larger than " + std::to_string(maximumSize) + " bytes";
+}
+
+// A stored file opened for reading and checked, closed when it goes.
+class OpenedFile {
+public:
+    OpenedFile(const fs::path& path, std::size_t maximumSize)
+        : path_(path) {
+        // Looked at before opening, so a device is never opened at all; then again on the
+        // opened descriptor, since the name may have been replaced in between. Opening without
+        // waiting: a named pipe would otherwise wait for a writer that may never come.
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0) {
+            fail(errno);
+            return;
+        }
+        if (refuse(status, maximumSize))
+            return;
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd_ < 0) {
+            fail(errno);
+            return;
+        }
+        if (::fstat(fd_, &status) != 0) {
+            fail(errno);
+            return;
+        }
+        if (refuse(status, maximumSize))
+            return;
+        size_ = static_cast<std::size_t>(status.st_size);
+    }
+    ~OpenedFile() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+
+    int descriptor() const { return fd_; }
+    std::size_t size() const { return size_; }
+    bool missing() const { return missing_; }
+    const std::optional<FileError>& error() const { return error_; }
+    void fail(int error) {
+        missing_ = error == ENOENT;
+        error_ = FileError{path_, readReason(error)};
+    }
+    void fail(std::string reason) { error_ = FileError{path_, std::move(reason)}; }
+
+private:
+    bool refuse(const struct stat& status, std::size_t maximumSize) {
+        if (auto reason = kindReason(status.st_mode)) {
+            fail(std::move(*reason));
+            return true;
+        }
+        if (static_cast<std::uintmax_t>(status.st_size) > maximumSize) {
+            fail(tooLarge(maximumSize));
+            return true;
+        }
+        return false;
+    }
+
+    fs::path path_;
+    int fd_ = -1;
+    std::size_t size_ = 0;
+    bool missing_ = false;
+    std::optional<FileError> error_;
+};
+
+} // namespace
+
+StoredFile readStoredFile(const fs::path& path, std::size_t maximumSize) {
+    OpenedFile file(path, maximumSize);
+    if (file.error())
+        return {{}, file.error(), file.missing()};
+    std::string bytes;
+    bytes.resize(std::min(file.size(), maximumSize) + 1);
+    std::size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (done > maximumSize) {
+                file.fail(tooLarge(maximumSize)); // grew while being read
+                return {{}, file.error()};
+            }
+            bytes.resize(std::min(bytes.size() * 2, maximumSize + 1));
+        }
+        const ssize_t n = ::read(file.descriptor(), bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
+            file.fail(errno);
+            return {{}, file.error()};
         }
         if (n == 0)
             break;
-        text.append(buffer, static_cast<std::size_t>(n));
+        done += static_cast<std::size_t>(n);
     }
-    ::close(fd);
-    return text;
+    bytes.resize(done);
+    return {std::move(bytes), std::nullopt};
+}
+
+std::optional<FileError> checkStoredFile(const fs::path& path, std::size_t maximumSize) {
+    return OpenedFile(path, maximumSize).error();
 }
 
 bool processIsAlive(long processId) {

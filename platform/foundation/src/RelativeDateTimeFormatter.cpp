@@ -1,5 +1,7 @@
 #include "foundation/RelativeDateTimeFormatter.h"
 
+#include "FormatterCache.h"
+
 #include <unicode/locid.h>
 #include <unicode/reldatefmt.h>
 #include <unicode/unistr.h>
@@ -37,6 +39,11 @@ UDateRelativeDateTimeFormatterStyle icuStyle(RelativeDateTimeFormatter::UnitsSty
     }
 }
 
+detail::FormatterCache<icu::RelativeDateTimeFormatter>& relativeFormats() {
+    static auto* cache = new detail::FormatterCache<icu::RelativeDateTimeFormatter>; // never destroyed
+    return *cache;
+}
+
 } // namespace
 
 std::string RelativeDateTimeFormatter::localizedStringForDate(Date date, Date relativeToDate) const {
@@ -54,17 +61,25 @@ std::string RelativeDateTimeFormatter::localizedStringForDate(Date date, Date re
     // Positive zero: ICU writes a negative zero as past ("0 seconds ago").
     const double offset = difference < 0 && amount > 0 ? -amount : amount;
 
-    UErrorCode status = U_ZERO_ERROR;
-    icu::RelativeDateTimeFormatter formatter(icu::Locale(locale_.c_str()), nullptr, icuStyle(unitsStyle_),
-                                             UDISPCTX_CAPITALIZATION_NONE, status);
-    icu::UnicodeString text;
-    if (U_SUCCESS(status))
-        formatter.formatNumeric(offset, unit, text, status);
-    if (U_FAILURE(status))
-        return {};
-    std::string result;
-    text.toUTF8String(result);
-    return result;
+    const auto style = icuStyle(unitsStyle_);
+    const auto make = [&]() -> std::unique_ptr<icu::RelativeDateTimeFormatter> {
+        UErrorCode status = U_ZERO_ERROR;
+        auto formatter = std::make_unique<icu::RelativeDateTimeFormatter>(
+            icu::Locale(locale_.c_str()), nullptr, style, UDISPCTX_CAPITALIZATION_NONE, status);
+        return U_SUCCESS(status) ? std::move(formatter) : nullptr;
+    };
+    return relativeFormats().with(std::to_string(static_cast<int>(style)) + ' ' + locale_, make,
+                                  [&](const icu::RelativeDateTimeFormatter* formatter) {
+                                      std::string result;
+                                      if (!formatter)
+                                          return result;
+                                      UErrorCode status = U_ZERO_ERROR;
+                                      icu::UnicodeString text;
+                                      formatter->formatNumeric(offset, unit, text, status);
+                                      if (U_SUCCESS(status))
+                                          text.toUTF8String(result);
+                                      return result;
+                                  });
 }
 
 } // namespace foundation

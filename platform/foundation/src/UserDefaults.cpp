@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -71,12 +72,21 @@ void recordFailure(const FileError& error) {
         f.list.push_back(error);
 }
 
+// Numbers that name what a domain holds, unique in the process.
+std::uint64_t nextContentsVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 class Domain {
 public:
     explicit Domain(fs::path path)
         : path_(std::move(path)) {
         lockPath_ = path_;
         lockPath_ += ".lock";
+        // Temporaries of writers killed before their rename go at once, not at the next write
+        // of this domain, which may never come.
+        removeStaleTemporaryFiles(path_);
     }
 
     template <class F> auto read(F&& reader) {
@@ -94,10 +104,17 @@ public:
         refresh(!unsaved_);
         if (!change(contents_))
             return {};
+        version_ = nextContentsVersion();
         return save(fileLock.error());
     }
 
     const fs::path& path() const { return path_; }
+
+    std::uint64_t version() {
+        std::lock_guard lock(mutex_);
+        refresh(false);
+        return version_;
+    }
 
 private:
     void refresh(bool always) {
@@ -108,17 +125,20 @@ private:
             return;
         const bool sameFile = current == stamp_;
         stamp_ = current;
+        version_ = nextContentsVersion();
         unreadable_ = false;
         contents_.clear();
         if (!current.exists)
             return;
-        const auto bytes = readFile(path_);
-        if (!bytes) {
-            warnUnreadable(std::strerror(errno), sameFile);
+        const auto file = readStoredFile(path_, fileLimits::userDefaults);
+        if (file.missing)
+            return; // gone since it was looked at
+        if (!file) {
+            warnUnreadable(file.error->reason, sameFile);
             return;
         }
         auto decoded = decodePropertyList(
-            std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+            std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()));
         if (decoded && decoded.value->dictionary()) {
             contents_ = std::move(*decoded.value->dictionary());
             return;
@@ -174,6 +194,7 @@ private:
     FileStamp stamp_;
     bool unreadable_ = false;
     bool unsaved_ = false;
+    std::uint64_t version_ = nextContentsVersion();
 };
 
 struct Settings {
@@ -362,6 +383,10 @@ std::optional<Dictionary> UserDefaults::dictionary(const std::string& forKey) co
 
 Dictionary UserDefaults::dictionaryRepresentation() const {
     return domainNamed(domainName())->read([](const Dictionary& contents) { return contents; });
+}
+
+std::uint64_t UserDefaults::contentsVersion() const {
+    return domainNamed(domainName())->version();
 }
 
 std::filesystem::path UserDefaults::filePath() const {

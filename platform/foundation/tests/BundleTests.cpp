@@ -1,10 +1,15 @@
 #include "foundation/Bundle.h"
+#include "foundation/Console.h"
+#include "foundation/Files.h"
 #include "foundation/PreferredLanguages.h"
 #include "foundation/StringFormat.h"
+#include "foundation/testing/ScopedDataDirectory.h"
+#include "foundation/testing/StrangeFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 namespace foundation {
@@ -142,6 +147,47 @@ TEST(Bundle, ImageAssetsAreTheBytesOfTheirPicture) {
     EXPECT_EQ(plus->size(), std::filesystem::file_size(fixture / "Assets" / "plus.png"));
     EXPECT_EQ(bundle.imageAsset("Blue"), std::nullopt);
     EXPECT_EQ(bundle.imageAsset("../Assets/plus"), std::nullopt);
+}
+
+// A pipe, a device, a folder or an oversized file in a resource's place is not used: the lookup
+// answers as for a missing resource, at once, with a warning naming the file.
+TEST(Bundle, AResourceThatIsNotARegularFileOfItsSizeIsNotUsed) {
+    const testing::ScopedDataDirectory folder;
+    const auto root = folder.path();
+    struct Reader {
+        std::filesystem::path file;
+        std::size_t limit;
+        std::function<bool(const Bundle&)> answersAsMissing;
+    };
+    const std::vector<Reader> readers = {
+        {root / "en.lproj" / "Localizable.strings", fileLimits::textResource,
+         [](const Bundle& b) { return b.localizedString("Key", "Fallback") == "Fallback"; }},
+        {root / "Assets" / "Blue.color", fileLimits::textResource,
+         [](const Bundle& b) { return b.colorAsset("Blue") == std::nullopt; }},
+        {root / "Assets" / "plus.png", fileLimits::picture,
+         [](const Bundle& b) { return b.imageAsset("plus") == std::nullopt; }},
+    };
+    const ScopedLanguages english({"en"});
+    for (const auto& reader : readers) {
+        for (const auto& strange : testing::strangeFiles()) {
+            strange.place(reader.file, reader.limit);
+            const Bundle bundle(root);
+            bool missing = false;
+            std::vector<std::string> warnings;
+            {
+                ScopedConsoleCapture capture;
+                EXPECT_TRUE(testing::finishesWithoutWaiting([&] { missing = reader.answersAsMissing(bundle); },
+                                                            reader.file))
+                    << reader.file << ", " << strange.name << " was waited on";
+                warnings = capture.lines();
+            }
+            EXPECT_TRUE(missing) << reader.file << ", " << strange.name;
+            EXPECT_EQ(warnings, std::vector<std::string>{"warning: resource " + reader.file.string() + ": " +
+                                                          strange.reason(reader.limit) + "; not used"})
+                << strange.name;
+        }
+        std::filesystem::remove_all(reader.file);
+    }
 }
 
 TEST(Bundle, MainIsTheFolderNextToTheProgramUntilATestPointsItElsewhere) {

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/RelativeDateTimeFormatter.h"
+
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace foundation {
@@ -52,6 +56,46 @@ TEST(DateFormatter, ANewFormatterTakesTheUsersSettingsAndKeepsThem) {
     EXPECT_EQ(currentLocaleIdentifier(), "en_US");
     setCurrentLocaleIdentifier(std::nullopt);
     EXPECT_FALSE(currentLocaleIdentifier().empty());
+}
+
+// Building an ICU formatter loads locale data; writing a date with one is cheap. Formatters of
+// the same styles, locale and zone share one, from any thread (the thread sanitizer watches).
+TEST(DateFormatter, OneIcuFormatterPerStyleLocaleAndZoneSharedByThreads) {
+    const auto before = icuFormattersBuilt();
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&wrong, t] {
+            for (int i = 0; i < 50; ++i) {
+                DateFormatter formatter;
+                formatter.setLocale("en_IE");
+                formatter.setTimeZone("Pacific/Chatham");
+                formatter.setDateStyle(DateFormatter::Style::medium);
+                formatter.setTimeStyle(DateFormatter::Style::medium);
+                if (formatter.stringFromDate(morning.addingTimeInterval(60.0 * (t * 50 + i))).empty())
+                    ++wrong;
+                RelativeDateTimeFormatter relative;
+                relative.setLocale("en_IE");
+                if (relative.localizedStringForDate(morning, morning.addingTimeInterval(7200)) !=
+                    "2 hours ago")
+                    ++wrong;
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(icuFormattersBuilt() - before, 2u);
+
+    DateFormatter formatter;
+    formatter.setLocale("en_IE");
+    formatter.setTimeZone("Pacific/Chatham");
+    formatter.setDateStyle(DateFormatter::Style::medium);
+    formatter.setTimeStyle(DateFormatter::Style::medium);
+    EXPECT_EQ(formatter.stringFromDate(morning), "16 Dec 2026, 21:50:00");
+    formatter.setTimeZone("UTC"); // another zone: another formatter
+    EXPECT_EQ(formatter.stringFromDate(morning), "16 Dec 2026, 08:05:00");
+    EXPECT_EQ(icuFormattersBuilt() - before, 3u);
 }
 
 TEST(DateFormatter, OddInputGivesTextNotACrash) {

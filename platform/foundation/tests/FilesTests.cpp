@@ -1,5 +1,6 @@
 #include "foundation/Files.h"
 #include "foundation/testing/ScopedDataDirectory.h"
+#include "foundation/testing/StrangeFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,10 @@ namespace foundation {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string contentsOf(const fs::path& path) {
+    return readStoredFile(path, fileLimits::mebibyte).bytes;
+}
 
 class FilesTest : public ::testing::Test {
 protected:
@@ -20,7 +25,7 @@ TEST_F(FilesTest, WritesWholeFilesOwnerOnlyAndMakesTheFolder) {
     const fs::path path = file("deeper/folder/file");
     ASSERT_EQ(writeFileAtomically(path, std::string_view("first")), std::nullopt);
     ASSERT_EQ(writeFileAtomically(path, std::string_view("second\0with NUL", 15)), std::nullopt);
-    EXPECT_EQ(readFile(path), std::string("second\0with NUL", 15));
+    EXPECT_EQ(contentsOf(path), std::string("second\0with NUL", 15));
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1)
         << "no temporary file stays behind";
@@ -60,14 +65,64 @@ TEST_F(FilesTest, AppendedLinesNeverRunIntoATornLastLine) {
         const fs::path path = file("outbox");
         std::ofstream(path, std::ios::binary | std::ios::trunc) << c.before;
         ASSERT_EQ(appendLine(path, "new"), std::nullopt);
-        EXPECT_EQ(readFile(path), c.after) << c.before;
+        EXPECT_EQ(contentsOf(path), c.after) << c.before;
     }
 }
 
-TEST_F(FilesTest, ReadingStopsAtTheLimitAndAnswersNothingForAMissingFile) {
-    std::ofstream(file("long")) << std::string(100, 'a');
-    EXPECT_EQ(readFile(file("long"), 10), std::string(10, 'a'));
-    EXPECT_EQ(readFile(file("missing")), std::nullopt);
+TEST_F(FilesTest, AStoredFileIsReadWholeOrNamesWhyNot) {
+    std::ofstream(file("ten")) << std::string(10, 'a');
+    std::ofstream(file("empty"));
+    struct Case {
+        fs::path path;
+        std::size_t limit;
+        std::optional<std::string> contents;
+        std::string reason;
+        bool missing = false;
+    };
+    const std::vector<Case> cases = {
+        {file("ten"), 10, std::string(10, 'a'), ""},
+        {file("empty"), 10, std::string(), ""},
+        {file("ten"), 9, std::nullopt, "it is larger than 9 bytes"},
+        {file("missing"), 10, std::nullopt, "no such file", true},
+        {file("ten") / "inside", 10, std::nullopt, "a part of its name is not a folder"},
+        {"/dev/null", 10, std::nullopt, "it is a device, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        const auto read = readStoredFile(c.path, c.limit);
+        const auto checked = checkStoredFile(c.path, c.limit);
+        if (c.contents) {
+            ASSERT_TRUE(read) << c.path << ": " << read.error->description();
+            EXPECT_EQ(read.bytes, *c.contents);
+            EXPECT_EQ(checked, std::nullopt);
+            continue;
+        }
+        ASSERT_FALSE(read) << c.path;
+        EXPECT_EQ(read.error, (FileError{c.path, c.reason}));
+        EXPECT_EQ(read.missing, c.missing) << c.path;
+        EXPECT_EQ(checked, read.error);
+    }
+}
+
+// What stands in a stored file's place is refused at once: a named pipe is never waited on,
+// a device never read, however large the limit.
+TEST_F(FilesTest, APipeADeviceAFolderOrAnOversizedFileIsRefusedAtOnce) {
+    constexpr std::size_t limit = 1000;
+    const fs::path path = file("stored");
+    for (const auto& strange : foundation::testing::strangeFiles()) {
+        strange.place(path, limit);
+        StoredFile read;
+        std::optional<FileError> checked;
+        EXPECT_TRUE(foundation::testing::finishesWithoutWaiting(
+            [&] {
+                read = readStoredFile(path, strange.name == "file over the limit" ? limit : std::size_t{1} << 40);
+                checked = checkStoredFile(path, limit);
+            },
+            path))
+            << strange.name << " was waited on";
+        EXPECT_EQ(read.error, (FileError{path, strange.reason(limit)})) << strange.name;
+        EXPECT_EQ(checked, read.error) << strange.name;
+        EXPECT_TRUE(read.bytes.empty()) << strange.name;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/testing/ScopedDataDirectory.h"
+#include "foundation/testing/StrangeFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,38 @@ TEST_F(UserDefaultsTest, UnreadableFileReadsEmptyAndIsKeptAsideBeforeTheNextWrit
     EXPECT_EQ(std::string(kept.begin(), kept.end()), garbage);
 }
 
+// A pipe, a device, a folder or a huge file where a domain belongs (the app group, say) reads
+// as empty with one warning naming it, at once; the next write keeps it aside.
+TEST_F(UserDefaultsTest, WhatIsNotADomainFileReadsEmptyAtOnceWithAWarning) {
+    int n = 0;
+    for (const auto& strange : foundation::testing::strangeFiles()) {
+        const auto suite = UserDefaults::suite("group.strange" + std::to_string(n++));
+        const fs::path file = suite->filePath();
+        strange.place(file, fileLimits::userDefaults);
+        std::vector<std::string> warnings;
+        std::optional<Value> read;
+        {
+            ScopedConsoleCapture capture;
+            EXPECT_TRUE(foundation::testing::finishesWithoutWaiting(
+                [&] {
+                    read = suite->object("key");
+                    read = suite->object("key");
+                },
+                file))
+                << strange.name << " was waited on";
+            warnings = capture.lines();
+        }
+        EXPECT_EQ(read, std::nullopt) << strange.name;
+        ASSERT_EQ(warnings.size(), 1u) << strange.name;
+        EXPECT_EQ(warnings[0], "warning: user defaults file " + file.string() + " cannot be read (" +
+                                   strange.reason(fileLimits::userDefaults) +
+                                   "); it reads as empty and will be kept aside before the next write");
+        ScopedConsoleCapture quiet;
+        EXPECT_TRUE(suite->set(Value("new"), "key")) << strange.name;
+        EXPECT_EQ(suite->string("key"), "new") << strange.name;
+    }
+}
+
 TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothingAndLeaveNoTemporaryFiles) {
     constexpr int threads = 6;
     constexpr int writesEach = 40;
@@ -250,7 +283,7 @@ long deadProcessId() {
     return child;
 }
 
-TEST_F(UserDefaultsTest, TemporaryFilesOfDeadWritersGoWithTheNextWrite) {
+TEST_F(UserDefaultsTest, TemporaryFilesOfDeadWritersGoWhenTheDomainIsFirstUsed) {
     const fs::path file = directory.path() / "litter.plist";
     const std::string dead = "litter.plist.tmp-" + std::to_string(deadProcessId()) + "-3";
     const std::string alive = "litter.plist.tmp-" + std::to_string(::getppid()) + "-1";
@@ -258,10 +291,10 @@ TEST_F(UserDefaultsTest, TemporaryFilesOfDeadWritersGoWithTheNextWrite) {
     for (const auto& name : {dead, alive, otherDomain})
         write(directory.path() / name, "half a write");
 
+    EXPECT_EQ(UserDefaults::suite("litter")->object("key"), std::nullopt);
+    EXPECT_EQ(filesInDirectory(), (std::vector<fs::path>{alive, otherDomain}))
+        << "only the dead writer's file of this domain goes, without waiting for a write";
     EXPECT_TRUE(UserDefaults::suite("litter")->set(Value(1), "key"));
-    const auto files = filesInDirectory();
-    EXPECT_EQ(files, (std::vector<fs::path>{"litter.plist", alive, otherDomain}))
-        << "only the dead writer's file of this domain goes";
     EXPECT_TRUE(fs::exists(file));
 }
 

@@ -1,12 +1,11 @@
 #include "keychain/Keychain.h"
 
+#include "foundation/Console.h"
+#include "foundation/Files.h"
 #include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
-#include <unistd.h>
+#include <span>
 
 namespace keychain {
 
@@ -18,13 +17,18 @@ constexpr const char* accountField = "account";
 constexpr const char* synchronizableField = "synchronizable";
 constexpr const char* valueField = "value";
 
-// The stored items; an empty list when there is no file or it does not decode.
+// The stored items; an empty list when there is no file or it does not decode. A file that
+// is not one (a folder, a pipe, a device, a huge file) is said once per read.
 foundation::Array readItems() {
-    std::ifstream in(Keychain::itemsFilePath(), std::ios::binary);
-    if (!in)
+    const auto path = Keychain::itemsFilePath();
+    const auto file = foundation::readStoredFile(path, Keychain::maximumFileSize);
+    if (!file) {
+        if (!file.missing)
+            foundation::printWarning("keychain file " + file.error->description() + "; no item is read from it");
         return {};
-    const foundation::Data bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto decoded = foundation::decodePropertyList(bytes);
+    }
+    auto decoded = foundation::decodePropertyList(
+        std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()));
     if (!decoded)
         return {};
     const auto* items = decoded.value->array();
@@ -45,28 +49,6 @@ bool isSynchronizable(const foundation::Dictionary& item) {
         return false;
     auto flag = found->second.boolean();
     return flag && *flag;
-}
-
-// Whole file or nothing: a temporary file beside it, flushed, then renamed over it.
-bool writeAtomically(const std::filesystem::path& path, const foundation::Data& bytes) {
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    const auto temporary = path.string() + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -108,8 +90,8 @@ bool Keychain::set(const std::string& value, const std::string& key) const {
         {synchronizableField, foundation::Value(synchronizable_)},
         {valueField, foundation::Value(value)},
     }));
-    return writeAtomically(itemsFilePath(),
-                           foundation::encodePropertyList(foundation::Value(std::move(items))));
+    return !foundation::writeFileAtomically(itemsFilePath(),
+                                            foundation::encodePropertyList(foundation::Value(std::move(items))));
 }
 
 } // namespace keychain

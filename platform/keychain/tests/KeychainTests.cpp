@@ -1,7 +1,9 @@
 #include "keychain/Keychain.h"
 
 #include "foundation/PropertyList.h"
+#include "foundation/Console.h"
 #include "foundation/testing/ScopedDataDirectory.h"
+#include "foundation/testing/StrangeFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,47 @@ TEST(Keychain, EveryFaultyFileReadsAsNoItem) {
     // A broken file is replaced by a good one on the next write.
     ASSERT_TRUE(shared.set("user-1", "userId"));
     EXPECT_EQ(shared.get("userId"), "user-1");
+}
+
+// What stands where keychain.plist belongs is no item, at once and with one warning: a pipe
+// once made the start-up wait for ever, a link to /dev/zero ran out of memory and a folder
+// ended the program.
+TEST(Keychain, AFileThatIsNotAKeychainIsNoItemAtOnce) {
+    foundation::testing::ScopedDataDirectory data;
+    const auto shared = Keychain(service, group).synchronizable(true);
+    const auto path = Keychain::itemsFilePath();
+    for (const auto& strange : foundation::testing::strangeFiles()) {
+        strange.place(path, Keychain::maximumFileSize);
+        std::optional<std::string> value = "unset";
+        std::vector<std::string> warnings;
+        {
+            foundation::ScopedConsoleCapture capture;
+            EXPECT_TRUE(foundation::testing::finishesWithoutWaiting([&] { value = shared.get("userId"); }, path))
+                << strange.name << " was waited on";
+            warnings = capture.lines();
+        }
+        EXPECT_EQ(value, std::nullopt) << strange.name;
+        EXPECT_EQ(warnings, std::vector<std::string>{"warning: keychain file " + path.string() + ": " +
+                                                      strange.reason(Keychain::maximumFileSize) +
+                                                      "; no item is read from it"});
+    }
+}
+
+TEST(Keychain, AnItemIsWrittenWholeAndOwnerOnlyWithNoTemporaryLeft) {
+    foundation::testing::ScopedDataDirectory data;
+    ASSERT_TRUE(Keychain(service, group).set("user-1", "userId"));
+    const auto path = Keychain::itemsFilePath();
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+        files.push_back(entry.path());
+    EXPECT_EQ(files, std::vector<std::filesystem::path>{path});
+
+    // A folder in its place cannot be replaced: the write says so.
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path / "inside");
+    EXPECT_FALSE(Keychain(service, group).set("user-2", "userId"));
 }
 
 } // namespace

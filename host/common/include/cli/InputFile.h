@@ -9,8 +9,9 @@
 namespace cli {
 
 // Why a file cannot be read, as one line: "cannot read NAME: no such file" (or "it is a folder",
-// "it is empty", "it is not a regular file", "permission denied", "it is larger than N bytes", or
-// the system's own words). A named pipe or a device is refused at once, never waited on.
+// "it is empty", "it is a named pipe, not a regular file", "permission denied", "it is larger
+// than N bytes", or the system's own words). The checks are foundation's readStoredFile: a named
+// pipe or a device is refused at once, never waited on.
 struct InputFileError {
     std::string message;
     std::string reason; // the part after the name

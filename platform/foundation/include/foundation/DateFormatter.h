@@ -2,6 +2,7 @@
 
 #include "foundation/Date.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -13,9 +14,14 @@ namespace foundation {
 std::string currentLocaleIdentifier();
 void setCurrentLocaleIdentifier(std::optional<std::string> identifier);
 
+// How many ICU formatters (date and relative) the process has built. They are kept per
+// pattern, locale and zone, so this stays small however many dates are written.
+std::size_t icuFormattersBuilt();
+
 // Writes dates in a locale's own styles, through ICU. A new formatter takes the user's current
 // locale and the current calendar's time zone (Calendar); it keeps them when those change
-// later. Safe to share between threads.
+// later. Safe to share between threads; every formatter of the same styles, locale and zone
+// writes with one ICU formatter, built once.
 class DateFormatter {
 public:
     enum class Style { none, shortStyle, medium, longStyle, full };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Escaping.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -14,7 +16,8 @@ struct FileError {
     std::filesystem::path path;
     std::string reason;
 
-    std::string description() const { return path.string() + ": " + reason; }
+    // The name escaped, since it may come from outside.
+    std::string description() const { return escapedText(path.string()) + ": " + reason; }
     bool operator==(const FileError&) const = default;
 };
 
@@ -30,9 +33,39 @@ std::optional<FileError> writeFileAtomically(const std::filesystem::path& path, 
 // its newline is ended first, so the new line never runs into it. A failed write is cut back.
 std::optional<FileError> appendLine(const std::filesystem::path& path, std::string_view line);
 
-// The whole file, or nothing when it cannot be read; at most maximumSize bytes are read.
-std::optional<std::string> readFile(const std::filesystem::path& path,
-                                    std::size_t maximumSize = std::size_t{1} << 31);
+// The contents of a stored file, or why they could not be read. A missing file is told apart
+// from the other failures, since most readers take it for "nothing stored yet".
+struct StoredFile {
+    std::string bytes;
+    std::optional<FileError> error;
+    bool missing = false; // there is no such file; error says so too
+
+    explicit operator bool() const { return !error; }
+};
+
+// The one way the programs read a file they find on disk (data-directory files, resources,
+// files named on a command line). The file is opened without waiting and checked on the
+// opened descriptor: only a regular file is read; a folder, named pipe, device or socket is
+// an error that says what it is, at once, never a wait. A file larger than maximumSize is
+// refused before anything is read (a file that grows past it while being read, too).
+StoredFile readStoredFile(const std::filesystem::path& path, std::size_t maximumSize);
+
+// The same checks without reading, for a caller that hands the file on: nothing when it is a
+// regular file of at most maximumSize bytes that can be opened for reading.
+std::optional<FileError> checkStoredFile(const std::filesystem::path& path, std::size_t maximumSize);
+
+// Size limits, in bytes, by kind of file. A file above its limit is not one of ours.
+namespace fileLimits {
+inline constexpr std::size_t mebibyte = std::size_t{1} << 20;
+// A user-defaults domain or app-group suite (the suite holds the members' photos).
+inline constexpr std::size_t userDefaults = 64 * mebibyte;
+// String tables, colour files and other small text resources.
+inline constexpr std::size_t textResource = 4 * mebibyte;
+// Pictures of the asset catalogue and the system symbols.
+inline constexpr std::size_t picture = 32 * mebibyte;
+// Other resources handed on whole (watch faces).
+inline constexpr std::size_t resource = 64 * mebibyte;
+} // namespace fileLimits
 
 // Removes the temporary files that writers of path left behind when they died before their
 // rename: those whose process is no longer alive. Others' files in progress are left alone.

@@ -72,6 +72,10 @@ public:
     std::optional<Dictionary> dictionary(const std::string& forKey) const;
 
     Dictionary dictionaryRepresentation() const;
+    // A number that names the contents the domain holds now, as its file stands: it changes
+    // with every change, by this process or another, and is never reused in the process. For
+    // callers that keep what they derived from a stored value until it changes.
+    std::uint64_t contentsVersion() const;
     std::filesystem::path filePath() const;
 
     // The distinct write failures of this process (file and reason), in the order they came.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@ namespace keychain {
 class Keychain {
 public:
     static constexpr const char* itemsFileName = "keychain.plist";
+    // A few items of short texts; a larger file is not a keychain.
+    static constexpr std::size_t maximumFileSize = std::size_t{1} << 20;
 
     Keychain(std::string service, std::string accessGroup)
         : service_(std::move(service))
@@ -22,7 +25,9 @@ public:
     Keychain synchronizable(bool synchronizable) const;
 
     // The text item under the key; nothing when it is absent and on every error (no file, a
-    // file that does not decode, a value that is not text).
+    // file that does not decode, a value that is not text). A file that cannot be read (a
+    // folder, a pipe, a device, one larger than maximumFileSize) is refused at once with a
+    // warning naming it.
     std::optional<std::string> get(const std::string& key) const;
 
     // Stores the text item under the key, replacing one there; the phone's side, which

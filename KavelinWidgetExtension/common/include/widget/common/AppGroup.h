@@ -3,6 +3,7 @@
 #include "foundation/UserDefaults.h"
 #include "foundation/Value.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,5 +38,29 @@ void setIdSelectedFamilyMember(const std::string& id);
 // so every reader sees the suite as it is now. Nothing when the suite is refused, the key is
 // missing, the object is not data or the data is not a property list.
 std::optional<foundation::Value> readAppGroupPropertyList(const std::string& key);
+
+namespace detail {
+using DecodedValue = std::shared_ptr<const void>;
+DecodedValue storedAppGroupValue(const std::string& key, const void* reader,
+                                 const std::function<DecodedValue(const foundation::Value*)>& decode);
+} // namespace detail
+
+// What decode makes of the property list stored under key (null when there is none, see
+// readAppGroupPropertyList), decoded once per version of the suite's contents and shared until
+// they change. One request asks for the members and models many times over (every provider
+// call, the configuration's default); they all share one decode, and still see the suite as it
+// is now. Safe from any thread.
+template <class T, T (*decode)(const foundation::Value*)>
+std::shared_ptr<const T> storedAppGroupValue(const std::string& key) {
+    static const char reader = 0;
+    return std::static_pointer_cast<const T>(detail::storedAppGroupValue(
+        key, &reader, [](const foundation::Value* stored) -> detail::DecodedValue {
+            return std::make_shared<const T>(decode(stored));
+        }));
+}
+
+// Called with the key each time stored app-group data is decoded; tests count decodes with it.
+// Null for none.
+void setAppGroupDecodeObserver(std::function<void(const std::string& key)> observer);
 
 } // namespace widget

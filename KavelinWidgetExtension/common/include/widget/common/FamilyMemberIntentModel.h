@@ -2,6 +2,7 @@
 
 #include "foundation/Value.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,5 +26,7 @@ struct FamilyMemberIntentModel {
 // The members stored under "familyMemberModels" in the phone app's order. Empty when the
 // suite, the key or the data is missing or any member does not decode: all or nothing.
 std::vector<FamilyMemberIntentModel> loadFamilyMemberModels();
+// The same list, shared: decoded once per version of the suite (see storedAppGroupValue).
+std::shared_ptr<const std::vector<FamilyMemberIntentModel>> storedFamilyMemberModels();
 
 } // namespace widget

@@ -12,10 +12,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::filesystem::path folder = [] {
         const auto folder = fuzzsupport::scratchFolder("demo");
-        const auto photo = foundation::readFile(KAVELIN_DEMO_PHOTO);
-        if (!photo || photo->empty())
+        const auto photo = foundation::readStoredFile(KAVELIN_DEMO_PHOTO, foundation::fileLimits::picture);
+        if (!photo || photo.bytes.empty())
             std::abort();
-        if (foundation::writeFileAtomically(folder / "photos" / "anna.jpg", *photo))
+        if (foundation::writeFileAtomically(folder / "photos" / "anna.jpg", photo.bytes))
             std::abort();
         return folder;
     }();

@@ -3,6 +3,8 @@
 #include "cli/InputFile.h"
 #include "foundation/Escaping.h"
 #include "foundation/ISO8601.h"
+#include "dispatch/Dispatch.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
 #include "widget/common/AppGroup.h"
 
@@ -207,32 +209,48 @@ DemoData builtInDemoData() {
     return demo;
 }
 
-void writeDemoData(const DemoData& demo) {
+foundation::WriteResult writeDemoData(const DemoData& demo) {
     const auto defaults = widget::appGroupDefaults();
     if (!defaults)
-        return;
+        return {foundation::FileError{widget::appGroupSuiteName, "the app-group suite cannot be opened"}};
+    // Coded before the lock is taken; then the four keys change in one locked write, so that a
+    // reader or another writer sees the whole demo before or after, never a mix of two.
+    std::optional<foundation::Value> members;
     if (demo.familyMembers) {
-        foundation::Array members;
+        foundation::Array list;
         for (const auto& member : *demo.familyMembers)
-            members.push_back(member.encoded());
-        defaults->set(foundation::encodePropertyList(members), widget::familyMemberModelsKey);
-    } else {
-        defaults->removeObject(widget::familyMemberModelsKey);
+            list.push_back(member.encoded());
+        members = foundation::Value(foundation::encodePropertyList(list));
     }
+    std::optional<foundation::Value> models;
     if (demo.widgetModels) {
-        foundation::Dictionary models;
+        foundation::Dictionary byId;
         for (const auto& [id, box] : *demo.widgetModels)
-            models[id] = box.encoded();
-        defaults->set(foundation::encodePropertyList(models), widget::pulseOxygenWidgetModelsKey);
-    } else {
-        defaults->removeObject(widget::pulseOxygenWidgetModelsKey);
+            byId[id] = box.encoded();
+        models = foundation::Value(foundation::encodePropertyList(byId));
     }
-    widget::setIsOnboardingPresented(demo.isOnboardingPresented);
-    if (demo.idSelectedFamilyMember) {
-        widget::setIdSelectedFamilyMember(*demo.idSelectedFamilyMember);
-    } else {
-        defaults->removeObject(widget::idSelectedFamilyMemberKey);
-    }
+    std::optional<foundation::Value> selected;
+    if (demo.idSelectedFamilyMember)
+        selected = foundation::Value(*demo.idSelectedFamilyMember);
+    const auto replace = [](foundation::Dictionary& contents, const std::string& key,
+                            const std::optional<foundation::Value>& value) {
+        if (value)
+            contents[key] = *value;
+        else
+            contents.erase(key);
+    };
+    const auto result = defaults->update([&](foundation::Dictionary& contents) {
+        replace(contents, widget::familyMemberModelsKey, members);
+        replace(contents, widget::pulseOxygenWidgetModelsKey, models);
+        contents[widget::isOnboardingPresentedKey] = foundation::Value(demo.isOnboardingPresented);
+        replace(contents, widget::idSelectedFamilyMemberKey, selected);
+        return true;
+    });
+    // The onboarding flag was written: its observers hear of it on the main queue, as from the
+    // suite's own setter.
+    dispatch::mainQueue().async(
+        [] { foundation::NotificationCenter::defaultCenter().post(widget::shortcutsChangedName()); });
+    return result;
 }
 
 } // namespace widgetextension

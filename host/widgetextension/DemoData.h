@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/UserDefaults.h"
 #include "foundation/Value.h"
 #include "widget/PulseOxygenWidgetModel.h"
 #include "widget/common/FamilyMemberIntentModel.h"
@@ -41,9 +42,10 @@ DemoData builtInDemoData();
 // that the ages they show are the same on every run.
 inline constexpr std::string_view builtInDemoDrawnAt = "2026-12-16T09:00:00Z";
 
-// Replaces the four app-group keys with the demo: the two record lists coded as the phone app
-// codes them, the onboarding flag, and the selected member; a list or the selected member that
-// the demo leaves out is removed.
-void writeDemoData(const DemoData& demo);
+// Replaces the four app-group keys with the demo in one locked write: the two record lists coded
+// as the phone app codes them, the onboarding flag, and the selected member; a list or the
+// selected member that the demo leaves out is removed. Another process sees the whole demo or
+// none of it. Posts "shortcutsChanged" on the main queue, as writing the onboarding flag does.
+foundation::WriteResult writeDemoData(const DemoData& demo);
 
 } // namespace widgetextension

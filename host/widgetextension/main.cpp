@@ -14,6 +14,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Escaping.h"
 #include "foundation/ISO8601.h"
+#include "foundation/TemporaryFolder.h"
 #include "foundation/UserDefaults.h"
 #include "intents/Archiver.h"
 #include "pellora/IntentHandler.h"
@@ -21,9 +22,6 @@
 #include "widgetkit/WidgetBundle.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -168,20 +166,16 @@ int showTimelines(const std::optional<std::string>& memberId, const Display& dis
 
 // Runs body with the built-in demo stored in a data folder of the run's own, removed afterwards.
 int withBuiltInDemo(const std::function<int(const DemoData&)>& body) {
-    auto pattern = (std::filesystem::temp_directory_path() / "kavelin-widget-views-XXXXXX").string();
-    char* folder = mkdtemp(pattern.data());
-    if (!folder) {
-        return program.fail(std::string("cannot make a data folder for the demo: ") + std::strerror(errno),
-                            1);
-    }
-    foundation::UserDefaults::setDataDirectory(folder);
+    auto made = foundation::TemporaryFolder::make("kavelin-widget-views");
+    if (const auto* error = std::get_if<foundation::FileError>(&made))
+        return program.fail("cannot make a data folder for the demo: " + error->description(), 1);
+    const auto& folder = std::get<foundation::TemporaryFolder>(made);
+    foundation::UserDefaults::setDataDirectory(folder.path());
     const auto demo = builtInDemoData();
-    writeDemoData(demo);
+    if (const auto written = writeDemoData(demo); !written)
+        return program.fail("cannot store the demo: " + written.error->description(), 1);
     dispatch::drain();
-    const int status = body(demo);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return status;
+    return body(demo);
 }
 
 // A widget's entries for the built-in demo in a family: the placeholder entry, then the last

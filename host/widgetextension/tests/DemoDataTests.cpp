@@ -8,8 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace widgetextension {
 namespace {
@@ -189,6 +198,112 @@ TEST_F(DemoDataTest, aDemoFileThatCannotBeReadSaysWhy) {
         EXPECT_EQ(std::get<DemoDataError>(result).message,
                   "cannot read " + (folder() / c.name).string() + ": " + c.reason);
     }
+}
+
+// Two demos that share no member and differ in every key.
+constexpr const char* demoA = R"({
+    "familyMemberModels": [{"id": "a1", "name": "Anna"}, {"id": "a2", "name": "Aron"}],
+    "pulseOxygenWidgetModels": {"a1": {"value": {"name": "Anna", "oxygen": "97", "heartRate": "72"}}},
+    "isOnboardingPresented": true,
+    "idSelectedFamilyMember": "a2"
+})";
+constexpr const char* demoB = R"({
+    "familyMemberModels": [{"id": "b1", "name": "Ben"}],
+    "pulseOxygenWidgetModels": {"b1": {}, "b2": {"value": {"name": "Bo", "oxygen": "90", "heartRate": "60"}}},
+    "isOnboardingPresented": false
+})";
+
+// Writers storing the two demos over and over while a reader looks: each look sees one demo
+// whole (or nothing yet), never the members of one with the widget models of the other.
+class WholeDemoTest : public DemoDataTest {
+protected:
+    void SetUp() override {
+        for (const auto* json : {demoA, demoB}) {
+            auto parsed = parse(json);
+            ASSERT_TRUE(std::holds_alternative<DemoData>(parsed));
+            ASSERT_TRUE(writeDemoData(std::get<DemoData>(parsed)));
+            stored_.push_back(suite()->dictionaryRepresentation());
+            demos_.push_back(std::get<DemoData>(std::move(parsed)));
+        }
+        ASSERT_NE(stored_[0], stored_[1]);
+        for (const auto& [key, value] : suite()->dictionaryRepresentation())
+            suite()->removeObject(key);
+    }
+
+    std::shared_ptr<foundation::UserDefaults> suite() const {
+        return foundation::UserDefaults::suite(widget::appGroupSuiteName);
+    }
+
+    // Looks at the suite until done says the writers finished; the looks that saw a mix.
+    int mixedLooks(const std::function<bool()>& done) const {
+        const auto reader = suite();
+        int mixed = 0;
+        int looks = 0;
+        do {
+            const auto seen = reader->dictionaryRepresentation();
+            if (!seen.empty() && seen != stored_[0] && seen != stored_[1])
+                ++mixed;
+            ++looks;
+        } while (!done());
+        const auto last = reader->dictionaryRepresentation();
+        EXPECT_TRUE(last == stored_[0] || last == stored_[1]);
+        EXPECT_GT(looks, 1);
+        return mixed;
+    }
+
+    std::vector<DemoData> demos_;
+    std::vector<foundation::Dictionary> stored_;
+};
+
+TEST_F(WholeDemoTest, threadsWritingDifferentDemos) {
+    std::atomic<int> running{2};
+    std::vector<std::thread> writers;
+    for (const auto& demo : demos_)
+        writers.emplace_back([&demo, &running] {
+            for (int i = 0; i < 60; ++i)
+                EXPECT_TRUE(writeDemoData(demo));
+            --running;
+        });
+    EXPECT_EQ(mixedLooks([&] { return running == 0; }), 0);
+    for (auto& writer : writers)
+        writer.join();
+}
+
+TEST_F(WholeDemoTest, programsWritingDifferentDemos) {
+    std::vector<std::string> files;
+    for (const auto* json : {demoA, demoB}) {
+        files.push_back((dataDirectory_.path() / ("demo-" + std::to_string(files.size()) + ".json")).string());
+        std::ofstream(files.back()) << json;
+    }
+    // Each writer runs the program again and again, its output going nowhere.
+    const auto runWriter = [this](const std::string& file) {
+        for (int i = 0; i < 15; ++i) {
+            const std::string dataDirectory = dataDirectory_.path().string();
+            const char* argv[] = {KAVELIN_WIDGET_PROGRAM, "--data-dir", dataDirectory.c_str(), "write-demo",
+                                  file.c_str(), nullptr};
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+            pid_t child = 0;
+            const int spawned = posix_spawn(&child, KAVELIN_WIDGET_PROGRAM, &actions, nullptr,
+                                            const_cast<char* const*>(argv), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            ASSERT_EQ(spawned, 0);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+    };
+    std::atomic<int> running{2};
+    std::vector<std::thread> writers;
+    for (const auto& file : files)
+        writers.emplace_back([&, file] {
+            runWriter(file);
+            --running;
+        });
+    EXPECT_EQ(mixedLooks([&] { return running == 0; }), 0);
+    for (auto& writer : writers)
+        writer.join();
 }
 
 } // namespace

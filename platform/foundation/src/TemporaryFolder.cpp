@@ -12,13 +12,11 @@ namespace foundation {
 std::variant<std::filesystem::path, FileError> makeTemporaryFolder(std::string_view prefix,
                                                                    TemporaryPlace place) {
     std::error_code error;
-    std::filesystem::path base;
+    std::filesystem::path base = "/tmp";
     if (place == TemporaryPlace::memoryWhereAvailable && std::filesystem::is_directory("/dev/shm", error))
         base = "/dev/shm";
-    else
-        base = std::filesystem::temp_directory_path(error);
-    if (error)
-        return FileError{"the temporary folder", error.message()};
+    else if (const char* setting = std::getenv("TMPDIR"); setting && *setting)
+        base = setting;
     // mkdtemp makes the folder with mode 0700 and a name no other folder has at that moment.
     std::string pattern = (base / (std::string(prefix) + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))

@@ -2,25 +2,32 @@
 
 #include "foundation/UserDefaults.h"
 
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <variant>
 
 namespace foundation::testing {
 
+namespace {
+
+TemporaryFolder madeFolder() {
+    auto made = TemporaryFolder::make("kavelin-test");
+    if (const auto* error = std::get_if<FileError>(&made))
+        throw std::runtime_error("cannot make a temporary folder: " + error->description());
+    return std::move(std::get<TemporaryFolder>(made));
+}
+
+} // namespace
+
 ScopedDataDirectory::ScopedDataDirectory()
-    : previous_(UserDefaults::dataDirectory()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kavelin-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary folder");
-    path_ = pattern;
-    UserDefaults::setDataDirectory(path_);
+    : previous_(UserDefaults::dataDirectory())
+    , folder_(madeFolder()) {
+    UserDefaults::setDataDirectory(folder_.path());
 }
 
 ScopedDataDirectory::~ScopedDataDirectory() {
     UserDefaults::setDataDirectory(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 } // namespace foundation::testing

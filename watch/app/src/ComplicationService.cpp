@@ -1,5 +1,6 @@
 #include "watch/app/ComplicationService.h"
 
+#include "watch/app/ComplicationReloads.h"
 #include "watch/app/RectangularComplicationViews.h"
 #include "watch/core/WatchValueStore.h"
 
@@ -147,7 +148,12 @@ Template graphicRectangularTemplate(const ComplicationService& service, const st
 } // namespace
 
 ComplicationService& ComplicationService::shared() {
-    static ComplicationService* service = new ComplicationService(StorageService::shared());
+    static ComplicationService* service = [] {
+        // The complications may be asked for before the extension launches: from then on, a
+        // change of the readings they show reloads them.
+        reloadComplicationsOnSharedStoreChanges();
+        return new ComplicationService(StorageService::shared());
+    }();
     return *service;
 }
 

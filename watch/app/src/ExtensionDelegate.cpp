@@ -1,6 +1,7 @@
 #include "watch/app/ExtensionDelegate.h"
 
 #include "watch/app/AWEvent.h"
+#include "watch/app/ComplicationReloads.h"
 #include "watch/app/Constants.h"
 #include "watch/app/ModelAppleWatchService.h"
 #include "watch/app/RootScreens.h"
@@ -32,6 +33,7 @@ ExtensionDelegate::~ExtensionDelegate() {
 void ExtensionDelegate::applicationDidFinishLaunching() {
     // Creating the store creates the phone link, which activates the session.
     StorageService::shared();
+    reloadComplicationsOnSharedStoreChanges();
     auto& framework = engine::PrivateFramework::shared();
     (void)framework.amplitudeDevKey();
     const auto productionKey = framework.amplitudeProdKey();

@@ -6,7 +6,7 @@
 #include "dispatch/Dispatch.h"
 #include "foundation/Console.h"
 #include "foundation/Description.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Value.h"
 
 #include <set>
 #include <type_traits>
@@ -49,15 +49,12 @@ void HealthIntake::start(std::weak_ptr<HealthIntakeDisplay> display) {
     startAnchoredQuery(healthkit::HKQuantityTypeIdentifierOxygenSaturation);
     startAnchoredQuery(healthkit::HKQuantityTypeIdentifierHeartRate);
 
-    auto& defaults = foundation::UserDefaults::standard();
-    const auto limit = defaults.object(keys::iswatchDangerousValueOxygen);
-    foundation::print((limit ? foundation::description(*limit) : std::string("0")) +
+    const auto settings = AlertSettings::stored();
+    auto flag = [](bool on) { return std::string(on ? "true" : "false"); };
+    foundation::print(foundation::description(foundation::Value(settings.dangerousValueOxygen)) +
                       " isDangerousValueOxygen");
-    foundation::print(
-        std::string(defaults.boolValue(keys::isWatchDangerousValueSwitcher) ? "true" : "false") +
-        " isWatchDangerousValueSwitcher");
-    foundation::print(std::string(defaults.boolValue(keys::isWatchEveryNewValue) ? "true" : "false") +
-                      " isWatchEveryNewValue");
+    foundation::print(flag(settings.isWatchDangerousValueSwitcher) + " isWatchDangerousValueSwitcher");
+    foundation::print(flag(settings.isWatchEveryNewValue) + " isWatchEveryNewValue");
 }
 
 void HealthIntake::requestHealthAuthorization() {
@@ -116,26 +113,19 @@ void HealthIntake::handleHeartRateSamples(const QuantitySamples& samples) {
     handleSamples<HeartRate>(samples);
 }
 
+// One delivery is one step of the store: the merge, and for blood oxygen the last-measured date
+// and whether the newest sample is new, so one write of the value store.
 template <class Record> void HealthIntake::handleSamples(const QuantitySamples& samples) {
-    constexpr bool isOxygen = std::is_same_v<Record, OxygenSaturation>;
     const QuantitySamples sorted = newestFirst(samples);
-    if constexpr (isOxygen)
-        storageService_.setLastMeasuredOxygenDateIfAbsent(sorted.empty() ? foundation::Date::now()
-                                                                         : sorted.front()->startDate());
-    if (!sorted.empty()) {
-        const foundation::Date newest = sorted.front()->startDate();
-        const auto records = recordsFromSamples<Record>(sorted);
-        HealthMerge<Record> merge;
-        if constexpr (isOxygen)
-            merge = storageService_.mergeHealthOxygenSaturations(newest, records);
-        else
-            merge = storageService_.mergeHealthHeartRates(newest, records);
-        if (merge.shown)
-            show(*merge.shown);
-    }
-    // The alerts run whatever the merge did.
-    if constexpr (isOxygen)
-        alertOnOxygenSaturationSamples(storageService_, sorted);
+    const auto newest = sorted.empty() ? std::nullopt : std::optional(sorted.front()->startDate());
+    const auto delivery =
+        storageService_.records<Record>().takeHealthDelivery(newest, recordsFromSamples<Record>(sorted));
+    if (delivery.shown)
+        show(*delivery.shown);
+    // The alerts do not depend on what the merge did.
+    if constexpr (std::is_same_v<Record, OxygenSaturation>)
+        if (delivery.isNewestValue)
+            alertOnNewestOxygenSaturation(*sorted.front(), AlertSettings::stored());
 }
 
 template <class Record> void HealthIntake::show(const Record& record) {

@@ -103,19 +103,6 @@ const char* OxygenSaturationLog::identifier() {
 const char* OxygenSaturationLog::rowType() {
     return Constants::RowType::oxygenSaturation;
 }
-std::vector<OxygenSaturation> OxygenSaturationLog::storedList() {
-    return loadWatchOxygenSaturations().value_or(std::vector<OxygenSaturation>{});
-}
-bool OxygenSaturationLog::isChanged(const StorageService& storageService) {
-    return storageService.isChangedOxygenSaturationsData();
-}
-void OxygenSaturationLog::clearChanged(StorageService& storageService) {
-    storageService.setChangedOxygenSaturationsData(false);
-}
-void OxygenSaturationLog::setDataSource(StorageService& storageService,
-                                        std::weak_ptr<DataSource> dataSource) {
-    storageService.setOxygenSaturationDataSource(std::move(dataSource));
-}
 void OxygenSaturationLog::show(RowController& row, const OxygenSaturation& record) {
     const auto value = oxygenRowValue(record);
     showValue(row, value.text, value.color);
@@ -132,22 +119,10 @@ const char* HeartRateLog::identifier() {
 const char* HeartRateLog::rowType() {
     return Constants::RowType::heartRate;
 }
-std::vector<HeartRate> HeartRateLog::storedList() {
-    return loadWatchHeartRates().value_or(std::vector<HeartRate>{});
-}
-bool HeartRateLog::isChanged(const StorageService& storageService) {
-    return storageService.isChangedHeartRateData();
-}
-void HeartRateLog::clearChanged(StorageService& storageService) {
-    storageService.setChangedHeartRateData(false);
-}
-void HeartRateLog::setDataSource(StorageService& storageService, std::weak_ptr<DataSource> dataSource) {
-    storageService.setHeartRateDataSource(std::move(dataSource));
-}
 void HeartRateLog::show(RowController& row, const HeartRate& record) {
     // The label's own colour: heart rates are never coloured, so the row sets none.
     if (auto label = row.valueLabel())
-        label->setText(std::to_string(record.value) + " BPM");
+        label->setText(record.beatsPerMinuteText());
     showDate(row, record.date);
 }
 void HeartRateLog::logViewedEvents() {
@@ -181,20 +156,20 @@ template <class Log> void LogsInterfaceController<Log>::awakeWithContext(const w
 
 template <class Log> void LogsInterfaceController<Log>::willActivate() {
     WKInterfaceController::willActivate();
-    Log::setDataSource(storageService_, this->weak_from_this());
-    if (Log::isChanged(storageService_))
+    records().setDataSource(this->weak_from_this());
+    if (records().isChanged())
         fullReload();
-    if (!Log::storedList().empty())
+    if (!records().records().empty())
         Log::logViewedEvents();
 }
 
 template <class Log> void LogsInterfaceController<Log>::didDeactivate() {
     WKInterfaceController::didDeactivate();
-    Log::setDataSource(storageService_, {});
+    records().setDataSource({});
 }
 
 template <class Log> void LogsInterfaceController<Log>::fullReload() {
-    const auto list = Log::storedList();
+    const auto list = records().records();
     if (auto table = tableView()) {
         if (table->numberOfRows() != list.size())
             table->setNumberOfRows(list.size(), Log::rowType());
@@ -204,7 +179,7 @@ template <class Log> void LogsInterfaceController<Log>::fullReload() {
                 Log::show(*row, list[index]);
     }
     updateEmptyLabel();
-    Log::clearChanged(storageService_);
+    records().setChanged(false);
 }
 
 template <class Log> void LogsInterfaceController<Log>::updateEmptyLabel() {
@@ -219,7 +194,7 @@ template <class Log> void LogsInterfaceController<Log>::reload() {
 }
 
 template <class Log> void LogsInterfaceController<Log>::insertNewest() {
-    const auto list = Log::storedList();
+    const auto list = records().records();
     auto table = tableView();
     if (list.empty() || !table)
         return;
@@ -233,14 +208,14 @@ template <class Log> void LogsInterfaceController<Log>::insertNewest() {
         beyond.push_back(index);
     if (!beyond.empty())
         table->removeRowsAtIndexes(beyond);
-    Log::clearChanged(storageService_);
+    records().setChanged(false);
     updateEmptyLabel();
 }
 
 template <class Log> void LogsInterfaceController<Log>::remove(std::size_t at) {
     if (auto table = tableView())
         table->removeRowsAtIndexes({at});
-    Log::clearChanged(storageService_);
+    records().setChanged(false);
     updateEmptyLabel();
 }
 

@@ -1,6 +1,7 @@
 // Manual entry: the start page with one button per kind, the "HowAddOxygen" screen and the
 // picker screen.
 #include "watch/app/AWEvent.h"
+#include "watch/app/ComplicationReloads.h"
 #include "watch/app/Constants.h"
 #include "watch/app/PickerInterfaceController.h"
 #include "watch/app/RootScreens.h"
@@ -44,7 +45,7 @@ std::optional<std::uint16_t> newestValue(const std::optional<std::vector<Record>
 }
 
 constexpr std::array<PickerInterfaceController::ValueRange, 2> valueRanges{{
-    {TrackState::heartRate, 30, 220, "BPM", 70, "ButtonHRBackground", 1,
+    {TrackState::heartRate, 30, 220, HeartRate::beatsPerMinute, 70, "ButtonHRBackground", 1,
      [] { return newestValue(loadWatchHeartRates()); },
      [](StorageService& storageService, std::uint16_t value) {
          storageService.addHeartRate(
@@ -88,7 +89,7 @@ TrackInterfaceController::instantiate(StorageService& storageService) {
 void TrackInterfaceController::willActivate() {
     WKInterfaceController::willActivate();
     storageService_.watchConnectivityService().requestForceLoadData();
-    StorageService::reloadActiveComplications();
+    reloadActiveComplications();
 }
 
 void TrackInterfaceController::didAppear() {

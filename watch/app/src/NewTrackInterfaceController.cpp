@@ -1,5 +1,6 @@
 #include "watch/app/NewTrackInterfaceController.h"
 
+#include "watch/app/ComplicationReloads.h"
 #include "watch/app/ValueNotifications.h"
 #include "watch/core/WatchValueStore.h"
 
@@ -73,7 +74,7 @@ void NewTrackInterfaceController::willActivate() {
         std::weak_ptr<OxygenSaturationDataSource>(shared_from_this()));
     watchConnectivityService_.requestForceLoadData();
     refreshValues();
-    StorageService::reloadActiveComplications();
+    reloadActiveComplications();
     startHealthIntake();
     scheduleRepeatingReminder();
 }
@@ -124,7 +125,7 @@ void NewTrackInterfaceController::showOxygenSaturation(const std::optional<Oxyge
 
 void NewTrackInterfaceController::showHeartRate(const std::optional<HeartRate>& record) {
     if (auto label = pulseValue())
-        label->setText(record ? std::to_string(record->value) + " " + beatsPerMinute : noValueText);
+        label->setText(record ? record->beatsPerMinuteText() : noValueText);
     if (auto label = pulseDescription())
         label->setText(record ? relativeDateText(record->date) : noRecordDescription);
 }

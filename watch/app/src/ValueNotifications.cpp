@@ -1,11 +1,7 @@
 #include "watch/app/ValueNotifications.h"
 
-#include "watch/core/StorageService.h"
-#include "watch/core/WatchValueStore.h"
-
 #include "foundation/Console.h"
 #include "foundation/UUID.h"
-#include "foundation/UserDefaults.h"
 #include "usernotifications/UNUserNotificationCenter.h"
 
 namespace watch {
@@ -16,37 +12,22 @@ using usernotifications::UNNotificationRequest;
 using usernotifications::UNTimeIntervalNotificationTrigger;
 using usernotifications::UNUserNotificationCenter;
 
-void alertOnOxygenSaturationSamples(StorageService& storageService, const QuantitySamples& newestFirst) {
-    if (newestFirst.empty())
+void alertOnNewestOxygenSaturation(const healthkit::HKQuantitySample& newest, const AlertSettings& settings) {
+    // A fraction: 0.97 for 97 %. A quantity in another kind of unit gives no alert.
+    const auto fraction = newest.quantity().doubleValueForUnit(healthkit::HKUnit::countUnit());
+    const auto record = recordFromSample<OxygenSaturation>(newest);
+    if (!fraction || !record)
         return;
-    auto& defaults = foundation::UserDefaults::standard();
-    const auto& newest = *newestFirst.front();
-    for (const auto& sample : newestFirst) {
-        // Deliveries of one sample can run on several health-store queues, and manual entries
-        // move the date too: the store reads and moves it in one locked step.
-        if (!storageService.moveLastMeasuredOxygenDateForward(sample->startDate()))
-            continue;
-
-        // A fraction: 0.97 for 97 %. A quantity in another kind of unit gives no alert.
-        const auto fraction = newest.quantity().doubleValueForUnit(healthkit::HKUnit::countUnit());
-        const auto record = recordFromSample<OxygenSaturation>(newest);
-        if (!fraction || !record)
-            continue;
-        const std::string valueText = record->percentText();
-        if (defaults.boolValue(keys::isWatchEveryNewValue)) {
-            if (*fraction < 1.0)
-                scheduleValueNotification(
-                    usernotifications::UNNotificationSound::defaultSound(), foundation::UUID().uuidString(),
-                    notifications::everyNewValueBodyStart + valueText + notifications::everyNewValueBodyEnd);
-        } else if (defaults.boolValue(keys::isWatchDangerousValueSwitcher)) {
-            const double setting = defaults.doubleValue(keys::iswatchDangerousValueOxygen);
-            const double limit = setting == 0 ? notifications::defaultDangerousValueLimit : setting / 100;
-            if (*fraction < limit)
-                scheduleValueNotification(usernotifications::UNNotificationSound::defaultSound(),
-                                          foundation::UUID().uuidString(),
-                                          notifications::dangerousValueBodyStart + valueText +
-                                              notifications::dangerousValueBodyEnd);
-        }
+    const std::string valueText = record->percentText();
+    if (settings.isWatchEveryNewValue) {
+        if (*fraction < 1.0)
+            scheduleValueNotification(
+                usernotifications::UNNotificationSound::defaultSound(), foundation::UUID().uuidString(),
+                notifications::everyNewValueBodyStart + valueText + notifications::everyNewValueBodyEnd);
+    } else if (settings.isWatchDangerousValueSwitcher && *fraction < settings.dangerousValueLimit()) {
+        scheduleValueNotification(
+            usernotifications::UNNotificationSound::defaultSound(), foundation::UUID().uuidString(),
+            notifications::dangerousValueBodyStart + valueText + notifications::dangerousValueBodyEnd);
     }
 }
 

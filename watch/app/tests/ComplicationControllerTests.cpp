@@ -1,6 +1,7 @@
 #include "ComplicationFixture.h"
 
 #include "watch/app/ComplicationController.h"
+#include "watch/app/ComplicationReloads.h"
 #include "watch/core/StorageService.h"
 #include "watch/core/WatchConnectivityService.h"
 
@@ -128,8 +129,10 @@ TEST_F(ComplicationControllerTest, NoFutureEntriesAndHiddenOnTheLockScreen) {
     EXPECT_EQ(privacy.given, std::vector{clockkit::CLKComplicationPrivacyBehavior::hideOnLockScreen});
 }
 
-// The road from a reading to the watch face: the phone sends a reading, the record store asks
-// the platform to reload the active complications, and the platform asks the controller anew.
+// The road from a reading to the watch face: the phone sends a reading, the record store
+// publishes the change, the watch app asks the platform to reload the active complications,
+// and the platform asks the controller anew. A heart rate changes nothing the complications
+// reload for.
 TEST_F(ComplicationControllerTest, ReloadAfterANewReadingShowsIt) {
     auto& server = clockkit::CLKComplicationServer::shared();
     server.reset();
@@ -140,7 +143,12 @@ TEST_F(ComplicationControllerTest, ReloadAfterANewReadingShowsIt) {
     watchconnectivity::WCSession::setSupported(true);
     watchconnectivity::WCSession session;
     auto store = StorageService::make(WatchConnectivityService::make(session));
+    reloadComplicationsOnChanges(*store);
     saveWatchOxygenSaturations(std::vector<OxygenSaturation>{oxygen(90, "2026-12-16T09:00:00Z")});
+
+    store->didReceiveHeartRate({"pulse", foundation::Date::now(), 70});
+    dispatch::drain();
+    EXPECT_TRUE(server.takeReloadedEntries().empty());
 
     store->didReceiveOxygenSaturation(oxygen(96, "2026-12-16T11:30:00Z"));
     dispatch::drain();

@@ -2,6 +2,7 @@
 
 #include "AnalyticsFixture.h"
 
+#include "watch/app/ComplicationReloads.h"
 #include "watch/app/Storyboard.h"
 
 #include "watch/core/StorageService.h"
@@ -36,8 +37,9 @@ protected:
         registerStoryboard();
         store().setOxygenSaturationDataSource({});
         store().setHeartRateDataSource({});
-        store().setChangedOxygenSaturationsData(false);
-        store().setChangedHeartRateData(false);
+        store().records<OxygenSaturation>().setChanged(false);
+        store().records<HeartRate>().setChanged(false);
+        reloadComplicationsOnSharedStoreChanges();
         clockkit::CLKComplicationServer::shared().reset();
         dispatch::drain();
         sentEvents();

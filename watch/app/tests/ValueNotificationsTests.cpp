@@ -12,12 +12,17 @@ using foundation::Value;
 using testing::at;
 using testing::oxygenSample;
 
+// The alert step runs at the end of every blood-oxygen delivery of the intake.
 class ValueNotificationsTest : public testing::IntakeTest {
 protected:
     void SetUp() override {
         IntakeTest::SetUp();
         saveLastMeasuredOxygenDate(at(0));
+        intake = HealthIntake::make(*store);
     }
+    void deliver(const QuantitySamples& samples) { intake->handleOxygenSaturationSamples(samples); }
+
+    std::shared_ptr<HealthIntake> intake;
 };
 
 struct AlertCase {
@@ -42,7 +47,7 @@ TEST_P(AlertChoice, NotifiesTheNewestSampleAsTheSettingsSay) {
     if (c.limitSetting)
         defaults().set(Value(*c.limitSetting), keys::iswatchDangerousValueOxygen);
 
-    alertOnOxygenSaturationSamples(*store, {oxygenSample(c.fraction, 5)});
+    deliver({oxygenSample(c.fraction, 5)});
     dispatch::drain();
 
     auto bodies = valueNotificationBodies();
@@ -78,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ValueNotificationsTest, AValueNotificationFiresOnceFiveSecondsLaterWithTheDefaultSound) {
     defaults().set(Value(true), keys::isWatchDangerousValueSwitcher);
-    alertOnOxygenSaturationSamples(*store, {oxygenSample(0.90, 5)});
+    deliver({oxygenSample(0.90, 5)});
     dispatch::drain();
 
     auto record = center.takeRecord();
@@ -97,9 +102,8 @@ TEST_F(ValueNotificationsTest, AValueNotificationFiresOnceFiveSecondsLaterWithTh
 
 TEST_F(ValueNotificationsTest, ADeliveryNotifiesAtMostOnceAboutItsNewestSample) {
     defaults().set(Value(true), keys::isWatchEveryNewValue);
-    alertOnOxygenSaturationSamples(*store,
-                                   {oxygenSample(0.91, 9), oxygenSample(0.92, 8), oxygenSample(0.93, 7),
-                                    oxygenSample(0.94, 6), oxygenSample(0.95, 5)});
+    deliver({oxygenSample(0.91, 9), oxygenSample(0.92, 8), oxygenSample(0.93, 7), oxygenSample(0.94, 6),
+             oxygenSample(0.95, 5)});
     dispatch::drain();
     EXPECT_EQ(valueNotificationBodies(), std::vector<std::string>{isToday + "91% today"});
     EXPECT_EQ(loadLastMeasuredOxygenDate(), at(9));
@@ -108,43 +112,49 @@ TEST_F(ValueNotificationsTest, ADeliveryNotifiesAtMostOnceAboutItsNewestSample) 
 TEST_F(ValueNotificationsTest, NothingHappensForASampleNotLaterThanTheLastMeasuredDate) {
     defaults().set(Value(true), keys::isWatchEveryNewValue);
     for (double minutes : {0.0, -5.0}) {
-        alertOnOxygenSaturationSamples(*store, {oxygenSample(0.80, minutes)});
+        deliver({oxygenSample(0.80, minutes)});
         dispatch::drain();
         EXPECT_TRUE(valueNotificationBodies().empty());
         EXPECT_EQ(loadLastMeasuredOxygenDate(), at(0));
     }
 }
 
-TEST_F(ValueNotificationsTest, WithoutAStoredDateNowIsTheLastMeasuredDate) {
+// Without a stored date (or with something else than a date under the key) a delivery only
+// stores its newest sample's date: nothing is new yet.
+TEST_F(ValueNotificationsTest, WithoutAStoredDateADeliveryOnlyMarksItsNewestSample) {
     saveLastMeasuredOxygenDate(std::nullopt);
     defaults().set(Value(true), keys::isWatchEveryNewValue);
-    alertOnOxygenSaturationSamples(*store, {oxygenSample(0.90, 29)}); // the clock stands at 10:30
+    deliver({oxygenSample(0.90, 35), oxygenSample(0.91, 31)});
     dispatch::drain();
     EXPECT_TRUE(valueNotificationBodies().empty());
-    EXPECT_EQ(loadLastMeasuredOxygenDate(), std::nullopt);
+    EXPECT_EQ(loadLastMeasuredOxygenDate(), at(35));
 
     defaults().set(Value("not a date"), keys::lastMeasuredOxygenDate);
-    alertOnOxygenSaturationSamples(*store, {oxygenSample(0.90, 31)});
+    deliver({oxygenSample(0.90, 40)});
+    dispatch::drain();
+    EXPECT_TRUE(valueNotificationBodies().empty());
+    EXPECT_EQ(loadLastMeasuredOxygenDate(), at(40));
+
+    deliver({oxygenSample(0.90, 41)});
     dispatch::drain();
     EXPECT_EQ(valueNotificationBodies().size(), 1u);
-    EXPECT_EQ(loadLastMeasuredOxygenDate(), at(31));
 }
 
-// Two queries delivering one sample on two threads at once (what two running queries of one
-// type did): the date is read and moved in one step of the store, so one notification.
+// One sample delivered on two threads at once (two intakes, or two queries of one type): the
+// date is read and moved in the step that takes the delivery, so one notification.
 TEST_F(ValueNotificationsTest, OneSampleDeliveredOnTwoThreadsAtOnceNotifiesOnce) {
     defaults().set(Value(true), keys::isWatchEveryNewValue);
     constexpr int rounds = 20;
     for (int round = 1; round <= rounds; ++round) {
         const QuantitySamples delivery{oxygenSample(0.90, round)};
         std::atomic<bool> go{false};
-        auto deliver = [&] {
+        auto race = [&] {
             while (!go)
                 std::this_thread::yield();
-            alertOnOxygenSaturationSamples(*store, delivery);
+            deliver(delivery);
         };
-        std::thread first(deliver);
-        std::thread second(deliver);
+        std::thread first(race);
+        std::thread second(race);
         go = true;
         first.join();
         second.join();
@@ -158,7 +168,7 @@ TEST_F(ValueNotificationsTest, AManualValueMovesTheDateSoAnOlderSampleIsSilent) 
     defaults().set(Value(true), keys::isWatchEveryNewValue);
     session.companion().setAppInstalled(false);
     store->addOxygenSaturation({"manual", at(10), 97, OxygenSaturation::noCalculatedValue});
-    alertOnOxygenSaturationSamples(*store, {oxygenSample(0.85, 5)});
+    deliver({oxygenSample(0.85, 5)});
     dispatch::drain();
     EXPECT_TRUE(valueNotificationBodies().empty());
     EXPECT_EQ(loadLastMeasuredOxygenDate(), at(10));
@@ -167,13 +177,13 @@ TEST_F(ValueNotificationsTest, AManualValueMovesTheDateSoAnOlderSampleIsSilent) 
 TEST_F(ValueNotificationsTest, RefusedAuthorisationAddsNothingAndOnlyAnErrorIsPrinted) {
     defaults().set(Value(true), keys::isWatchEveryNewValue);
     center.setAuthorizationAnswer(false);
-    alertOnOxygenSaturationSamples(*store, {oxygenSample(0.90, 5)});
+    deliver({oxygenSample(0.90, 5)});
     dispatch::drain();
     EXPECT_TRUE(valueNotificationBodies().empty());
     EXPECT_TRUE(consoleLines().empty());
 
     center.setAuthorizationAnswer(false, usernotifications::UNError{"Notifications are not allowed"});
-    alertOnOxygenSaturationSamples(*store, {oxygenSample(0.90, 6)});
+    deliver({oxygenSample(0.90, 6)});
     dispatch::drain();
     EXPECT_TRUE(valueNotificationBodies().empty());
     EXPECT_EQ(consoleLines(), std::vector<std::string>{"Notifications are not allowed"});

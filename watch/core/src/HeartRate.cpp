@@ -22,4 +22,8 @@ std::optional<HeartRate> HeartRate::decoded(const Value& value) {
     return detail::decodedRecord<HeartRate>(value);
 }
 
+std::string HeartRate::beatsPerMinuteText() const {
+    return std::to_string(value) + " " + beatsPerMinute;
+}
+
 } // namespace watch

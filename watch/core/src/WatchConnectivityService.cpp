@@ -59,6 +59,13 @@ void forwardRemoval(const Dictionary& data, WatchConnectivityServiceDelegate* ta
 
 } // namespace
 
+AlertSettings AlertSettings::stored() {
+    const UserDefaults& defaults = UserDefaults::standard();
+    return {defaults.doubleValue(keys::iswatchDangerousValueOxygen),
+            defaults.boolValue(keys::isWatchDangerousValueSwitcher),
+            defaults.boolValue(keys::isWatchEveryNewValue)};
+}
+
 std::shared_ptr<WatchConnectivityService> WatchConnectivityService::sharedPointer() {
     // Never released; the static's initialisation makes concurrent first use safe.
     static auto* instance = new std::shared_ptr<WatchConnectivityService>(make(WCSession::defaultSession()));

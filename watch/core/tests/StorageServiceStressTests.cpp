@@ -7,7 +7,6 @@
 #include "watch/core/StorageService.h"
 #include "watch/core/WatchValueStore.h"
 
-#include "clockkit/CLKComplicationServer.h"
 #include "dispatch/Dispatch.h"
 #include "foundation/Console.h"
 #include "foundation/testing/ScopedDataDirectory.h"
@@ -58,7 +57,6 @@ void expectTheTwentyNewest(const std::vector<Record>& stored, const std::set<std
 TEST(StorageServiceStress, ThreeThreadsChangingBothListsLoseNothing) {
     foundation::testing::ScopedDataDirectory dataDirectory;
     foundation::ScopedConsoleCapture console;
-    clockkit::CLKComplicationServer::shared().reset();
     watchconnectivity::WCSession session;
     session.companion().setAppInstalled(false); // keep manual entries local
     auto store = StorageService::make(WatchConnectivityService::make(session));
@@ -84,11 +82,13 @@ TEST(StorageServiceStress, ThreeThreadsChangingBothListsLoseNothing) {
     std::set<std::string> heartRatesLeftOut;
     std::thread healthStore([&] {
         for (int i = 0; i < recordsPerThread; ++i) {
-            if (!store
-                     ->mergeHealthOxygenSaturations(dateFor(2, i), {{idFor(2, i), dateFor(2, i), 90, "none"}})
+            if (!store->records<OxygenSaturation>()
+                     .takeHealthDelivery(dateFor(2, i), {{idFor(2, i), dateFor(2, i), 90, "none"}})
                      .merged)
                 oxygenLeftOut.insert(idFor(2, i));
-            if (!store->mergeHealthHeartRates(dateFor(2, i), {{idFor(2, i), dateFor(2, i), 70}}).merged)
+            if (!store->records<HeartRate>()
+                     .takeHealthDelivery(dateFor(2, i), {{idFor(2, i), dateFor(2, i), 70}})
+                     .merged)
                 heartRatesLeftOut.insert(idFor(2, i));
         }
     });
@@ -107,7 +107,6 @@ TEST(StorageServiceStress, ThreeThreadsChangingBothListsLoseNothing) {
     ASSERT_TRUE(heartRates);
     expectTheTwentyNewest(*oxygen, oxygenLeftOut);
     expectTheTwentyNewest(*heartRates, heartRatesLeftOut);
-    clockkit::CLKComplicationServer::shared().reset();
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "watch/core/StorageService.h"
 #include "watch/core/WatchValueStore.h"
 
-#include "clockkit/CLKComplicationServer.h"
 #include "dispatch/Dispatch.h"
 #include "foundation/Clock.h"
 #include "foundation/Console.h"
@@ -9,6 +8,11 @@
 #include "foundation/testing/ScopedDataDirectory.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <ostream>
 
@@ -20,9 +24,6 @@
 namespace watch {
 namespace {
 
-using clockkit::CLKComplication;
-using clockkit::CLKComplicationFamily;
-using clockkit::CLKComplicationServer;
 using foundation::Date;
 using foundation::Value;
 using watchconnectivity::WCCompanion;
@@ -75,19 +76,16 @@ class StorageServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         WCSession::setSupported(true);
-        server.reset();
-        server.setActiveComplications(
-            std::vector<CLKComplication>{{CLKComplicationFamily::graphicCorner, "Oxygen_Saturation"},
-                                         {CLKComplicationFamily::graphicRectangular, "Oxygen_Saturation_Wave"}});
         store = StorageService::make(WatchConnectivityService::make(session));
+        store->addChangeObserver([this](RecordList list) {
+            std::lock_guard lock(changesMutex);
+            changes.push_back({list, dispatch::isMainThread()});
+        });
         store->setOxygenSaturationDataSource(oxygenScreen);
         store->setHeartRateDataSource(heartRateScreen);
         dispatch::drain();
     }
-    void TearDown() override {
-        dispatch::drain();
-        server.reset();
-    }
+    void TearDown() override { dispatch::drain(); }
 
     std::vector<std::string> storedOxygenIds() const {
         return ids(loadWatchOxygenSaturations().value_or(std::vector<OxygenSaturation>{}));
@@ -95,11 +93,24 @@ protected:
     std::vector<std::string> storedHeartRateIds() const {
         return ids(loadWatchHeartRates().value_or(std::vector<HeartRate>{}));
     }
-    std::size_t complicationReloads() { return server.takeReloadedTimelines().size(); }
+    // The change events since the last call; all of them must have come on the main thread.
+    std::vector<RecordList> takeChanges() {
+        std::lock_guard lock(changesMutex);
+        std::vector<RecordList> lists;
+        for (const auto& [list, onMain] : changes) {
+            EXPECT_TRUE(onMain);
+            lists.push_back(list);
+        }
+        changes.clear();
+        return lists;
+    }
+    static constexpr RecordList oxygenList = RecordList::oxygenSaturations;
+    static constexpr RecordList heartRateList = RecordList::heartRates;
 
     foundation::testing::ScopedDataDirectory dataDirectory;
     foundation::ScopedConsoleCapture console;
-    CLKComplicationServer& server = CLKComplicationServer::shared();
+    std::mutex changesMutex;
+    std::vector<std::pair<RecordList, bool>> changes;
     WCSession session;
     std::shared_ptr<StorageService> store;
     std::shared_ptr<RecordingScreen> oxygenScreen = std::make_shared<RecordingScreen>();
@@ -146,7 +157,7 @@ TEST_F(StorageServiceTest, AnUnchangedListChangesNothing) {
     EXPECT_FALSE(store->isChangedOxygenSaturationsData());
     EXPECT_EQ(loadLastMeasuredOxygenDate(), base);
     EXPECT_TRUE(oxygenScreen->calls().empty());
-    EXPECT_EQ(complicationReloads(), 0u);
+    EXPECT_TRUE(takeChanges().empty());
 
     saveWatchHeartRates(std::vector<HeartRate>{});
     store->didReceiveHeartRates({});
@@ -167,9 +178,7 @@ TEST_F(StorageServiceTest, AReceivedListIsMergedAndReloadsOnTheMainQueue) {
     EXPECT_EQ(loadLastMeasuredOxygenDate(), base.addingTimeInterval(-600));
     EXPECT_EQ(oxygenScreen->calls(), std::vector<std::string>{"reload"});
     EXPECT_FALSE(oxygenScreen->anyOffMainThread());
-    EXPECT_EQ(server.takeReloadedTimelines(),
-              (std::vector<CLKComplication>{{CLKComplicationFamily::graphicCorner, "Oxygen_Saturation"},
-                                         {CLKComplicationFamily::graphicRectangular, "Oxygen_Saturation_Wave"}}));
+    EXPECT_EQ(takeChanges(), std::vector{oxygenList});
 }
 
 TEST_F(StorageServiceTest, AnEmptyListAgainstStoredRecordsRemovesTheLastMeasuredDate) {
@@ -181,17 +190,17 @@ TEST_F(StorageServiceTest, AnEmptyListAgainstStoredRecordsRemovesTheLastMeasured
     EXPECT_TRUE(store->isChangedOxygenSaturationsData());
     EXPECT_FALSE(loadLastMeasuredOxygenDate());
     EXPECT_EQ(oxygenScreen->calls(), std::vector<std::string>{"reload"});
-    EXPECT_EQ(complicationReloads(), 2u);
+    EXPECT_EQ(takeChanges(), std::vector{oxygenList});
 }
 
-TEST_F(StorageServiceTest, AReceivedHeartRateListReloadsWithoutComplications) {
+TEST_F(StorageServiceTest, AReceivedHeartRateListIsAChangeOfThatList) {
     store->didReceiveHeartRates({heartRate("h", 0)});
     dispatch::drain();
     EXPECT_EQ(storedHeartRateIds(), std::vector<std::string>{"h"});
     EXPECT_TRUE(store->isChangedHeartRateData());
     EXPECT_EQ(heartRateScreen->calls(), std::vector<std::string>{"reload"});
     EXPECT_TRUE(oxygenScreen->calls().empty());
-    EXPECT_EQ(complicationReloads(), 0u);
+    EXPECT_EQ(takeChanges(), std::vector{heartRateList});
 }
 
 // A record already stored adds no row: the screen is told to rebuild, not to show the newest
@@ -206,7 +215,7 @@ TEST_F(StorageServiceTest, AReceivedRecordWithAStoredIdKeepsTheStoredOneButStill
     EXPECT_TRUE(store->isChangedOxygenSaturationsData());
     EXPECT_EQ(loadLastMeasuredOxygenDate(), base.addingTimeInterval(1800));
     EXPECT_EQ(oxygenScreen->calls(), std::vector<std::string>{"reload"});
-    EXPECT_EQ(complicationReloads(), 2u);
+    EXPECT_EQ(takeChanges(), std::vector{oxygenList});
 }
 
 // Only a new record that is now the newest goes on top; an older one lands inside the list.
@@ -246,7 +255,7 @@ TEST_F(StorageServiceTest, RemovalTellsThePositionAndMovesTheLastMeasuredDate) {
     EXPECT_TRUE(store->isChangedOxygenSaturationsData())
         << "a removal raises the flag, so that a screen that was away rebuilds";
     EXPECT_FALSE(store->isChangedHeartRateData());
-    EXPECT_EQ(complicationReloads(), 4u);
+    EXPECT_EQ(takeChanges(), (std::vector{oxygenList, oxygenList})) << "none for the unknown id";
 }
 
 TEST_F(StorageServiceTest, RemovingTheOnlyRecordEmptiesTheListAndRemovesTheDate) {
@@ -261,7 +270,7 @@ TEST_F(StorageServiceTest, RemovingTheOnlyRecordEmptiesTheListAndRemovesTheDate)
     EXPECT_FALSE(loadLastMeasuredOxygenDate());
     EXPECT_EQ(storedHeartRateIds(), std::vector<std::string>{"x"});
     EXPECT_EQ(heartRateScreen->calls(), std::vector<std::string>{"remove(1)"});
-    EXPECT_EQ(complicationReloads(), 2u) << "only the blood-oxygen removal reloads complications";
+    EXPECT_EQ(takeChanges(), (std::vector{oxygenList, heartRateList}));
 }
 
 TEST_F(StorageServiceTest, AnUndecodableStoredListIsMergedAsEmptyAndOverwritten) {
@@ -274,14 +283,14 @@ TEST_F(StorageServiceTest, ManualEntryIsStoredSentAndShownAtOnce) {
     store->addOxygenSaturation(oxygen("m", 5, 98));
     // Direct calls on the calling (main) queue, no drain needed.
     EXPECT_EQ(oxygenScreen->calls(), std::vector<std::string>{"insertNewest"});
-    EXPECT_EQ(complicationReloads(), 2u);
+    EXPECT_EQ(takeChanges(), std::vector{oxygenList});
     EXPECT_EQ(storedOxygenIds(), std::vector<std::string>{"m"});
     EXPECT_EQ(loadLastMeasuredOxygenDate(), base.addingTimeInterval(300));
     EXPECT_TRUE(store->isChangedOxygenSaturationsData());
 
     store->addHeartRate(heartRate("h", 5, 70));
     EXPECT_EQ(heartRateScreen->calls(), std::vector<std::string>{"insertNewest"});
-    EXPECT_EQ(complicationReloads(), 0u);
+    EXPECT_EQ(takeChanges(), std::vector{heartRateList});
     EXPECT_TRUE(store->isChangedHeartRateData());
 
     auto sent = session.companion().received();
@@ -309,23 +318,18 @@ TEST_F(StorageServiceTest, DataSourcesAreHeldWeaklyAndTheLastRegisteredIsTold) {
     EXPECT_TRUE(oxygenScreen->calls().empty());
     EXPECT_EQ(later->calls(), std::vector<std::string>{"insertNewest"});
 
-    // A screen released before the main queue runs is simply not told; complications still are.
-    server.takeReloadedTimelines();
+    // A screen released before the main queue runs is simply not told; the change is still
+    // published.
+    takeChanges();
     store->didReceiveOxygenSaturation(oxygen("b", 1));
     later.reset();
     dispatch::drain();
     EXPECT_EQ(store->oxygenSaturationDataSource(), nullptr);
-    EXPECT_EQ(complicationReloads(), 2u);
+    EXPECT_EQ(takeChanges(), std::vector{oxygenList});
 
     heartRateScreen.reset();
     store->addHeartRate(heartRate("h", 0));
     EXPECT_EQ(store->heartRateDataSource(), nullptr);
-}
-
-TEST_F(StorageServiceTest, NoActiveComplicationsMeansNoReload) {
-    server.setActiveComplications(std::nullopt);
-    store->addOxygenSaturation(oxygen("a", 0));
-    EXPECT_EQ(complicationReloads(), 0u);
 }
 
 TEST_F(StorageServiceTest, ThePhoneRoadEndToEnd) {
@@ -377,8 +381,9 @@ TEST_P(HealthMergeTest, MergesOnlyANewerDeliveryBesideStoredRecords) {
                             heartRate("older", c.newestSampleAt - 30)};
     }
 
-    const auto oxygenMerge = store->mergeHealthOxygenSaturations(newest, oxygenRecords);
-    const auto heartRateMerge = store->mergeHealthHeartRates(newest, heartRateRecords);
+    saveLastMeasuredOxygenDate(newest); // no alert step in these cases
+    const auto oxygenMerge = store->records<OxygenSaturation>().takeHealthDelivery(newest, oxygenRecords);
+    const auto heartRateMerge = store->records<HeartRate>().takeHealthDelivery(newest, heartRateRecords);
     dispatch::drain();
 
     EXPECT_EQ(oxygenMerge.merged, c.merged);
@@ -398,7 +403,8 @@ TEST_P(HealthMergeTest, MergesOnlyANewerDeliveryBesideStoredRecords) {
     }
     EXPECT_TRUE(oxygenScreen->calls().empty());
     EXPECT_TRUE(heartRateScreen->calls().empty());
-    EXPECT_EQ(complicationReloads(), 0u);
+    EXPECT_TRUE(takeChanges().empty());
+    EXPECT_FALSE(oxygenMerge.isNewestValue);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -410,25 +416,88 @@ INSTANTIATE_TEST_SUITE_P(
                       HealthMergeCase{"noRecordConverted", {50, 10}, 60, false, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StorageServiceTest, TheLastMeasuredDateMovesOnlyForwardAndAbsentCountsAsNow) {
+// A blood-oxygen delivery moves "lastMeasuredOxygenDate" in the same step as the merge: set
+// to the newest sample when none is stored (now for an empty delivery), moved forward only by
+// a later sample, which is then the newest value to alert on.
+TEST_F(StorageServiceTest, ADeliveryMovesTheLastMeasuredDateInTheSameStep) {
     foundation::ScopedClock clock(base.addingTimeInterval(30 * 60));
-    EXPECT_FALSE(store->moveLastMeasuredOxygenDateForward(base.addingTimeInterval(29 * 60))) << "before now";
-    EXPECT_EQ(loadLastMeasuredOxygenDate(), std::nullopt);
-    EXPECT_TRUE(store->moveLastMeasuredOxygenDateForward(base.addingTimeInterval(31 * 60)));
-    EXPECT_EQ(loadLastMeasuredOxygenDate(), base.addingTimeInterval(31 * 60));
-    EXPECT_FALSE(store->moveLastMeasuredOxygenDateForward(base.addingTimeInterval(31 * 60))) << "equal";
-    EXPECT_FALSE(store->moveLastMeasuredOxygenDateForward(base.addingTimeInterval(20 * 60)));
-    EXPECT_EQ(loadLastMeasuredOxygenDate(), base.addingTimeInterval(31 * 60));
-
-    store->setLastMeasuredOxygenDateIfAbsent(base);
-    EXPECT_EQ(loadLastMeasuredOxygenDate(), base.addingTimeInterval(31 * 60)) << "a stored date stays";
+    auto& oxygenStore = store->records<OxygenSaturation>();
+    auto take = [&](std::optional<double> minutes) {
+        return oxygenStore
+            .takeHealthDelivery(
+                minutes ? std::optional(base.addingTimeInterval(*minutes * 60)) : std::nullopt, {})
+            .isNewestValue;
+    };
+    EXPECT_FALSE(take(std::nullopt));
+    EXPECT_EQ(loadLastMeasuredOxygenDate(), base.addingTimeInterval(30 * 60)) << "now, for an empty delivery";
     saveLastMeasuredOxygenDate(std::nullopt);
-    store->setLastMeasuredOxygenDateIfAbsent(base);
-    EXPECT_EQ(loadLastMeasuredOxygenDate(), base);
+    EXPECT_FALSE(take(40)) << "a first delivery only sets the date";
+    EXPECT_EQ(loadLastMeasuredOxygenDate(), base.addingTimeInterval(40 * 60));
+    EXPECT_FALSE(take(40)) << "equal";
+    EXPECT_FALSE(take(20));
+    EXPECT_TRUE(take(41));
+    EXPECT_EQ(loadLastMeasuredOxygenDate(), base.addingTimeInterval(41 * 60));
+    EXPECT_FALSE(
+        store->records<HeartRate>().takeHealthDelivery(base.addingTimeInterval(50 * 60), {}).isNewestValue);
+    EXPECT_EQ(loadLastMeasuredOxygenDate(), base.addingTimeInterval(41 * 60)) << "heart rates leave it alone";
+}
+
+// How many times the file was put in place (every write renames a new file over it) while
+// the change ran.
+template <class Change> int writesOf(const std::filesystem::path& file, Change change) {
+    const int watch = ::inotify_init1(IN_NONBLOCK);
+    EXPECT_GE(watch, 0);
+    ::inotify_add_watch(watch, file.parent_path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    change();
+    int writes = 0;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t length; (length = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if ((event->mask & IN_MOVED_TO) && event->len && file.filename() == event->name)
+                ++writes;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    ::close(watch);
+    return writes;
+}
+
+// The merge, the last-measured date and the alert mark of one delivery are one step and one
+// write of the value store.
+TEST_F(StorageServiceTest, ADeliveryIsOneWriteOfTheStore) {
+    saveWatchOxygenSaturations(std::vector<OxygenSaturation>{oxygen("stored", 0)});
+    saveLastMeasuredOxygenDate(std::nullopt);
+    const auto file = foundation::UserDefaults::standard().filePath();
+    HealthDelivery<OxygenSaturation> delivery;
+    EXPECT_EQ(writesOf(file,
+                       [&] {
+                           delivery = store->records<OxygenSaturation>().takeHealthDelivery(
+                               base.addingTimeInterval(600), {oxygen("new", 10), oxygen("older", 5)});
+                       }),
+              1);
+    EXPECT_TRUE(delivery.merged);
+    EXPECT_EQ(storedOxygenIds(), (std::vector<std::string>{"new", "older", "stored"}));
+    EXPECT_EQ(loadLastMeasuredOxygenDate(), base.addingTimeInterval(600));
+
+    EXPECT_EQ(writesOf(file,
+                       [&] {
+                           delivery = store->records<OxygenSaturation>().takeHealthDelivery(
+                               base.addingTimeInterval(900), {oxygen("newer", 15)});
+                       }),
+              1);
+    EXPECT_TRUE(delivery.merged);
+    EXPECT_TRUE(delivery.isNewestValue);
+    EXPECT_EQ(writesOf(file,
+                       [&] {
+                           store->records<OxygenSaturation>().takeHealthDelivery(base.addingTimeInterval(60),
+                                                                                 {oxygen("old", 1)});
+                       }),
+              0)
+        << "nothing to change, nothing written";
 }
 
 // Deliveries of one sample on several queues at once: the date moves once, so one alert.
-TEST_F(StorageServiceTest, OfSeveralThreadsMovingTheDateToOneSampleOnlyOneHearsYes) {
+TEST_F(StorageServiceTest, OfSeveralDeliveriesOfOneSampleAtOnceOnlyOneIsTheNewestValue) {
     constexpr int rounds = 20;
     constexpr int racers = 4;
     saveLastMeasuredOxygenDate(base);
@@ -438,7 +507,7 @@ TEST_F(StorageServiceTest, OfSeveralThreadsMovingTheDateToOneSampleOnlyOneHearsY
         std::vector<std::thread> threads;
         for (int racer = 0; racer < racers; ++racer)
             threads.emplace_back([&] {
-                if (store->moveLastMeasuredOxygenDateForward(sample))
+                if (store->records<OxygenSaturation>().takeHealthDelivery(sample, {}).isNewestValue)
                     ++yes;
             });
         for (auto& thread : threads)

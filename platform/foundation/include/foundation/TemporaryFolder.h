@@ -8,7 +8,7 @@
 
 namespace foundation {
 
-// Where a temporary folder is made: the system's temporary folder ($TMPDIR or /tmp), or memory
+// Where a temporary folder is made: the system's temporary folder ($TMPDIR, else /tmp), or memory
 // (/dev/shm) where the system has it, for work that writes files all the time.
 enum class TemporaryPlace { disk, memoryWhereAvailable };
 

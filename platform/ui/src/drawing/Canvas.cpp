@@ -1,6 +1,7 @@
 #include "ui/drawing/Canvas.h"
 
 #include "PangoText.h"
+#include "foundation/Files.h"
 #include "uikit/UIGraphics.h"
 
 #include <cairo.h>
@@ -366,11 +367,14 @@ std::vector<std::uint8_t> Canvas::png() const {
 }
 
 std::optional<std::string> Canvas::writePng(const std::filesystem::path& path) const {
-    cairo_surface_flush(impl_->surface);
-    const cairo_status_t status = cairo_surface_write_to_png(impl_->surface, path.c_str());
-    if (status == CAIRO_STATUS_SUCCESS)
-        return std::nullopt;
-    return path.string() + ": " + cairo_status_to_string(status);
+    // Encoded first, then written whole: a failed write leaves the old file or none, never a
+    // truncated picture.
+    const auto bytes = png();
+    if (bytes.empty())
+        return path.string() + ": the picture could not be encoded";
+    if (const auto error = foundation::writeFileAtomically(path, bytes))
+        return error->description();
+    return std::nullopt;
 }
 
 } // namespace ui::drawing

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 namespace ui::drawing {
 namespace {
@@ -246,9 +251,11 @@ TEST(CanvasTests, PngIsAPictureOfTheCanvas) {
     std::filesystem::create_directories(folder);
     EXPECT_EQ(canvas->writePng(folder / "red.png"), std::nullopt);
     EXPECT_EQ(std::filesystem::file_size(folder / "red.png"), png.size());
-    const auto refused = canvas->writePng(folder / "missing" / "red.png");
+    // A folder that cannot be made: a file stands in its place.
+    std::ofstream(folder / "taken") << "a file";
+    const auto refused = canvas->writePng(folder / "taken" / "red.png");
     ASSERT_TRUE(refused);
-    EXPECT_NE(refused->find("missing/red.png"), std::string::npos) << *refused;
+    EXPECT_NE(refused->find("taken"), std::string::npos) << *refused;
     std::filesystem::remove_all(folder);
 
     auto sheet = Canvas::make({20, 10}, 3);
@@ -258,6 +265,40 @@ TEST(CanvasTests, PngIsAPictureOfTheCanvas) {
     const auto bitmap = sheet->bitmap();
     EXPECT_EQ(bitmap.width(), 60u);
     EXPECT_EQ(bitmap.row(6)[(45) * 4], 255);
+}
+
+// A write that fails part-way (a full disk; here a limit on the size of files) leaves no picture
+// behind, nor a temporary, and an earlier picture of that name stays as it was.
+TEST(CanvasTests, AFailedWriteLeavesNoPartialPicture) {
+    auto canvas = Canvas::make({100, 100}, 3);
+    for (int i = 0; i < 100; i += 4)
+        canvas->fill({}, CGRect{{static_cast<double>(i), 0}, {2, 100}}, RGBA{1, 0, 0, 1});
+    const auto folder =
+        std::filesystem::path(::testing::TempDir()) / ("canvas-failed-png-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "old.png") << "the earlier picture";
+
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previousLimit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+    rlimit small = previousLimit;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto fresh = canvas->writePng(folder / "new.png");
+    const auto over = canvas->writePng(folder / "old.png");
+    ::setrlimit(RLIMIT_FSIZE, &previousLimit);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(fresh);
+    EXPECT_TRUE(over);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"old.png"});
+    std::ifstream old(folder / "old.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "the earlier picture");
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

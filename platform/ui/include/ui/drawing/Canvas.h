@@ -94,7 +94,8 @@ public:
     uikit::Bitmap bitmap() const;
     // The picture encoded as PNG by cairo; empty when encoding failed.
     std::vector<std::uint8_t> png() const;
-    // The picture written to a PNG file by cairo's writer; the reason when it could not be.
+    // The picture written to a PNG file, atomically (the folder is made when missing); the reason
+    // when it could not be.
     std::optional<std::string> writePng(const std::filesystem::path& path) const;
 
     struct Impl;

@@ -58,17 +58,14 @@ struct OxygenRowValue {
 };
 OxygenRowValue oxygenRowValue(const OxygenSaturation& record);
 
-// What differs between the two history pages.
+// What differs between the two history pages; the list, its flag and its screen registration
+// are the store's of the kind.
 struct OxygenSaturationLog {
     using Record = OxygenSaturation;
     using DataSource = OxygenSaturationDataSource;
     using RowController = OxygenSaturationController;
     static const char* identifier();
     static const char* rowType();
-    static std::vector<Record> storedList();
-    static bool isChanged(const StorageService& storageService);
-    static void clearChanged(StorageService& storageService);
-    static void setDataSource(StorageService& storageService, std::weak_ptr<DataSource> dataSource);
     static void show(RowController& row, const Record& record);
     static void logViewedEvents();
 };
@@ -79,10 +76,6 @@ struct HeartRateLog {
     using RowController = HeartRateController;
     static const char* identifier();
     static const char* rowType();
-    static std::vector<Record> storedList();
-    static bool isChanged(const StorageService& storageService);
-    static void clearChanged(StorageService& storageService);
-    static void setDataSource(StorageService& storageService, std::weak_ptr<DataSource> dataSource);
     static void show(RowController& row, const Record& record);
     static void logViewedEvents();
 };
@@ -116,6 +109,9 @@ protected:
 private:
     void fullReload();
     void updateEmptyLabel();
+    RecordStore<typename Log::Record>& records() {
+        return storageService_.template records<typename Log::Record>();
+    }
 
     StorageService& storageService_;
     std::weak_ptr<watchkit::WKInterfaceLabel> emptyLabel_;

@@ -34,7 +34,6 @@ public:
     static constexpr const char* identifier = "NewTrackController";
     static constexpr const char* noValueText = "--";
     static constexpr const char* noRecordDescription = "Add your first value";
-    static constexpr const char* beatsPerMinute = "BPM";
     static constexpr const char* relativeNow = "now";
     static constexpr const char* relativeDateLocale = "en_US";
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "watch/core/HeartRate.h"
+
 #include "ui/Environment.h"
 #include "ui/View.h"
 
@@ -40,7 +42,7 @@ inline constexpr const char* heartRate = "Heart Rate";
 inline constexpr const char* tapToMeasureBloodOxygen = "Tap to measure blood oxygen";
 inline constexpr const char* tapToMeasure = "Tap to measure";
 inline constexpr const char* percent = "%";
-inline constexpr const char* beatsPerMinute = "BPM";
+inline constexpr const char* beatsPerMinute = HeartRate::beatsPerMinute;
 inline constexpr const char* noValue = "-- ";
 // Pictures of the asset catalogue.
 inline constexpr const char* waveBackground = "waveBackground";

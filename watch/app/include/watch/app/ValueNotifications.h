@@ -1,7 +1,7 @@
 #pragma once
 
 #include "watch/app/HealthSamples.h"
-#include "watch/core/StorageService.h"
+#include "watch/core/WatchConnectivityService.h"
 
 #include "usernotifications/UNNotificationRequest.h"
 
@@ -24,22 +24,18 @@ inline constexpr const char* reminderIdentifier = "IDNotification";
 inline constexpr const char* reminderAuthorizedLine = "All set!";
 inline constexpr double valueNotificationDelay = 5;
 inline constexpr double reminderInterval = 600;
-// Used when "iswatchDangerousValueOxygen" holds 0 (or nothing).
-inline constexpr double defaultDangerousValueLimit = 0.94;
 // Alert, sound and badge.
 inline constexpr std::uint32_t authorizationOptions = usernotifications::UNAuthorizationOptionAlert |
                                                       usernotifications::UNAuthorizationOptionSound |
                                                       usernotifications::UNAuthorizationOptionBadge;
 } // namespace notifications
 
-// The alert step of a blood-oxygen delivery, on the health store's queue, with the delivery
-// sorted newest first. Only a sample newer than "lastMeasuredOxygenDate" (now when none is
-// stored) counts; the store moves that date to its start date in the same step, so a delivery
-// raises at most one notification, about its newest sample, and two deliveries of one sample
-// on different queues raise one between them. Every-new-value alerts take precedence over the
-// limit test; the limit test is strict. The value reads as the stored record does ("91%"); a
-// sample that cannot become a record notifies nothing.
-void alertOnOxygenSaturationSamples(StorageService& storageService, const QuantitySamples& newestFirst);
+// The alert step of a blood-oxygen delivery whose newest sample is newer than every value
+// considered before (the record store has moved "lastMeasuredOxygenDate" to it in the step
+// that took the delivery, so of two deliveries of one sample only one comes here). Every-new-
+// value alerts take precedence over the limit test; the limit test is strict. The value reads
+// as the stored record does ("91%"); a sample that cannot become a record notifies nothing.
+void alertOnNewestOxygenSaturation(const healthkit::HKQuantitySample& newest, const AlertSettings& settings);
 
 // Asks for authorisation, and once granted adds a one-shot request firing five seconds later.
 // Errors only give console lines.

@@ -16,6 +16,8 @@ struct HeartRate {
     static constexpr const char* idKey = "id";
     static constexpr const char* dateKey = "date";
     static constexpr const char* valueKey = "value";
+    // The unit as the watch shows it, after the value and a blank.
+    static constexpr const char* beatsPerMinute = "BPM";
 
     std::string id;
     foundation::Date date;
@@ -27,6 +29,9 @@ struct HeartRate {
 
     foundation::Value encoded() const;
     static std::optional<HeartRate> decoded(const foundation::Value& value);
+
+    // The value as the watch shows it: "72 BPM".
+    std::string beatsPerMinuteText() const;
 
     bool operator==(const HeartRate& other) const { return id == other.id; }
 };

@@ -12,8 +12,11 @@ namespace watch {
 
 // What differs between the two kinds of reading, for the code written once for both: where
 // the list is stored, the keys the phone uses, the delegate calls the phone link makes, the
-// screen interface, and whether the kind carries "lastMeasuredOxygenDate" and the complications.
+// screen interface, and whether the kind carries "lastMeasuredOxygenDate".
 template <class Record> struct RecordKind;
+
+// The two lists the watch keeps; a change event names one.
+enum class RecordList { oxygenSaturations, heartRates };
 
 template <> struct RecordKind<OxygenSaturation> {
     using DataSource = OxygenSaturationDataSource;
@@ -25,9 +28,9 @@ template <> struct RecordKind<OxygenSaturation> {
     static constexpr auto didReceiveList = &WatchConnectivityServiceDelegate::didReceiveOxygenSaturations;
     static constexpr auto didReceiveRecord = &WatchConnectivityServiceDelegate::didReceiveOxygenSaturation;
     static constexpr auto didRemove = &WatchConnectivityServiceDelegate::didRemoveOxygenSaturation;
-    // Changes move "lastMeasuredOxygenDate" and reload the complications, which show this kind.
+    static constexpr RecordList list = RecordList::oxygenSaturations;
+    // Changes move "lastMeasuredOxygenDate".
     static constexpr bool tracksLastMeasuredDate = true;
-    static constexpr bool reloadsComplications = true;
 };
 
 template <> struct RecordKind<HeartRate> {
@@ -40,8 +43,8 @@ template <> struct RecordKind<HeartRate> {
     static constexpr auto didReceiveList = &WatchConnectivityServiceDelegate::didReceiveHeartRates;
     static constexpr auto didReceiveRecord = &WatchConnectivityServiceDelegate::didReceiveHeartRate;
     static constexpr auto didRemove = &WatchConnectivityServiceDelegate::didRemoveHeartRate;
+    static constexpr RecordList list = RecordList::heartRates;
     static constexpr bool tracksLastMeasuredDate = false;
-    static constexpr bool reloadsComplications = false;
 };
 
 } // namespace watch

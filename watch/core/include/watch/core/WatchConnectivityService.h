@@ -13,6 +13,27 @@
 
 namespace watch {
 
+// The alert settings the phone sends, as the watch keeps them: which value notifications to
+// raise, and the limit. The phone link stores each as it comes; stored() is where the watch
+// reads them.
+struct AlertSettings {
+    // "iswatchDangerousValueOxygen": the limit in percent; 0 (or nothing stored) stands for 94 %.
+    double dangerousValueOxygen = 0;
+    // "isWatchDangerousValueSwitcher": notify values under the limit.
+    bool isWatchDangerousValueSwitcher = false;
+    // "isWatchEveryNewValue": notify every new value.
+    bool isWatchEveryNewValue = false;
+
+    static constexpr double defaultDangerousValueLimit = 0.94;
+
+    // The limit as a fraction, as the health store gives values: 0.94 for 94 %.
+    double dangerousValueLimit() const {
+        return dangerousValueOxygen == 0 ? defaultDangerousValueLimit : dangerousValueOxygen / 100;
+    }
+
+    static AlertSettings stored();
+};
+
 // The watch's only link to the companion phone app: it activates the session, sends readings
 // entered on the watch, asks the phone for its lists, and turns every dictionary the phone
 // sends into stored settings and calls of its delegate (the record store).

@@ -30,7 +30,7 @@ inline constexpr const char* iswatchDangerousValueOxygen = "iswatchDangerousValu
 } // namespace keys
 
 // The accessors below take no lock: each single read or write is safe on any queue, but a
-// read-merge-write of a list made of them is not atomic. StorageService changes the lists
+// read-merge-write of a list made of them is not atomic. RecordStore changes the lists
 // through updateWatchRecords, which is.
 
 // A list as one change sees it: the records stored now (empty when none is stored or what is

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/TemporaryFolder.h"
+
 #include <filesystem>
 
 namespace foundation::testing {
@@ -13,11 +15,11 @@ public:
     ScopedDataDirectory(const ScopedDataDirectory&) = delete;
     ScopedDataDirectory& operator=(const ScopedDataDirectory&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return folder_.path(); }
 
 private:
     std::filesystem::path previous_;
-    std::filesystem::path path_;
+    TemporaryFolder folder_;
 };
 
 } // namespace foundation::testing

@@ -12,6 +12,7 @@
 #include "ui/Image.h"
 #include "ui/Text.h"
 #include "ui/View.h"
+#include "widgetkit/WidgetRenderingMode.h"
 
 namespace widget {
 

@@ -10,15 +10,15 @@ SystemFeatures systemFeatures(int iOSMajorVersion) {
 }
 
 SystemFeatures systemFeatures(const ui::Environment& environment) {
-    return systemFeatures(environment.iOSMajorVersion);
+    return systemFeatures(environment[widgetkit::iOSMajorVersionKey]);
 }
 
 widgetkit::WidgetRenderingMode renderingMode(const ui::Environment& environment) {
-    return environment.widgetRenderingMode;
+    return environment[widgetkit::widgetRenderingModeKey];
 }
 
 widgetkit::WidgetFamily widgetFamily(const ui::Environment& environment) {
-    return environment.widgetFamily;
+    return environment[widgetkit::widgetFamilyKey];
 }
 
 } // namespace widget

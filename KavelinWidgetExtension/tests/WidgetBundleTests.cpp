@@ -101,8 +101,8 @@ TEST(WidgetBundleTest, EntryViewsChooseByFamily) {
     };
     for (const auto& c : cases) {
         ui::Environment environment;
-        environment.widgetFamily = c.family;
-        environment.iOSMajorVersion = c.iOS;
+        environment.set(widgetkit::widgetFamilyKey, c.family);
+        environment.set(widgetkit::iOSMajorVersionKey, c.iOS);
         const auto oxygenNames =
             customViewNames(ui::View(OxygenWidgetEntryView{oxygen}).resolved(environment));
         if (c.oxygenView) {

@@ -11,6 +11,7 @@
 #include "ui/Outline.h"
 #include "ui/Text.h"
 #include "widgetkit/WidgetBundle.h"
+#include "widgetkit/WidgetRenderingMode.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +53,9 @@ Entry smallEntry(WidgetViewState state, std::string id, std::string value = "97"
 ui::Environment environment(int iOS, WidgetRenderingMode mode = WidgetRenderingMode::fullColor,
                             WidgetFamily family = WidgetFamily::systemSmall) {
     ui::Environment environment;
-    environment.iOSMajorVersion = iOS;
-    environment.widgetRenderingMode = mode;
-    environment.widgetFamily = family;
+    environment.set(widgetkit::iOSMajorVersionKey, iOS);
+    environment.set(widgetkit::widgetRenderingModeKey, mode);
+    environment.set(widgetkit::widgetFamilyKey, family);
     return environment;
 }
 

@@ -3,6 +3,7 @@
 // default choice, as the widget configuration would show them.
 
 #include "cli/CommandLine.h"
+#include "cli/DataDirectory.h"
 #include "foundation/Escaping.h"
 #include "foundation/UserDefaults.h"
 #include "pellora/IntentHandler.h"
@@ -67,6 +68,9 @@ int main(int argc, char** argv) {
                                       foundation::quotedText(arguments.operands.front()));
         if (const auto directory = arguments.value("--data-dir"))
             foundation::UserDefaults::setDataDirectory(*directory);
+        // Showing no members would hide that the members cannot be read at all.
+        if (const auto problem = cli::dataDirectoryProblem(foundation::UserDefaults::dataDirectory()))
+            return program.fail(*problem, 1);
         return listMembers();
     });
 }

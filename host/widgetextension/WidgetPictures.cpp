@@ -4,6 +4,7 @@
 
 #include "foundation/Date.h"
 #include "ui/drawing/ViewDrawing.h"
+#include "widgetkit/WidgetRenderingMode.h"
 
 #include <cmath>
 
@@ -62,9 +63,6 @@ std::optional<std::string> drawWidgets(const widgetkit::WidgetBundle& bundle, co
             const auto& kind = widget.settings().kind;
             for (const auto family : widget.settings().supportedFamilies) {
                 const std::string familyName(widgetkit::name(family));
-                const auto space = ui::drawing::familyNamed(familyName);
-                if (!space)
-                    return familyName + ": no size to draw the family at";
                 auto shown = entries(widget, family);
                 for (const auto& shownEntry : std::vector<StateEntry>(shown))
                     if (shownEntry.state == "normal")
@@ -73,17 +71,17 @@ std::optional<std::string> drawWidgets(const widgetkit::WidgetBundle& bundle, co
                 for (const auto& [state, entry] : shown) {
                     for (const auto mode : {WidgetRenderingMode::fullColor, WidgetRenderingMode::accented,
                                             WidgetRenderingMode::vibrant}) {
-                        ui::Environment environment;
-                        environment.widgetFamily = family;
-                        environment.widgetRenderingMode = mode;
-                        environment.iOSMajorVersion = version;
+                        const auto environment = ui::Environment()
+                                                     .with(widgetkit::widgetFamilyKey, family)
+                                                     .with(widgetkit::widgetRenderingModeKey, mode)
+                                                     .with(widgetkit::iOSMajorVersionKey, version);
                         const std::string modeName(widgetkit::name(mode));
                         const std::string versionName = "iOS" + std::to_string(version);
                         pictures.push_back(
                             {kind + "-" + familyName + "-" + state + "-" + versionName + "-" + modeName,
                              kind + ", " + familyName + ", iOS " + std::to_string(version),
                              state + ", " + modeName,
-                             ui::drawing::drawView(widget.content(entry), environment, *space, engine, now)});
+                             ui::drawing::drawView(widget.content(entry), environment, engine, now)});
                     }
                 }
             }

@@ -79,10 +79,10 @@ std::string settingsText(const widgetkit::WidgetSettings& settings, std::string_
 
 std::string viewText(const widgetkit::WidgetConfiguration& widget, const widgetkit::AnyEntry& entry,
                      widgetkit::WidgetFamily family, const Display& display, std::string_view indent) {
-    ui::Environment environment;
-    environment.widgetFamily = family;
-    environment.widgetRenderingMode = display.renderingMode;
-    environment.iOSMajorVersion = display.iOSMajorVersion;
+    const auto environment = ui::Environment()
+                                 .with(widgetkit::widgetFamilyKey, family)
+                                 .with(widgetkit::widgetRenderingModeKey, display.renderingMode)
+                                 .with(widgetkit::iOSMajorVersionKey, display.iOSMajorVersion);
     const auto view = widget.content(entry);
     const auto targets = widgetkit::tapTargets(view, environment);
     std::string text = std::string(indent) + "view (" + std::string(widgetkit::name(family)) + ", iOS " +

@@ -9,6 +9,7 @@
 #include "WidgetViewText.h"
 
 #include "cli/CommandLine.h"
+#include "cli/DataDirectory.h"
 
 #include "dispatch/Dispatch.h"
 #include "foundation/Clock.h"
@@ -153,7 +154,17 @@ void noteMissingMember(const std::string& memberId) {
                   << foundation::quotedText(members.front().name) << ", instead\n";
 }
 
+// A data directory that is not a folder fails the command: the widgets would show no member and
+// hide why. Its status, or nothing when the folder can be used.
+std::optional<int> unusableDataDirectory() {
+    if (const auto problem = cli::dataDirectoryProblem(foundation::UserDefaults::dataDirectory()))
+        return program.fail(*problem, 1);
+    return std::nullopt;
+}
+
 int showTimelines(const std::optional<std::string>& memberId, const Display& display) {
+    if (const auto status = unusableDataDirectory())
+        return *status;
     if (memberId)
         noteMissingMember(*memberId);
     const auto intent = configuration(memberId, WithoutMember::intentsDefault);
@@ -257,6 +268,8 @@ int answerRequest(std::span<const std::string> operands, const std::optional<std
         return program.usageError(request.kind + " does not offer the family " +
                                   std::string(widgetkit::name(request.family)) + " on iOS " +
                                   std::to_string(display.iOSMajorVersion));
+    if (const auto status = unusableDataDirectory())
+        return *status;
     if (request.memberId)
         noteMissingMember(*request.memberId);
     const auto intent = configuration(request.memberId, WithoutMember::none);
@@ -280,6 +293,8 @@ int writeDemo(const std::optional<std::string>& file) {
     if (const auto* error = std::get_if<DemoDataError>(&result))
         return program.fail(error->message, cli::badInputStatus);
     const auto& demo = std::get<DemoData>(result);
+    if (const auto status = unusableDataDirectory())
+        return *status;
     writeDemoData(demo);
     dispatch::drain();
     // "stored" only when it was: a failed write is one line per file and reason, and status 1.

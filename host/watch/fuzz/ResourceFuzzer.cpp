@@ -9,6 +9,7 @@
 #include "watch/app/WatchFaceController.h"
 
 #include "clockkit/CLKWatchFaceLibrary.h"
+#include "clockkit/ComplicationEnvironment.h"
 #include "dispatch/Dispatch.h"
 #include "foundation/Bundle.h"
 #include "foundation/Date.h"
@@ -39,8 +40,9 @@ struct Folders {
 
 void draw(const ui::View& view) {
     static const ui::drawing::TextEngine engine;
-    static const auto family = *ui::drawing::familyNamed("graphicRectangular");
-    (void)ui::drawing::drawView(view, {}, family, engine,
+    static const auto environment = ui::Environment().with(
+        clockkit::complicationFamilyKey, clockkit::CLKComplicationFamily::graphicRectangular);
+    (void)ui::drawing::drawView(view, environment, engine,
                                 foundation::Date::fromTimeIntervalSince1970(1797413400));
 }
 

@@ -3,6 +3,7 @@
 #include "watch/app/ComplicationService.h"
 #include "watch/app/RectangularComplicationViews.h"
 
+#include "clockkit/ComplicationEnvironment.h"
 #include "foundation/Date.h"
 #include "ui/drawing/ViewDrawing.h"
 
@@ -34,11 +35,9 @@ std::optional<std::string> drawRectangularComplications(const std::filesystem::p
                               design<watch::GradientComplicationView>("gradient"),
                               design<watch::TwoColorComplicationView>("twoColor")};
     const auto data = watch::ComplicationService::shared().rectangularViewData();
-    const auto family = *ui::drawing::familyNamed("graphicRectangular");
     // Watch faces draw complications in full colour or tinted; the lock screen's vibrant mode
     // is the phone's.
-    const widgetkit::WidgetRenderingMode modes[] = {widgetkit::WidgetRenderingMode::fullColor,
-                                                    widgetkit::WidgetRenderingMode::accented};
+    const std::string_view modes[] = {"fullColor", "accented"};
     const ui::drawing::TextEngine engine;
     std::vector<ui::drawing::NamedPicture> pictures;
     for (const auto& design : designs) {
@@ -46,12 +45,15 @@ std::optional<std::string> drawRectangularComplications(const std::filesystem::p
             const watch::RectangularComplicationValues values{data.oxygenValue, data.pulseValue, firstTime};
             const std::string state = firstTime ? "firstTime" : "normal";
             for (const auto mode : modes) {
-                ui::Environment environment;
-                environment.widgetRenderingMode = mode;
-                const std::string modeName(widgetkit::name(mode));
+                const auto environment =
+                    ui::Environment()
+                        .with(clockkit::complicationFamilyKey,
+                              clockkit::CLKComplicationFamily::graphicRectangular)
+                        .with(ui::drawing::renderingStyleKey, *ui::drawing::renderingStyleNamed(mode));
+                const std::string modeName(mode);
                 pictures.push_back({std::string(design.name) + "-" + state + "-" + modeName,
                                     std::string(design.name), state + ", " + modeName,
-                                    ui::drawing::drawView(design.view(values), environment, family, engine,
+                                    ui::drawing::drawView(design.view(values), environment, engine,
                                                           foundation::Date::now())});
             }
         }

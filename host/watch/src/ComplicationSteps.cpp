@@ -134,7 +134,7 @@ StepAction readComplicationRequest(Fields& fields, Stage& stage) {
     auto identifier = fields.text("identifier", true);
     auto requestName = fields.text("request", true);
     auto after = fields.date("after");
-    auto limit = fields.number("limit");
+    auto limit = fields.wholeNumber("limit", 0, 1000);
     std::optional<clockkit::CLKComplicationFamily> family;
     if (familyName) {
         family = clockkit::familyNamed(*familyName);
@@ -154,8 +154,6 @@ StepAction readComplicationRequest(Fields& fields, Stage& stage) {
         fields.fail("after", "missing");
     if (!timeline && (after || limit) && !fields.error())
         fields.fail(after ? "after" : "limit", "only a timeline request takes it");
-    if (limit && (*limit < 0 || *limit > 1000 || *limit != static_cast<int>(*limit)))
-        fields.fail("limit", "expected a whole number from 0 to 1000");
     if (!family || !identifier || !request)
         return {};
     const CLKComplication complication{*family, *identifier};

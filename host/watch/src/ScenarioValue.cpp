@@ -121,7 +121,40 @@ std::optional<Value> convert(const nlohmann::json& json, const std::string& path
     }
 }
 
+// The document as the parser builds it, refusing a number that underflows a double.
+class UnderflowRefusingParser : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+public:
+    using json_sax_dom_parser::json_sax_dom_parser;
+
+    bool number_float(double value, const std::string& text) {
+        if (underflows(value, text))
+            throw nlohmann::json::out_of_range::create(406, "number underflow parsing '" + text + "'", nullptr);
+        return json_sax_dom_parser::number_float(value, text);
+    }
+
+private:
+    // Written with a digit other than 0 before any exponent, yet zero or subnormal as a double.
+    static bool underflows(double value, const std::string& text) {
+        if (std::fpclassify(value) != FP_ZERO && std::fpclassify(value) != FP_SUBNORMAL)
+            return false;
+        for (const char c : text) {
+            if (c == 'e' || c == 'E')
+                break;
+            if (c >= '1' && c <= '9')
+                return true;
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+nlohmann::json parseScenario(std::string_view text) {
+    nlohmann::json result;
+    UnderflowRefusingParser parser(result);
+    nlohmann::json::sax_parse(text, &parser);
+    return result;
+}
 
 std::optional<Value> valueFromJson(const nlohmann::json& json, std::string& error) {
     return convert(json, "value", 0, error);

@@ -73,22 +73,37 @@ std::optional<foundation::Date> Fields::date(const char* name) {
         return std::nullopt;
     auto date = foundation::dateFromISO8601(*given);
     if (!date)
-        fail(name, "expected a date of the form 2026-12-16T09:30:00Z");
+        fail(name, "expected a date of the form 2026-12-16T09:30:00Z in the years 1 to 9999");
     return date;
 }
 
-std::optional<std::uint16_t> Fields::reading(const char* name) {
+std::optional<std::int64_t> Fields::wholeNumber(const char* name, std::int64_t minimum, std::int64_t maximum,
+                                                 bool required) {
     const json* field = find(name);
-    if (!field)
-        return fail(name, "missing"), std::nullopt;
-    std::optional<std::uint16_t> number;
+    if (!field) {
+        if (required)
+            fail(name, "missing");
+        return std::nullopt;
+    }
+    std::optional<std::int64_t> number;
     if (field->is_number_unsigned())
-        number = Value(field->get<std::uint64_t>()).exactInteger<std::uint16_t>();
+        number = Value(field->get<std::uint64_t>()).exactInteger<std::int64_t>();
     else if (field->is_number_integer())
-        number = Value(field->get<std::int64_t>()).exactInteger<std::uint16_t>();
-    if (!number)
-        fail(name, "expected a whole number from 0 to 65535");
+        number = field->get<std::int64_t>();
+    else if (field->is_number_float())
+        number = Value(field->get<double>()).exactInteger<std::int64_t>();
+    if (!number || *number < minimum || *number > maximum) {
+        fail(name, "expected a whole number from " + std::to_string(minimum) + " to " + std::to_string(maximum));
+        return std::nullopt;
+    }
     return number;
+}
+
+std::optional<std::uint16_t> Fields::reading(const char* name) {
+    const auto number = wholeNumber(name, 0, 65535, true);
+    if (!number)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(*number);
 }
 
 std::optional<std::vector<SampleField>> Fields::samples(const char* name) {

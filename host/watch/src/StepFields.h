@@ -42,6 +42,10 @@ public:
     std::optional<foundation::Dictionary> dictionary(const char* name, bool required);
     // A date text of the form 2026-12-16T09:30:00Z.
     std::optional<foundation::Date> date(const char* name);
+    // A whole number from minimum to maximum, written as an integer or as a number with a point
+    // (97 and 97.0 alike; -0.0 is 0), the rule phone dictionaries keep for their numbers too.
+    std::optional<std::int64_t> wholeNumber(const char* name, std::int64_t minimum, std::int64_t maximum,
+                                            bool required = false);
     // A required whole number from 0 to 65535.
     std::optional<std::uint16_t> reading(const char* name);
     // A list of health-store samples: objects with "value" (a number), optional "id" (a UUID

@@ -35,13 +35,8 @@ StepAction readClock(Fields& fields, Stage& stage) {
     if (date && advance)
         fields.fail("advance", "give \"date\" or \"advance\", not both");
     // The clock stays within the dates the program can write: years 1 to 9999.
-    static const auto first = foundation::dateFromISO8601("0001-01-01T00:00:00Z");
-    static const auto last = foundation::dateFromISO8601("9999-12-31T23:59:59Z");
-    if (advance && !date) {
-        const auto moved = foundation::Date::now().addingTimeInterval(*advance);
-        if (!(moved >= *first && moved <= *last))
-            fields.fail("advance", "the clock would move to a date outside the years 1 to 9999");
-    }
+    if (advance && !date && !foundation::isInYears1To9999(foundation::Date::now().addingTimeInterval(*advance)))
+        fields.fail("advance", "the clock would move to a date outside the years 1 to 9999");
     if (timeZone && !foundation::Calendar::knowsTimeZone(*timeZone))
         fields.fail("timeZone", "unknown time zone " + foundation::quotedText(*timeZone));
     return [&stage, date, advance, timeZone] {

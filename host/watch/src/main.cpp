@@ -2,6 +2,7 @@
 // the extension and feeds it the events of a scenario.
 #include "ComplicationPictures.h"
 #include "ScenarioRunner.h"
+#include "ScenarioValue.h"
 
 #include "cli/CommandLine.h"
 #include "cli/InputFile.h"
@@ -65,9 +66,9 @@ int main(int argc, char** argv) {
 
         nlohmann::json scenario;
         try {
-            scenario = nlohmann::json::parse(text);
+            scenario = watchhost::parseScenario(text);
         } catch (const nlohmann::json::exception& error) {
-            // Also a number beyond the range of a double, which the parser refuses as out of range.
+            // Also a number beyond the range of a double either way, refused as out of range.
             // The parser's own tag ("[json.exception.parse_error.101] ") means nothing to a user.
             std::string_view reason = error.what();
             if (reason.starts_with('[') && reason.find("] ") != std::string_view::npos)

@@ -1,4 +1,5 @@
 #include "ScenarioValue.h"
+#include "StepFields.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,63 @@ TEST(ScenarioValue, RefusesValuesNestedMoreThan512Deep) {
     EXPECT_TRUE(valueFromJson(nested(512), error)) << error;
     EXPECT_FALSE(valueFromJson(nested(513), error));
     EXPECT_NE(error.find("nested more than 512 levels deep"), std::string::npos) << error;
+}
+
+// One rule for every number a scenario gives: a whole-number field (a reading, a timeline's
+// limit) takes the number's value however it is written, -0.0 being 0; a fraction or a value out
+// of range is refused, in a reading as in a limit.
+TEST(StepFields, WholeNumbersAreReadByTheirValue) {
+    struct Case {
+        const char* number;
+        std::optional<std::int64_t> expected;
+    };
+    for (const Case& c : {Case{"97", 97}, Case{"97.0", 97}, Case{"0", 0}, Case{"-0", 0}, Case{"-0.0", 0},
+                          Case{"0.0", 0}, Case{"1e3", 1000}, Case{"97.5", std::nullopt},
+                          Case{"-1", std::nullopt}, Case{"70000", std::nullopt}, Case{"1e-300", std::nullopt},
+                          Case{"\"97\"", std::nullopt}}) {
+        const auto step = json::parse(std::string(R"({"n": )") + c.number + "}");
+        Fields limit(step);
+        EXPECT_EQ(limit.wholeNumber("n", 0, 1000), c.expected) << c.number;
+        EXPECT_EQ(limit.error().has_value(), !c.expected) << c.number;
+        Fields reading(step);
+        EXPECT_EQ(reading.reading("n"), c.expected) << c.number;
+        EXPECT_EQ(reading.error().has_value(), !c.expected) << c.number;
+    }
+}
+
+// A number outside a double's range is refused whichever way it leaves it; zero written any way,
+// and the smallest normal double, are numbers like any other.
+TEST(ScenarioText, NumbersOutsideADoubleAreRefusedBothWays) {
+    struct Case {
+        const char* text;
+        const char* refusal; // nothing: read
+    };
+    for (const Case& c : {Case{"[1e400]", "number overflow"}, Case{"[-1e400]", "number overflow"},
+                          Case{"[1e-400]", "number underflow parsing '1e-400'"},
+                          Case{"[-2.5e-330]", "number underflow"}, Case{"[1e-310]", "number underflow"},
+                          Case{"[0.0]", nullptr}, Case{"[-0.0]", nullptr}, Case{"[0e-400]", nullptr},
+                          Case{"[0.000e5]", nullptr}, Case{"[2.2250738585072014e-308]", nullptr},
+                          Case{"[1e-300]", nullptr}}) {
+        if (!c.refusal) {
+            EXPECT_NO_THROW(parseScenario(c.text)) << c.text;
+            continue;
+        }
+        try {
+            parseScenario(c.text);
+            ADD_FAILURE() << c.text << " was read";
+        } catch (const json::exception& error) {
+            EXPECT_NE(std::string(error.what()).find(c.refusal), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_THROW(parseScenario("[1,"), json::parse_error);
+}
+
+// Dates with a four-digit year only, in every form a scenario gives them.
+TEST(ScenarioValue, DatesOutsideTheYears1To9999AreRefused) {
+    std::string error;
+    EXPECT_FALSE(read(R"({"d": {"$date": "0000-06-01T00:00:00Z"}})", error));
+    EXPECT_TRUE(read(R"({"d": {"$date": "0001-01-01T00:00:00Z"}})", error)) << error;
+    EXPECT_TRUE(read(R"({"d": {"$date": "9999-12-31T23:59:59Z"}})", error)) << error;
 }
 
 } // namespace

@@ -359,6 +359,13 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedStep{"removeWithoutId", R"({"step": "remove"})",
                       "step 4 (remove): field \"oxygenSaturation\""},
         MalformedStep{"clockWithoutDate", R"({"step": "clock"})", "step 4 (clock): field \"date\""},
+        MalformedStep{"clockDateInYear0", R"({"step": "clock", "date": "0000-06-01T00:00:00Z"})",
+                      "step 4 (clock): field \"date\": expected a date of the form 2026-12-16T09:30:00Z in "
+                      "the years 1 to 9999"},
+        MalformedStep{"timelineFractionLimit",
+                      R"({"step": "complicationRequest", "family": "graphicCorner", "identifier": "x",
+                          "request": "timeline", "after": "2026-12-16T09:00:00Z", "limit": 2.5})",
+                      "field \"limit\": expected a whole number from 0 to 1000"},
         MalformedStep{"complicationsNotObjects",
                       R"({"step": "complications", "active": ["Oxygen_Saturation"]})",
                       "field \"active\": expected a list of {\"family\", \"identifier\"} objects or null"},

@@ -1,6 +1,7 @@
 #include "clockkit/CLKComplicationFamily.h"
 #include "clockkit/CLKComplicationTemplate.h"
 #include "clockkit/CLKTemplateOutline.h"
+#include "clockkit/ComplicationEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,19 @@ TEST(CLKComplicationFamilyTest, NamesAndRawValuesGoBothWays) {
     EXPECT_EQ(familyNamed("utilitarianSmallFlat"), CLKComplicationFamily::utilitarianSmallFlat);
     EXPECT_FALSE(familyNamed("GraphicCorner").has_value());
     EXPECT_FALSE(familyNamed("").has_value());
+}
+
+// A complication's view is drawn in its family's space, set with the family itself.
+TEST(CLKComplicationFamilyTest, TheFamilyOfAnEnvironmentSetsTheDrawingsSpace) {
+    ui::Environment environment;
+    environment.set(complicationFamilyKey, CLKComplicationFamily::graphicRectangular);
+    const auto drawn = environment[ui::drawing::familyKey];
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->name, "graphicRectangular");
+    EXPECT_EQ(drawn->size, (uikit::CGSize{171, 54}));
+    EXPECT_EQ(drawn->scale, 2);
+    environment.set(complicationFamilyKey, CLKComplicationFamily::modularSmall);
+    EXPECT_FALSE(environment[ui::drawing::familyKey]);
 }
 
 TEST(CLKTextProviderTest, FormatFillsItsPlacesInOrder) {

@@ -89,6 +89,14 @@ void Timer::schedule(std::chrono::milliseconds delay, Task task) {
     std::weak_ptr<State> weakState = state_;
     Queue* queue = &queue_;
     TimerThread::shared().add(SteadyClock::now() + delay, [weakState, generation, queue] {
+        // The queue is only known to live as long as the timer: hand the firing over under the
+        // state's lock, which cancel() takes, and only while this schedule is still pending.
+        auto handing = weakState.lock();
+        if (!handing)
+            return;
+        std::lock_guard handOff(handing->mutex);
+        if (!handing->pending || handing->generation != generation)
+            return;
         queue->async([weakState, generation] {
             auto state = weakState.lock();
             if (!state)

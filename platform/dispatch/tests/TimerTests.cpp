@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <future>
+#include <memory>
+#include <thread>
 
 namespace dispatch {
 namespace {
@@ -43,6 +45,24 @@ TEST(Timer, CancelledOrReplacedTasksNeverRun) {
     queue.sync([] {});
     EXPECT_EQ(cancelled, 0);
     EXPECT_EQ(replaced, 0);
+}
+
+// The queue need only outlive its timers: a firing that comes due after both are gone, or one
+// being handed over while the owner tears them down, must not touch the queue.
+TEST(Timer, TheQueueMayGoRightAfterItsTimers) {
+    for (int round = 0; round < 50; ++round) {
+        auto queue = std::make_unique<SerialQueue>("timer-test");
+        std::promise<void> fired;
+        {
+            Timer firing(*queue);
+            firing.schedule(0ms, [&] { fired.set_value(); });
+            ASSERT_EQ(fired.get_future().wait_for(5s), std::future_status::ready);
+            Timer cancelled(*queue);
+            cancelled.schedule(1ms, [] {});
+        }
+        queue.reset();
+    }
+    std::this_thread::sleep_for(20ms); // the cancelled firings come due now
 }
 
 TEST(Timer, CancelWaitsForARunningTask) {

@@ -52,7 +52,7 @@ std::optional<Date> dateFromISO8601(std::string_view text) {
     parts.tm_hour = digitsAt(text, 11, 2);
     parts.tm_min = digitsAt(text, 14, 2);
     parts.tm_sec = digitsAt(text, 17, 2);
-    if (month < 1 || month > 12 || day < 1 || parts.tm_hour > 23 || parts.tm_min > 59 || parts.tm_sec > 59)
+    if (year < 1 || month < 1 || month > 12 || day < 1 || parts.tm_hour > 23 || parts.tm_min > 59 || parts.tm_sec > 59)
         return std::nullopt;
     const std::time_t seconds = timegm(&parts);
     // timegm moves 31 February into March; such a date is refused.
@@ -61,10 +61,20 @@ std::optional<Date> dateFromISO8601(std::string_view text) {
     return Date::fromTimeIntervalSince1970(static_cast<double>(seconds) + fraction);
 }
 
+namespace {
+
+// 0001-01-01T00:00:00Z and 9999-12-31T23:59:59Z: the four-digit years.
+constexpr double first = -62'135'596'800.0;
+constexpr double last = 253'402'300'799.0;
+
+} // namespace
+
+bool isInYears1To9999(Date date) {
+    const double since1970 = date.timeIntervalSince1970();
+    return since1970 >= first && since1970 < last + 1;
+}
+
 std::string iso8601String(Date date) {
-    // 0001-01-01T00:00:00Z and 9999-12-31T23:59:59Z: the four-digit years.
-    constexpr double first = -62'135'596'800.0;
-    constexpr double last = 253'402'300'799.0;
     const double since1970 = date.timeIntervalSince1970();
     const auto seconds = static_cast<std::time_t>(
         std::isnan(since1970) ? first : std::clamp(std::floor(since1970), first, last));

@@ -26,9 +26,23 @@ TEST(ISO8601Test, RefusesLooserForms) {
     for (const char* text :
          {"", "2026-12-16", "2026-12-16T08:30:00", "2026-13-01T00:00:00Z", "2026-12-16T08:30:00+01",
           "2026-02-31T00:00:00Z", "2023-02-29T00:00:00Z", "2026-12-16T24:00:00Z", "2026-12-16T08:30:00.Z",
-          "2026-12-16T08:30:00.2xZ", "+026-12-16T08:30:00Z", "2026-12-16 08:30:00Z"}) {
+          "2026-12-16T08:30:00.2xZ", "+026-12-16T08:30:00Z", "2026-12-16 08:30:00Z",
+          "0000-06-01T00:00:00Z"}) {
         EXPECT_FALSE(dateFromISO8601(text)) << text;
     }
+}
+
+// Years 1 to 9999 and nothing else, whether the date comes as a text or as a moment.
+TEST(ISO8601Test, TakesTheFourDigitYearsOnly) {
+    const auto first = dateFromISO8601("0001-01-01T00:00:00Z");
+    const auto last = dateFromISO8601("9999-12-31T23:59:59.5Z");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(isInYears1To9999(*first));
+    EXPECT_TRUE(isInYears1To9999(*last));
+    EXPECT_FALSE(isInYears1To9999(first->addingTimeInterval(-0.5)));
+    EXPECT_FALSE(isInYears1To9999(last->addingTimeInterval(0.5)));
+    EXPECT_FALSE(isInYears1To9999(Date::fromTimeIntervalSince1970(std::numeric_limits<double>::quiet_NaN())));
 }
 
 TEST(ISO8601Test, WritesWholeSeconds) {

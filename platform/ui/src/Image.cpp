@@ -51,7 +51,7 @@ Image Image::renderingMode(TemplateRenderingMode mode) const {
     return Image(std::move(node));
 }
 
-Image Image::widgetAccentedRenderingMode(widgetkit::WidgetAccentedRenderingMode mode) const {
+Image Image::widgetAccentedRenderingMode(AccentedRenderingMode mode) const {
     ImageNode node = this->node();
     node.widgetAccentedRenderingMode = mode;
     return Image(std::move(node));

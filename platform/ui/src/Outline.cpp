@@ -154,7 +154,7 @@ std::vector<std::string> imageAttributes(const ImageNode& image) {
                         ")");
     if (image.widgetAccentedRenderingMode)
         lines.push_back(".widgetAccentedRenderingMode(" +
-                        std::string(widgetkit::name(*image.widgetAccentedRenderingMode)) + ")");
+                        std::string(name(*image.widgetAccentedRenderingMode)) + ")");
     return lines;
 }
 
@@ -320,7 +320,7 @@ private:
                     line(depth, m.accentable ? ".widgetAccentable" : ".widgetAccentable(false)");
                 } else if constexpr (std::is_same_v<M, ContainerBackground>) {
                     Arguments rest;
-                    rest.add("for: " + std::string(widgetkit::name(m.placement)));
+                    rest.add("for: " + std::string(name(m.placement)));
                     if (m.alignment != Alignment::center)
                         rest.add("alignment: " + alignmentName(m.alignment));
                     printWithContent(".containerBackground", m.content, rest, depth);

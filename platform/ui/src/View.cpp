@@ -5,6 +5,28 @@ namespace ui {
 static_assert(std::variant_size_v<ViewContent> == static_cast<std::size_t>(ViewKind::custom) + 1,
               "ViewKind lists the kinds of ViewContent in order");
 
+std::string_view name(AccentedRenderingMode mode) {
+    switch (mode) {
+    case AccentedRenderingMode::fullColor:
+        return "fullColor";
+    case AccentedRenderingMode::accented:
+        return "accented";
+    case AccentedRenderingMode::desaturated:
+        return "desaturated";
+    case AccentedRenderingMode::accentedDesaturated:
+        return "accentedDesaturated";
+    }
+    return "unknown";
+}
+
+std::string_view name(ContainerBackgroundPlacement placement) {
+    switch (placement) {
+    case ContainerBackgroundPlacement::widget:
+        return "widget";
+    }
+    return "unknown";
+}
+
 View::View()
     : View(make(EmptyNode{})) {}
 
@@ -118,7 +140,7 @@ View View::widgetURL(const std::optional<foundation::URL>& url) const {
 View View::widgetAccentable(bool accentable) const {
     return withModifier(WidgetAccentable{accentable});
 }
-View View::containerBackground(widgetkit::ContainerBackgroundPlacement placement, Alignment alignment,
+View View::containerBackground(ContainerBackgroundPlacement placement, Alignment alignment,
                                View content) const {
     return withModifier(ContainerBackground{placement, alignment, std::move(content)});
 }

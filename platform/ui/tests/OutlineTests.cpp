@@ -167,7 +167,7 @@ TEST_F(OutlineOfEachKind, ImagesShapesAndColours) {
              auto photo = uikit::UIImage::fromBitmap(*uikit::Bitmap::make(300, 150), 2);
              return Image(photo)
                  .resizable()
-                 .widgetAccentedRenderingMode(widgetkit::WidgetAccentedRenderingMode::fullColor)
+                 .widgetAccentedRenderingMode(AccentedRenderingMode::fullColor)
                  .scaledToFill()
                  .frame(82, 82)
                  .clipShape(Circle());
@@ -243,8 +243,7 @@ TEST_F(OutlineOfEachKind, GaugesLinksAndWidgetModifiers) {
                  .widgetURL("widget-deeplink:addOxygen?user=")
                  .widgetAccentable()
                  .widgetAccentable(false)
-                 .containerBackground(widgetkit::ContainerBackgroundPlacement::widget, Alignment::center,
-                                      Color("Blue"));
+                 .containerBackground(ContainerBackgroundPlacement::widget, Alignment::center, Color("Blue"));
          },
          "VStack\n"
          "  .padding(12)\n"
@@ -266,15 +265,15 @@ TEST_F(OutlineOfEachKind, GaugesLinksAndWidgetModifiers) {
     });
 }
 
+// A value of the environment, declared as a higher layer declares its own.
+inline constexpr EnvironmentKey<bool> tintedKey{"tinted", false};
+
 // A view of the program's own that reads the environment, as the accented widget views do.
 struct Badge {
     static constexpr std::string_view name = "Badge";
     std::string title;
     View body(const Environment& environment) const {
-        return ZStack({If(environment.widgetRenderingMode != widgetkit::WidgetRenderingMode::accented,
-                          Color("Blue")),
-                       Text(title)})
-            .widgetAccentable();
+        return ZStack({If(!environment[tintedKey], Color("Blue")), Text(title)}).widgetAccentable();
     }
 };
 
@@ -287,8 +286,7 @@ struct Card {
 
 TEST_F(ViewTest, CustomViewsAreBuiltForTheEnvironmentTheOutlineIsAskedFor) {
     const View card = Card{Badge{"Anna"}};
-    Environment accented;
-    accented.widgetRenderingMode = widgetkit::WidgetRenderingMode::accented;
+    const auto accented = Environment().with(tintedKey, true);
     EXPECT_EQ(outline(card), "Card\n"
                              "  VStack\n"
                              "    .padding(4)\n"

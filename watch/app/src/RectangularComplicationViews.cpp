@@ -1,5 +1,6 @@
 #include "watch/app/RectangularComplicationViews.h"
 
+#include "clockkit/ComplicationEnvironment.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -21,7 +22,8 @@ constexpr double valuePadding = 16;
 // the same.
 ui::Text white(const ui::Text& text, const ui::Environment& environment, double opacity = 1) {
     const auto color = opacity < 1 ? ui::Color::white().opacity(opacity) : ui::Color::white();
-    return environment.watchOSMajorVersion >= 10 ? text.foregroundStyle(color) : text.foregroundColor(color);
+    return environment[clockkit::watchOSMajorVersionKey] >= 10 ? text.foregroundStyle(color)
+                                                               : text.foregroundColor(color);
 }
 
 ui::Text key(const char* text) {

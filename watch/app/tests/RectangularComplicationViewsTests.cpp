@@ -4,6 +4,7 @@
 #include "watch/app/RectangularComplicationViews.h"
 
 #include "clockkit/CLKTemplateOutline.h"
+#include "clockkit/ComplicationEnvironment.h"
 #include "foundation/Bundle.h"
 #include "ui/Outline.h"
 
@@ -99,8 +100,7 @@ TEST_F(RectangularViewsTest, NormalStateWithoutHeartRate) {
 // Before watch system 10 the texts are coloured with a foreground colour, after it with a style.
 TEST_F(RectangularViewsTest, OlderWatchSystemsColourTextsTheOlderWay) {
     const auto view = ui::View(WaveComplicationView{{"97", "72", false}});
-    ui::Environment older;
-    older.watchOSMajorVersion = 9;
+    const auto older = ui::Environment().with(clockkit::watchOSMajorVersionKey, 9);
     const auto current = ui::outline(view);
     const auto old = ui::outline(view, older);
     EXPECT_EQ(occurrences(current, "foregroundColor"), 0u) << current;

@@ -28,7 +28,7 @@ public:
 
     Image resizable(EdgeInsets capInsets = {}, ResizingMode resizingMode = ResizingMode::stretch) const;
     Image renderingMode(TemplateRenderingMode mode) const;
-    Image widgetAccentedRenderingMode(widgetkit::WidgetAccentedRenderingMode mode) const;
+    Image widgetAccentedRenderingMode(AccentedRenderingMode mode) const;
 
 private:
     explicit Image(ImageNode node);

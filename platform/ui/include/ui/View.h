@@ -7,7 +7,6 @@
 #include "ui/Font.h"
 #include "ui/Geometry.h"
 #include "uikit/UIImage.h"
-#include "widgetkit/WidgetRenderingMode.h"
 
 #include <concepts>
 #include <memory>
@@ -58,6 +57,15 @@ struct ConditionalNode {
 };
 
 enum class ResizingMode { tile, stretch };
+
+// How a picture is painted in a drawing whose accent group is tinted: in its own colours, in the
+// accent, in grey levels, or in grey levels of the accent.
+enum class AccentedRenderingMode { fullColor, accented, desaturated, accentedDesaturated };
+// Where a container background goes; the platform has one place, the widget's.
+enum class ContainerBackgroundPlacement { widget };
+
+std::string_view name(AccentedRenderingMode mode);
+std::string_view name(ContainerBackgroundPlacement placement);
 enum class TemplateRenderingMode { original, template_ };
 
 struct ImageNode {
@@ -75,7 +83,7 @@ struct ImageNode {
     };
     std::optional<Resizable> resizable = std::nullopt;
     std::optional<TemplateRenderingMode> renderingMode = std::nullopt;
-    std::optional<widgetkit::WidgetAccentedRenderingMode> widgetAccentedRenderingMode = std::nullopt;
+    std::optional<AccentedRenderingMode> widgetAccentedRenderingMode = std::nullopt;
 };
 
 // One run of a text: a string, a date shown in the relative style, or an image set in the line.
@@ -253,8 +261,7 @@ public:
     // Absent: no link, the view unchanged (as the platform treats widgetURL(nil)).
     View widgetURL(const std::optional<foundation::URL>& url) const;
     View widgetAccentable(bool accentable = true) const;
-    View containerBackground(widgetkit::ContainerBackgroundPlacement placement, Alignment alignment,
-                             View content) const;
+    View containerBackground(ContainerBackgroundPlacement placement, Alignment alignment, View content) const;
     View gaugeStyle(GaugeStyle style) const;
 
 protected:
@@ -328,7 +335,7 @@ struct WidgetAccentable {
     bool accentable = true;
 };
 struct ContainerBackground {
-    widgetkit::ContainerBackgroundPlacement placement;
+    ContainerBackgroundPlacement placement;
     Alignment alignment = Alignment::center;
     View content;
 };

@@ -15,8 +15,8 @@ constexpr RGBA sheetText{0.1, 0.1, 0.12, 1};
 // Contact sheets show the pictures at one pixel per point.
 constexpr double sheetScale = 1;
 
-const std::array styleTable{
-    RenderingStyle{"fullColor", std::nullopt, PaintMode::asIs(), PaintMode::asIs(), true},
+constexpr std::array styleTable{
+    renderingStyleKey.defaultValue,
     RenderingStyle{"accented", tintedBackdrop, PaintMode::tinted(RGBA::white().withAlpha(0.6)),
                    PaintMode::tinted(accentColour), false},
     RenderingStyle{"vibrant", vibrantBackdrop, PaintMode::grey(), PaintMode::grey(), false},

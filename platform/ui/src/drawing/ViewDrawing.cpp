@@ -1,6 +1,11 @@
 #include "ui/drawing/ViewDrawing.h"
 
 #include "foundation/Bundle.h"
+#include "foundation/PreferredLanguages.h"
+
+#include <unicode/measfmt.h>
+#include <unicode/measunit.h>
+#include <unicode/measure.h>
 
 #include <algorithm>
 #include <cmath>
@@ -336,7 +341,7 @@ private:
         if (symbol || node.renderingMode == TemplateRenderingMode::template_)
             e.imagePaint.templateColor = foreground(inherited);
         e.imagePaint.keepsColorsWhenTinted =
-            node.widgetAccentedRenderingMode == widgetkit::WidgetAccentedRenderingMode::fullColor;
+            node.widgetAccentedRenderingMode == AccentedRenderingMode::fullColor;
         if (symbol && e.image && !e.resizable) {
             // A symbol that is not resizable is as tall as the text around it.
             const auto natural = e.image->size();
@@ -366,17 +371,42 @@ SymbolStore& symbolStore() {
 
 } // namespace
 
+namespace {
+
 Element layoutTree(const View& view, const Environment& environment, const Family& family,
                    const RenderingStyle& style, foundation::Date now) {
     const Context context{family, style, now};
     return Converter(context).convert(view.resolved(environment), Inherited{});
 }
 
-std::unique_ptr<Canvas> drawView(const View& view, const Environment& environment, const Family& family,
-                                 const TextEngine& engine, foundation::Date now) {
-    const auto style = renderingStyleNamed(widgetkit::name(environment.widgetRenderingMode));
-    const RenderingStyle& chosen = style ? *style : renderingStyles().front();
-    return render(layoutTree(view, environment, family, chosen, now), family, chosen, engine);
+// The short duration format of the user's language ("2 hr, 5 min"), made once per thread: ICU's
+// formatters are costly to build and not meant to be shared between threads.
+const icu::MeasureFormat* durationFormat() {
+    thread_local std::unique_ptr<icu::MeasureFormat> format = [] {
+        const auto languages = foundation::preferredLanguages();
+        const std::string language = languages.empty() ? "en" : languages.front();
+        UErrorCode status = U_ZERO_ERROR;
+        auto made = std::make_unique<icu::MeasureFormat>(icu::Locale::forLanguageTag(language, status),
+                                                         UMEASFMT_WIDTH_SHORT, status);
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }();
+    return format.get();
+}
+
+} // namespace
+
+Element layoutTree(const View& view, const Environment& environment, foundation::Date now) {
+    return layoutTree(view, environment, environment[familyKey].value_or(Family{}),
+                      environment[renderingStyleKey], now);
+}
+
+std::unique_ptr<Canvas> drawView(const View& view, const Environment& environment, const TextEngine& engine,
+                                 foundation::Date now) {
+    const auto family = environment[familyKey];
+    if (!family)
+        return nullptr;
+    const auto style = environment[renderingStyleKey];
+    return render(layoutTree(view, environment, *family, style, now), *family, style, engine);
 }
 
 std::string relativeText(foundation::Date date, foundation::Date now) {
@@ -384,29 +414,40 @@ std::string relativeText(foundation::Date date, foundation::Date now) {
     if (!std::isfinite(interval) || interval > 1.0e12)
         return "";
     auto seconds = static_cast<long long>(interval);
+    // The largest unit that is not zero and the one after it, as the relative style shows them.
     struct Unit {
         long long seconds;
-        const char* one;
-        const char* many;
+        icu::MeasureUnit* (*make)(UErrorCode&);
     };
-    static constexpr Unit units[] = {
-        {86400, "day", "days"}, {3600, "hr", "hr"}, {60, "min", "min"}, {1, "sec", "sec"}};
-    std::string text;
-    int shown = 0;
-    for (const auto& unit : units) {
-        const long long count = seconds / unit.seconds;
-        seconds %= unit.seconds;
-        if (shown == 0 && count == 0)
-            continue;
-        if (count > 0) {
-            if (!text.empty())
-                text += ", ";
-            text += std::to_string(count) + " " + (count == 1 ? unit.one : unit.many);
-        }
-        if (++shown == 2)
+    static constexpr Unit units[] = {{86400, &icu::MeasureUnit::createDay},
+                                     {3600, &icu::MeasureUnit::createHour},
+                                     {60, &icu::MeasureUnit::createMinute},
+                                     {1, &icu::MeasureUnit::createSecond}};
+    UErrorCode status = U_ZERO_ERROR;
+    std::vector<icu::Measure> measures;
+    std::size_t first = std::size(units) - 1;
+    for (std::size_t i = 0; i < std::size(units); ++i) {
+        if (seconds / units[i].seconds > 0 || i + 1 == std::size(units)) {
+            first = i;
             break;
+        }
     }
-    return text.empty() ? "0 sec" : text;
+    for (std::size_t i = first; i < std::min(first + 2, std::size(units)); ++i) {
+        const long long count = (i == first ? seconds : seconds % units[i - 1].seconds) / units[i].seconds;
+        if (count == 0 && i != first)
+            continue;
+        measures.emplace_back(icu::Formattable(static_cast<int64_t>(count)), units[i].make(status), status);
+    }
+    const icu::MeasureFormat* format = durationFormat();
+    if (!format || U_FAILURE(status))
+        return "";
+    icu::UnicodeString text;
+    icu::FieldPosition position;
+    format->formatMeasures(measures.data(), static_cast<int32_t>(measures.size()), text, position, status);
+    std::string utf8;
+    if (U_SUCCESS(status))
+        text.toUTF8String(utf8);
+    return utf8;
 }
 
 std::shared_ptr<const uikit::UIImage> systemSymbol(std::string_view name) {

@@ -71,25 +71,6 @@ TEST(CanvasTests, SizesInPointsBecomePixelsAtTheScale) {
     }
 }
 
-TEST(CanvasTests, FamiliesAreTheSystemSizes) {
-    const struct {
-        const char* name;
-        uikit::CGSize size;
-        double scale;
-    } cases[] = {{"systemSmall", {170, 170}, 3},
-                 {"systemMedium", {364, 170}, 3},
-                 {"graphicRectangular", {171, 54}, 2}};
-    for (const auto& c : cases) {
-        const auto family = familyNamed(c.name);
-        ASSERT_TRUE(family) << c.name;
-        EXPECT_EQ(family->size, c.size) << c.name;
-        EXPECT_EQ(family->scale, c.scale) << c.name;
-    }
-    EXPECT_FALSE(familyNamed("systemHuge"));
-    for (const auto& family : families())
-        EXPECT_TRUE(Canvas::make(family.size, family.scale)) << family.name;
-}
-
 TEST(CanvasTests, ShapesFillTheirOutlineOnly) {
     auto canvas = Canvas::make({100, 100}, 2);
     canvas->fill({ShapeKind::circle}, CGRect{{0, 0}, {100, 50}}, red);

@@ -1,5 +1,7 @@
 #include "ui/drawing/Picture.h"
 
+#include "TestFamilies.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -47,7 +49,7 @@ TEST(PictureTests, StylesAreTheThreeRenderingModes) {
 
 TEST(PictureTests, RenderDrawsTheBackdropInsideTheFamilysOutline) {
     TextEngine engine;
-    const Family family = *familyNamed("systemSmall");
+    const Family family = testing::familyNamed("systemSmall");
     for (const auto& style : renderingStyles()) {
         const auto canvas = render(accentableSquare(), family, style, engine);
         ASSERT_NE(canvas, nullptr);
@@ -63,7 +65,7 @@ TEST(PictureTests, RenderDrawsTheBackdropInsideTheFamilysOutline) {
 
 TEST(PictureTests, ContactSheetShowsEveryPictureUnderItsTitle) {
     TextEngine engine;
-    const Family family = *familyNamed("accessoryCircular");
+    const Family family = testing::familyNamed("accessoryCircular");
     const auto style = *renderingStyleNamed("fullColor");
     const auto first = render(accentableSquare(), family, style, engine);
     const auto second = render(accentableSquare(), family, style, engine);
@@ -92,7 +94,7 @@ TEST(PictureTests, ContactSheetShowsEveryPictureUnderItsTitle) {
 
 TEST(PictureTests, WritePicturesWritesEachAndTheSheet) {
     TextEngine engine;
-    const Family family = *familyNamed("accessoryCircular");
+    const Family family = testing::familyNamed("accessoryCircular");
     const auto style = *renderingStyleNamed("vibrant");
     std::vector<NamedPicture> pictures;
     pictures.push_back({"first", "row one", "a", render(accentableSquare(), family, style, engine)});

@@ -1,5 +1,7 @@
 #include "ui/drawing/ViewDrawing.h"
 
+#include "TestFamilies.h"
+
 #include "ui/Image.h"
 #include "ui/Shape.h"
 #include "ui/Text.h"
@@ -8,6 +10,9 @@
 
 namespace ui::drawing {
 namespace {
+
+using testing::drawingIn;
+using testing::familyNamed;
 
 using uikit::CGRect;
 using uikit::CGSize;
@@ -49,10 +54,10 @@ class ViewDrawingTests : public ::testing::Test {
 protected:
     Element tree(const View& view, std::string_view family = "systemSmall",
                  std::string_view style = "fullColor", Environment environment = {}) {
-        return layoutTree(view, environment, *familyNamed(family), *renderingStyleNamed(style), now);
+        return layoutTree(view, drawingIn(family, style, environment), now);
     }
     Placed place(const Element& element, std::string_view family = "systemSmall") {
-        return Layout(engine).place(element, familyNamed(family)->size);
+        return Layout(engine).place(element, familyNamed(family).size);
     }
 
     TextEngine engine;
@@ -68,7 +73,7 @@ TEST_F(ViewDrawingTests, PlaceholderLayoutInEveryHomeScreenFamily) {
     const TextBlock caption{{TextRun{"Sarventa app", {18, 500}, RGBA::black()}}, {}, {}};
     const CGSize captionSize = engine.measure(caption);
     for (const std::string_view name : {"systemSmall", "systemMedium"}) {
-        const CGSize size = familyNamed(name)->size;
+        const CGSize size = familyNamed(name).size;
         const Element element = tree(view, name);
         const Placed placed = place(element, name);
         const double top = (size.height - (84 + 8 + captionSize.height)) / 2;
@@ -105,8 +110,8 @@ TEST_F(ViewDrawingTests, FontsAndColoursReachTheTextsBelow) {
     EXPECT_EQ(own.runs.at(0).font, (FontSpec{30, 800, Typeface::rounded, false}));
     // Without any modifier a text takes the body font and the family's primary colour.
     const Element plain = tree(Text(std::string("97")), "accessoryRectangular");
-    EXPECT_EQ(plain.text.runs.at(0).font.size, familyNamed("accessoryRectangular")->bodySize);
-    EXPECT_EQ(plain.text.runs.at(0).color, familyNamed("accessoryRectangular")->primary);
+    EXPECT_EQ(plain.text.runs.at(0).font.size, familyNamed("accessoryRectangular").bodySize);
+    EXPECT_EQ(plain.text.runs.at(0).color, familyNamed("accessoryRectangular").primary);
 }
 
 TEST_F(ViewDrawingTests, ChosenBranchesAndGroupsTakeTheirContentsPlaceInAStack) {
@@ -122,7 +127,7 @@ TEST_F(ViewDrawingTests, ChosenBranchesAndGroupsTakeTheirContentsPlaceInAStack) 
 
 TEST_F(ViewDrawingTests, ABackgroundIsDrawnBehindItsView) {
     const View view = Circle().fill(Color::white()).frame(40, 40).background(Color::blue());
-    const auto canvas = drawView(view, {}, *familyNamed("systemSmall"), engine, now);
+    const auto canvas = drawView(view, drawingIn("systemSmall"), engine, now);
     ASSERT_NE(canvas, nullptr);
     // The circle in front, the blue square behind it in the frame's corners.
     EXPECT_EQ(canvas->pixel(85 * 3, 85 * 3), RGBA::white());
@@ -132,9 +137,9 @@ TEST_F(ViewDrawingTests, ABackgroundIsDrawnBehindItsView) {
 }
 
 TEST_F(ViewDrawingTests, ContainerBackgroundOnlyInFullColour) {
-    const View view = Text(std::string("97"))
-                          .containerBackground(widgetkit::ContainerBackgroundPlacement::widget,
-                                               Alignment::center, Color::blue());
+    const View view =
+        Text(std::string("97"))
+            .containerBackground(ContainerBackgroundPlacement::widget, Alignment::center, Color::blue());
     const Element full = tree(view, "systemSmall", "fullColor");
     ASSERT_EQ(full.kind, Element::Kind::zstack);
     expectFrame(place(full).children.at(0), {{0, 0}, {170, 170}}, "container background");
@@ -154,7 +159,7 @@ TEST_F(ViewDrawingTests, PhotoScaledToFillIsClippedToItsCircle) {
     ASSERT_NE(clip, nullptr);
     expectFrame(*clip, {{44, 44}, {82, 82}}, "clip");
 
-    auto canvas = drawView(view, {}, *familyNamed("systemSmall"), engine, now);
+    auto canvas = drawView(view, drawingIn("systemSmall"), engine, now);
     ASSERT_NE(canvas, nullptr);
     // Inside the circle the photo; in the frame's corner, outside the circle, the white surface.
     const RGBA inside = canvas->pixel(85 * 3, 85 * 3);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Environment.h"
+
 #include <optional>
 #include <string_view>
 
@@ -21,5 +23,16 @@ std::string_view name(WidgetFamily family);
 
 // The family of that name, or nothing for a name the platform does not have.
 std::optional<WidgetFamily> widgetFamilyNamed(std::string_view name);
+
+namespace detail {
+void setDrawingFamily(ui::Environment& environment, const WidgetFamily& family);
+}
+
+// The family a widget's view is shown in; setting it sets the space the drawing uses too.
+inline constexpr ui::EnvironmentKey<WidgetFamily> widgetFamilyKey{"widgetFamily", WidgetFamily::systemSmall,
+                                                                  &detail::setDrawingFamily};
+
+// The major version of the phone's system, as a view's "if #available" tests it.
+inline constexpr ui::EnvironmentKey<int> iOSMajorVersionKey{"iOSMajorVersion", 18};
 
 } // namespace widgetkit

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/Environment.h"
+#include "ui/View.h"
+
 #include <string_view>
 
 namespace widgetkit {
@@ -8,14 +11,18 @@ namespace widgetkit {
 // lock screen.
 enum class WidgetRenderingMode { fullColor, accented, vibrant };
 
-// How an image inside an accented widget is drawn.
-enum class WidgetAccentedRenderingMode { fullColor, accented, desaturated, accentedDesaturated };
-
-// Where a container background goes; widgets have one place.
-enum class ContainerBackgroundPlacement { widget };
-
 std::string_view name(WidgetRenderingMode mode);
-std::string_view name(WidgetAccentedRenderingMode mode);
-std::string_view name(ContainerBackgroundPlacement placement);
+
+// The view framework's own types, under the names widgets use.
+using WidgetAccentedRenderingMode = ui::AccentedRenderingMode;
+using ContainerBackgroundPlacement = ui::ContainerBackgroundPlacement;
+
+namespace detail {
+void setDrawingStyle(ui::Environment& environment, const WidgetRenderingMode& mode);
+}
+
+// The rendering mode a widget's view is shown in; setting it sets the drawing's style too.
+inline constexpr ui::EnvironmentKey<WidgetRenderingMode> widgetRenderingModeKey{
+    "widgetRenderingMode", WidgetRenderingMode::fullColor, &detail::setDrawingStyle};
 
 } // namespace widgetkit

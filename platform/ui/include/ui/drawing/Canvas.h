@@ -34,9 +34,9 @@ struct PaintMode {
     Kind kind = Kind::asIs;
     RGBA tint;
 
-    static PaintMode asIs() { return {}; }
-    static PaintMode tinted(RGBA colour) { return {Kind::tinted, colour}; }
-    static PaintMode grey() { return {Kind::grey, {}}; }
+    static constexpr PaintMode asIs() { return {}; }
+    static constexpr PaintMode tinted(RGBA colour) { return {Kind::tinted, colour}; }
+    static constexpr PaintMode grey() { return {Kind::grey, {}}; }
 
     RGBA apply(RGBA colour) const;
 };

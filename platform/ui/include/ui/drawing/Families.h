@@ -1,16 +1,17 @@
 #pragma once
 
+#include "ui/Environment.h"
 #include "ui/drawing/Canvas.h"
 #include "uikit/Geometry.h"
 
 #include <optional>
-#include <span>
 #include <string_view>
 
 namespace ui::drawing {
 
-// A space the system draws a widget or complication into: its size in points on the device the
-// pictures stand for, and that device's screen scale (pixels per point).
+// A space the system draws a view into (a widget family, a complication family): its size in
+// points on the device the pictures stand for, and that device's screen scale (pixels per point).
+// The layer that owns the families declares them.
 struct Family {
     std::string_view name;
     uikit::CGSize size;
@@ -25,11 +26,8 @@ struct Family {
     double bodySize = 17;
 };
 
-// Every family, named as the platform names it: the phone's widget families on a 6.1-inch
-// phone, and the watch's graphic rectangular complication on a 44 mm watch.
-std::span<const Family> families();
-
-// The family of that name, or nothing.
-std::optional<Family> familyNamed(std::string_view name);
+// The space a view is drawn into. The layer that owns a family sets it together with its own
+// family key; a view drawn where none is set draws nothing.
+inline constexpr EnvironmentKey<std::optional<Family>> familyKey{"drawingFamily", std::nullopt};
 
 } // namespace ui::drawing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Environment.h"
 #include "ui/drawing/Canvas.h"
 #include "ui/drawing/Families.h"
 #include "ui/drawing/Layout.h"
@@ -29,6 +30,10 @@ struct RenderingStyle {
 // fullColor, accented, vibrant: named as the platform names the modes.
 std::span<const RenderingStyle> renderingStyles();
 std::optional<RenderingStyle> renderingStyleNamed(std::string_view name);
+
+// The style a view is drawn in; full colour unless the layer that owns the modes sets another.
+inline constexpr EnvironmentKey<RenderingStyle> renderingStyleKey{
+    "drawingStyle", RenderingStyle{"fullColor", std::nullopt, PaintMode::asIs(), PaintMode::asIs(), true}};
 
 // A tree laid out in a family's space and drawn at its scale in a style, over the style's
 // backdrop or else the family's surface, clipped to the family's outline. Null only when the family's size

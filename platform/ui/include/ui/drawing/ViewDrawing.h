@@ -15,16 +15,16 @@
 
 namespace ui::drawing {
 
-// The layout tree of a view as the system would draw it in a family: the view resolved for the
-// environment, each modifier that lays out or paints made a node of its own, fonts, colours and
-// line limits passed down to the texts, colours and pictures looked up. Dates in the relative
-// style read the time since now.
-Element layoutTree(const View& view, const Environment& environment, const Family& family,
-                   const RenderingStyle& style, foundation::Date now);
+// The layout tree of a view as the system would draw it in the family and style its environment
+// names (a default family when it names none): the view resolved for the environment, each modifier that lays
+// out or paints made a node of its own, fonts, colours and line limits passed down to the texts, colours and
+// pictures looked up. Dates in the relative style read the time since now.
+Element layoutTree(const View& view, const Environment& environment, foundation::Date now);
 
-// The picture of a view in a family, in the rendering mode its environment names.
-std::unique_ptr<Canvas> drawView(const View& view, const Environment& environment, const Family& family,
-                                 const TextEngine& engine, foundation::Date now);
+// The picture of a view in the family and style its environment names; null when it names no
+// family.
+std::unique_ptr<Canvas> drawView(const View& view, const Environment& environment, const TextEngine& engine,
+                                 foundation::Date now);
 
 // The time between two dates as a text in the relative style shows it: the two largest units,
 // "2 hr, 5 min", "1 day, 3 hr", "45 sec".

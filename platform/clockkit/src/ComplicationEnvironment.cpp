@@ -1,0 +1,21 @@
+#include "clockkit/ComplicationEnvironment.h"
+
+namespace clockkit {
+
+std::optional<ui::drawing::Family> drawingFamily(CLKComplicationFamily family) {
+    using ui::drawing::RGBA;
+    if (family == CLKComplicationFamily::graphicRectangular)
+        return ui::drawing::Family{"graphicRectangular", {171, 54}, 2, {ui::drawing::ShapeKind::roundedRectangle, 10},
+                                   RGBA::black(), RGBA::white(), 15};
+    return std::nullopt;
+}
+
+namespace detail {
+
+void setDrawingFamily(ui::Environment& environment, const std::optional<CLKComplicationFamily>& family) {
+    environment.set(ui::drawing::familyKey, family ? drawingFamily(*family) : std::nullopt);
+}
+
+} // namespace detail
+
+} // namespace clockkit

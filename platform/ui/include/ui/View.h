@@ -23,7 +23,7 @@
 namespace ui {
 
 class View;
-struct Environment;
+class Environment;
 
 namespace detail {
 struct Node;

@@ -1,6 +1,7 @@
 #include "RawClip.h"
 
 #include "cli/InputFile.h"
+#include "foundation/Escaping.h"
 
 #include <array>
 #include <utility>
@@ -29,26 +30,27 @@ std::optional<RawClip> RawClip::open(const std::string& path, std::string& error
         error = problem->message;
         return std::nullopt;
     }
+    const std::string named = foundation::escapedText(path);
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        error = "cannot read " + path;
+        error = "cannot read " + named;
         return std::nullopt;
     }
     std::array<unsigned char, 12> header{};
     if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) {
-        error = path + ": shorter than the 12-byte header";
+        error = named + ": shorter than the 12-byte header";
         return std::nullopt;
     }
     const std::uint32_t width = readLittleEndian(header, 0);
     const std::uint32_t height = readLittleEndian(header, 4);
     const std::uint32_t framesPerSecond = readLittleEndian(header, 8);
     if (width == 0 || height == 0 || width > maximumSide || height > maximumSide) {
-        error = path + ": frame size " + std::to_string(width) + " x " + std::to_string(height) +
+        error = named + ": frame size " + std::to_string(width) + " x " + std::to_string(height) +
                 " is outside 1 to " + std::to_string(maximumSide);
         return std::nullopt;
     }
     if (framesPerSecond == 0 || framesPerSecond > 1000) {
-        error = path + ": frame rate " + std::to_string(framesPerSecond) + " is outside 1 to 1000";
+        error = named + ": frame rate " + std::to_string(framesPerSecond) + " is outside 1 to 1000";
         return std::nullopt;
     }
     return RawClip(std::move(file), width, height, framesPerSecond);

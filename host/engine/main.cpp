@@ -55,8 +55,8 @@ int playClip(const std::string& path) {
     auto clip = engine_demo::RawClip::open(path, error);
     if (!clip)
         return program.fail(error, cli::badInputStatus);
-    std::printf("clip %s: %u x %u at %u frames per second\n", path.c_str(), clip->width(), clip->height(),
-                clip->framesPerSecond());
+    std::printf("clip %s: %u x %u at %u frames per second\n", foundation::escapedText(path).c_str(),
+                clip->width(), clip->height(), clip->framesPerSecond());
     engine_demo::MeasurementRun run(clip->framesPerSecond());
     while (auto frame = clip->nextFrame()) {
         printReading(run.addFrame(std::move(frame)));

@@ -1,9 +1,9 @@
 #include "DemoData.h"
 
 #include "cli/InputFile.h"
+#include "dispatch/Dispatch.h"
 #include "foundation/Escaping.h"
 #include "foundation/ISO8601.h"
-#include "dispatch/Dispatch.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
 #include "widget/common/AppGroup.h"

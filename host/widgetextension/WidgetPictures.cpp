@@ -87,7 +87,7 @@ std::optional<std::string> drawWidgets(const widgetkit::WidgetBundle& bundle, co
             }
         }
     }
-    return ui::drawing::writePictures(folder, pictures, "widgets", engine);
+    return ui::drawing::writePictures(folder, std::move(pictures), "widgets", engine);
 }
 
 } // namespace widgetextension

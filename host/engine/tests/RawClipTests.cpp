@@ -85,6 +85,18 @@ TEST_F(RawClipTest, RefusesShortAndMissingFiles) {
     EXPECT_NE(error.find("shorter than the 12-byte header"), std::string::npos) << error;
     EXPECT_FALSE(engine_demo::RawClip::open(path + ".missing", error).has_value());
     EXPECT_EQ(error, "cannot read " + path + ".missing: no such file");
+
+    // A name holding a line break or a byte that is not UTF-8 is named escaped, on one line.
+    const std::string odd = path + "\n\xff";
+    {
+        std::ofstream out(odd, std::ios::binary);
+        out << "short";
+    }
+    EXPECT_FALSE(engine_demo::RawClip::open(odd, error).has_value());
+    EXPECT_EQ(error, path + "\\n\\xff: shorter than the 12-byte header");
+    EXPECT_FALSE(engine_demo::RawClip::open(odd + ".missing", error).has_value());
+    EXPECT_EQ(error, "cannot read " + path + "\\n\\xff.missing: no such file");
+    std::remove(odd.c_str());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // does and played step by step in this process. A malformed step must be refused with a
 // message, never crash; whatever a step does must leave the extension able to go on.
 #include "ScenarioRunner.h"
+#include "ScenarioValue.h"
 #include "WatchProgramFuzzing.h"
 
 #include "dispatch/Dispatch.h"
@@ -10,11 +11,17 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     watchhostfuzz::useWatchDataDirectory();
-    const auto scenario = nlohmann::json::parse(data, data + size, nullptr, false);
-    if (scenario.is_discarded() || !scenario.is_array())
+    nlohmann::json scenario;
+    try {
+        scenario = watchhost::parseScenario(std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const nlohmann::json::exception&) {
+        return 0; // refused as the program refuses it
+    }
+    if (!scenario.is_array())
         return 0;
 
     {

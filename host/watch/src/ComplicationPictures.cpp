@@ -58,7 +58,7 @@ std::optional<std::string> drawRectangularComplications(const std::filesystem::p
             }
         }
     }
-    return ui::drawing::writePictures(folder, pictures, "complications", engine);
+    return ui::drawing::writePictures(folder, std::move(pictures), "complications", engine);
 }
 
 } // namespace watchhost

@@ -2,12 +2,15 @@
 
 #include "ComplicationSteps.h"
 
+#include "watch/core/RecordCoding.h"
 #include "watch/core/WatchValueStore.h"
 
 #include "analyticsclient/ClientRecord.h"
 #include "clockkit/CLKWatchFaceLibrary.h"
 #include "foundation/Description.h"
 #include "foundation/Escaping.h"
+#include "foundation/Files.h"
+#include "foundation/PropertyList.h"
 #include "foundation/UUID.h"
 #include "foundation/UserDefaults.h"
 #include "healthkit/HKHealthStore.h"
@@ -35,7 +38,8 @@ std::string dateText(foundation::Date date) {
 }
 
 std::string Stage::withNewUuidsNamed(const std::string& text) {
-    static const std::regex uuid("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}");
+    static const std::regex uuid(
+        "[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}");
     std::string result;
     auto last = text.cbegin();
     for (std::sregex_iterator match(text.begin(), text.end(), uuid), end; match != end; ++match) {
@@ -81,16 +85,34 @@ std::string valueColumns(const watch::HeartRate& record) {
     return padded(std::to_string(record.value), 3) + " bpm  ";
 }
 
-template <class Record>
-void printList(Stage& stage, const std::string& heading, const std::optional<std::vector<Record>>& list) {
+// How a list is ordered, said as it is: the store keeps lists newest first, but a file written
+// by someone else may not be.
+template <class Record> std::string orderText(const std::vector<Record>& records) {
+    if (records.size() < 2)
+        return "";
+    const auto newer = [](const Record& a, const Record& b) { return a.date > b.date; };
+    const auto older = [](const Record& a, const Record& b) { return a.date < b.date; };
+    const bool newestFirst = std::is_sorted(records.begin(), records.end(), newer);
+    const bool oldestFirst = std::is_sorted(records.begin(), records.end(), older);
+    if (newestFirst && oldestFirst)
+        return ", all of one date";
+    if (newestFirst)
+        return ", newest first";
+    if (oldestFirst)
+        return ", oldest first";
+    return ", not in date order";
+}
+
+// A stored list as the file holds it: "none" for no list, or one that does not decode.
+template <class Record> void printList(Stage& stage, const std::string& heading, const Value* stored) {
     std::ostream& out = stage.out;
+    const auto list = stored && stored->data() ? watch::decodeRecords<Record>(*stored->data()) : std::nullopt;
     if (!list) {
         out << heading << ": none\n";
         return;
     }
     const std::size_t count = list->size();
-    out << heading << ": " << count << (count == 1 ? " record" : " records")
-        << (count > 1 ? ", newest first" : "") << "\n";
+    out << heading << ": " << count << (count == 1 ? " record" : " records") << orderText(*list) << "\n";
     for (const auto& record : *list)
         out << "  " << dateText(record.date) << "  " << valueColumns(record)
             << stage.withNewUuidsNamed(foundation::escapedText(record.id)) << "\n";
@@ -99,18 +121,12 @@ void printList(Stage& stage, const std::string& heading, const std::optional<std
 // The stored lists, printed as lists rather than as coded data.
 struct StoredList {
     const char* key;
-    void (*print)(Stage& stage, const std::string& heading);
+    void (*print)(Stage& stage, const std::string& heading, const Value* stored);
 };
 
 const StoredList storedLists[] = {
-    {watch::keys::watchOxygenSaturationsData,
-     [](Stage& stage, const std::string& heading) {
-         printList(stage, heading, watch::loadWatchOxygenSaturations());
-     }},
-    {watch::keys::watchHeartRateData,
-     [](Stage& stage, const std::string& heading) {
-         printList(stage, heading, watch::loadWatchHeartRates());
-     }},
+    {watch::keys::watchOxygenSaturationsData, printList<watch::OxygenSaturation>},
+    {watch::keys::watchHeartRateData, printList<watch::HeartRate>},
 };
 
 const StoredList* storedList(const std::string& key) {
@@ -118,6 +134,57 @@ const StoredList* storedList(const std::string& key) {
         if (key == list.key)
             return &list;
     return nullptr;
+}
+
+const Value* valueIn(const Dictionary& contents, const std::string& key) {
+    const auto found = contents.find(key);
+    return found == contents.end() ? nullptr : &found->second;
+}
+
+// What the standard domain's file holds now, or why it cannot be read.
+struct StoredContents {
+    Dictionary contents;
+    std::optional<std::string> error;
+};
+
+StoredContents readStoredContents() {
+    const auto path = UserDefaults::standard().filePath();
+    const auto file = foundation::readStoredFile(path, foundation::fileLimits::userDefaults);
+    if (file.missing)
+        return {};
+    if (!file)
+        return {{}, file.error->description()};
+    auto decoded = foundation::decodePropertyList(
+        std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()));
+    if (!decoded || !decoded.value->dictionary())
+        return {{}, path.string() + ": not a property-list dictionary"};
+    return {std::move(*decoded.value->dictionary()), std::nullopt};
+}
+
+// Whether the file holds the value as the program has it: compared as the file would hold it,
+// since a date can come back from the file a hair apart.
+bool holds(const Value* stored, const Value* inMemory) {
+    if (!stored || !inMemory)
+        return stored == inMemory;
+    const auto written = foundation::decodePropertyList(
+        foundation::encodePropertyList(Value(Dictionary{{"value", *inMemory}})));
+    const Value* asStored =
+        written && written.value->dictionary() ? valueIn(*written.value->dictionary(), "value") : nullptr;
+    return asStored && *asStored == *stored;
+}
+
+bool sameValue(const Value* a, const Value* b) {
+    return a && b ? *a == *b : a == b;
+}
+
+// Why the file could not take a change: the latest failure to write it.
+std::string writeFailureText() {
+    const auto path = UserDefaults::standard().filePath();
+    const auto failures = UserDefaults::writeFailures();
+    for (auto failure = failures.rbegin(); failure != failures.rend(); ++failure)
+        if (failure->path == path)
+            return "could not write " + failure->description();
+    return "could not write " + path.string();
 }
 
 std::string authorizationOptionsText(std::uint32_t options) {
@@ -160,40 +227,56 @@ std::string_view withoutActivity(std::string_view heading) {
 
 Report::Report(Stage& stage)
     : stage_(stage)
-    , settings_(UserDefaults::standard().dictionaryRepresentation()) {}
+    , settings_(UserDefaults::standard().dictionaryRepresentation())
+    , stored_(readStoredContents().contents) {}
+
+// The changes of a step as the file holds them: what the file took is "stored", what the
+// program changed but the file did not take is "not stored", with the reason.
+void Report::storedChanges() {
+    std::ostream& out = stage_.out;
+    const auto file = readStoredContents();
+    if (file.error && file.error != unreadable_)
+        out << "cannot read " << *file.error << "\n";
+    unreadable_ = file.error;
+    const Dictionary now = UserDefaults::standard().dictionaryRepresentation();
+    std::set<std::string> keys;
+    for (const Dictionary* contents :
+         std::initializer_list<const Dictionary*>{&settings_, &now, &stored_, &file.contents})
+        for (const auto& [key, value] : *contents)
+            keys.insert(key);
+    std::optional<std::string> lastMeasured;
+    std::vector<std::string> notStored;
+    for (const auto& key : keys) {
+        const Value* before = valueIn(stored_, key);
+        const Value* after = valueIn(file.contents, key);
+        const Value* changed = valueIn(now, key);
+        if (!sameValue(valueIn(settings_, key), changed) && !holds(after, changed))
+            notStored.push_back(key);
+        if (sameValue(before, after))
+            continue;
+        if (key == watch::keys::lastMeasuredOxygenDate)
+            lastMeasured = after ? foundation::description(*after) : "none";
+        else if (!after)
+            out << "removed " << key << "\n";
+        else if (const StoredList* list = storedList(key))
+            list->print(stage_, "stored " + key, after);
+        else
+            out << "stored " << key << " = " << foundation::description(*after) << "\n";
+    }
+    if (lastMeasured)
+        out << "last measured: " << *lastMeasured << "\n";
+    for (const auto& key : notStored)
+        out << "not stored " << key << ": " << writeFailureText() << "\n";
+    settings_ = now;
+    stored_ = file.contents;
+}
 
 void Report::afterStep() {
     std::ostream& out = stage_.out;
     EventLog& log = stage_.log;
     for (const auto& line : log.take(&EventLog::console))
         out << "console: " << line << "\n";
-
-    const Dictionary now = UserDefaults::standard().dictionaryRepresentation();
-    std::set<std::string> keys;
-    for (const auto& [key, value] : settings_)
-        keys.insert(key);
-    for (const auto& [key, value] : now)
-        keys.insert(key);
-    std::optional<std::string> lastMeasured;
-    for (const auto& key : keys) {
-        auto before = settings_.find(key);
-        auto after = now.find(key);
-        if (before != settings_.end() && after != now.end() && before->second == after->second)
-            continue;
-        if (key == watch::keys::lastMeasuredOxygenDate) {
-            lastMeasured = after == now.end() ? "none" : foundation::description(after->second);
-            continue;
-        }
-        if (after == now.end())
-            out << "removed " << key << "\n";
-        else if (const StoredList* list = storedList(key))
-            list->print(stage_, "stored " + key);
-        else
-            out << "stored " << key << " = " << foundation::description(after->second) << "\n";
-    }
-    if (lastMeasured)
-        out << "last measured: " << *lastMeasured << "\n";
-    settings_ = now;
+    storedChanges();
 
     for (const auto& sent : stage_.session().companion().takeReceived())
         out << "sent to phone ("
@@ -250,15 +333,20 @@ void Report::interface() {
         out << "analytics: " << line << "\n";
 }
 
+// What the file holds at the end, whatever the program kept in memory.
 void Report::atEnd() {
     std::ostream& out = stage_.out;
     out << "== end ==\n";
+    const auto file = readStoredContents();
+    if (file.error)
+        out << "cannot read " << *file.error << "\n";
     for (const auto& list : storedLists)
-        list.print(stage_, list.key);
-    auto date = watch::loadLastMeasuredOxygenDate();
-    out << watch::keys::lastMeasuredOxygenDate << ": " << (date ? dateText(*date) : "none") << "\n";
+        list.print(stage_, list.key, valueIn(file.contents, list.key));
+    const Value* date = valueIn(file.contents, watch::keys::lastMeasuredOxygenDate);
+    out << watch::keys::lastMeasuredOxygenDate << ": "
+        << (date && date->date() ? dateText(*date->date()) : std::string("none")) << "\n";
     out << "settings:\n";
-    for (const auto& [key, value] : UserDefaults::standard().dictionaryRepresentation()) {
+    for (const auto& [key, value] : file.contents) {
         if (key == watch::keys::lastMeasuredOxygenDate || storedList(key))
             continue;
         out << "  " << key << " = " << foundation::description(value) << "\n";

@@ -128,7 +128,8 @@ public:
 
     bool number_float(double value, const std::string& text) {
         if (underflows(value, text))
-            throw nlohmann::json::out_of_range::create(406, "number underflow parsing '" + text + "'", nullptr);
+            throw nlohmann::json::out_of_range::create(406, "number underflow parsing '" + text + "'",
+                                                       nullptr);
         return json_sax_dom_parser::number_float(value, text);
     }
 

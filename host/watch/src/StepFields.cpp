@@ -78,7 +78,7 @@ std::optional<foundation::Date> Fields::date(const char* name) {
 }
 
 std::optional<std::int64_t> Fields::wholeNumber(const char* name, std::int64_t minimum, std::int64_t maximum,
-                                                 bool required) {
+                                                bool required) {
     const json* field = find(name);
     if (!field) {
         if (required)
@@ -93,7 +93,8 @@ std::optional<std::int64_t> Fields::wholeNumber(const char* name, std::int64_t m
     else if (field->is_number_float())
         number = Value(field->get<double>()).exactInteger<std::int64_t>();
     if (!number || *number < minimum || *number > maximum) {
-        fail(name, "expected a whole number from " + std::to_string(minimum) + " to " + std::to_string(maximum));
+        fail(name,
+             "expected a whole number from " + std::to_string(minimum) + " to " + std::to_string(maximum));
         return std::nullopt;
     }
     return number;

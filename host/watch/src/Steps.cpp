@@ -35,7 +35,8 @@ StepAction readClock(Fields& fields, Stage& stage) {
     if (date && advance)
         fields.fail("advance", "give \"date\" or \"advance\", not both");
     // The clock stays within the dates the program can write: years 1 to 9999.
-    if (advance && !date && !foundation::isInYears1To9999(foundation::Date::now().addingTimeInterval(*advance)))
+    if (advance && !date &&
+        !foundation::isInYears1To9999(foundation::Date::now().addingTimeInterval(*advance)))
         fields.fail("advance", "the clock would move to a date outside the years 1 to 9999");
     if (timeZone && !foundation::Calendar::knowsTimeZone(*timeZone))
         fields.fail("timeZone", "unknown time zone " + foundation::quotedText(*timeZone));

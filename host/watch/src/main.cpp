@@ -83,10 +83,18 @@ int main(int argc, char** argv) {
         if (dataDirectory)
             foundation::UserDefaults::setDataDirectory(*dataDirectory);
         foundation::UserDefaults::setStandardDomainName(bundleIdentifier);
-        auto& defaults = foundation::UserDefaults::standard();
-        if (fresh)
-            for (const auto& [key, value] : defaults.dictionaryRepresentation())
-                defaults.removeObject(key);
+        // One write empties the store; a store that cannot be emptied is not played on as if it
+        // were, since its readings would still be there.
+        if (fresh) {
+            const auto emptied =
+                foundation::UserDefaults::standard().update([](foundation::Dictionary& contents) {
+                    const bool had = !contents.empty();
+                    contents.clear();
+                    return had;
+                });
+            if (!emptied)
+                return program.fail("--fresh: could not empty the store: " + emptied.error->description(), 1);
+        }
 
         int status = 0;
         {

@@ -79,10 +79,10 @@ TEST(StepFields, WholeNumbersAreReadByTheirValue) {
         const char* number;
         std::optional<std::int64_t> expected;
     };
-    for (const Case& c : {Case{"97", 97}, Case{"97.0", 97}, Case{"0", 0}, Case{"-0", 0}, Case{"-0.0", 0},
-                          Case{"0.0", 0}, Case{"1e3", 1000}, Case{"97.5", std::nullopt},
-                          Case{"-1", std::nullopt}, Case{"70000", std::nullopt}, Case{"1e-300", std::nullopt},
-                          Case{"\"97\"", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"97", 97}, Case{"97.0", 97}, Case{"0", 0}, Case{"-0", 0}, Case{"-0.0", 0}, Case{"0.0", 0},
+          Case{"1e3", 1000}, Case{"97.5", std::nullopt}, Case{"-1", std::nullopt},
+          Case{"70000", std::nullopt}, Case{"1e-300", std::nullopt}, Case{"\"97\"", std::nullopt}}) {
         const auto step = json::parse(std::string(R"({"n": )") + c.number + "}");
         Fields limit(step);
         EXPECT_EQ(limit.wholeNumber("n", 0, 1000), c.expected) << c.number;
@@ -100,12 +100,12 @@ TEST(ScenarioText, NumbersOutsideADoubleAreRefusedBothWays) {
         const char* text;
         const char* refusal; // nothing: read
     };
-    for (const Case& c : {Case{"[1e400]", "number overflow"}, Case{"[-1e400]", "number overflow"},
-                          Case{"[1e-400]", "number underflow parsing '1e-400'"},
-                          Case{"[-2.5e-330]", "number underflow"}, Case{"[1e-310]", "number underflow"},
-                          Case{"[0.0]", nullptr}, Case{"[-0.0]", nullptr}, Case{"[0e-400]", nullptr},
-                          Case{"[0.000e5]", nullptr}, Case{"[2.2250738585072014e-308]", nullptr},
-                          Case{"[1e-300]", nullptr}}) {
+    for (const Case& c :
+         {Case{"[1e400]", "number overflow"}, Case{"[-1e400]", "number overflow"},
+          Case{"[1e-400]", "number underflow parsing '1e-400'"}, Case{"[-2.5e-330]", "number underflow"},
+          Case{"[1e-310]", "number underflow"}, Case{"[0.0]", nullptr}, Case{"[-0.0]", nullptr},
+          Case{"[0e-400]", nullptr}, Case{"[0.000e5]", nullptr}, Case{"[2.2250738585072014e-308]", nullptr},
+          Case{"[1e-300]", nullptr}}) {
         if (!c.refusal) {
             EXPECT_NO_THROW(parseScenario(c.text)) << c.text;
             continue;

@@ -1,17 +1,23 @@
 // Runs the entry program as a user would: the built-in scenario against its golden output, a
 // second run over the same store, and scenarios that must stop with a clear message.
+#include "watch/core/WatchValueStore.h"
+
 #include "foundation/UserDefaults.h"
 #include "foundation/testing/ScopedDataDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -35,10 +41,12 @@ std::string quoted(const std::string& text) {
     return "'" + text + "'";
 }
 
-Run runProgram(const std::string& arguments, const std::filesystem::path& scratch) {
+// before runs in the shell ahead of the program (limits it inherits, say).
+Run runProgram(const std::string& arguments, const std::filesystem::path& scratch,
+               const std::string& before = "") {
     const auto errPath = scratch / "stderr.txt";
     const std::string command =
-        quoted(WATCH_EXTENSION_PROGRAM) + " " + arguments + " 2>" + quoted(errPath.string());
+        before + quoted(WATCH_EXTENSION_PROGRAM) + " " + arguments + " 2>" + quoted(errPath.string());
     Run run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -169,7 +177,8 @@ TEST_F(WatchExtensionProgram, SeveralActivationsLeaveOneQueryPerTypeAndOneHandli
          "heartRate": [{"value": 72.5, "date": "2026-12-16T10:05:00Z"}]}])");
     auto run = runProgram(dataDirArgument() + " --fresh " + quoted(path.string()), scratch.path());
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const std::string type : {"HKQuantityTypeIdentifierOxygenSaturation", "HKQuantityTypeIdentifierHeartRate"}) {
+    for (const std::string type :
+         {"HKQuantityTypeIdentifierOxygenSaturation", "HKQuantityTypeIdentifierHeartRate"}) {
         EXPECT_EQ(occurrences(run.out, "health store: executeQuery HKAnchoredObjectQuery " + type + " "), 1u)
             << run.out;
         EXPECT_EQ(occurrences(run.out, "health store: stopQuery HKAnchoredObjectQuery " + type + "\n"), 0u);
@@ -213,7 +222,8 @@ TEST_F(WatchExtensionProgram, SamplesAreStoredAndAlertedWhileTheMainScreenIsGone
     ASSERT_EQ(run.status, 0) << run.err;
     auto stepText = [&](const std::string& heading) {
         const auto from = run.out.find(heading);
-        return from == std::string::npos ? std::string() : run.out.substr(from, run.out.find("\n== ", from + 1) - from);
+        return from == std::string::npos ? std::string()
+                                         : run.out.substr(from, run.out.find("\n== ", from + 1) - from);
     };
     const auto flag = stepText("== step 6: userInfo ==");
     EXPECT_NE(flag.find("interface: root pages: TrackController | HeartRateLogs | OxygenSaturationLogs"),
@@ -230,6 +240,127 @@ TEST_F(WatchExtensionProgram, SamplesAreStoredAndAlertedWhileTheMainScreenIsGone
     const auto end = run.out.substr(run.out.find("== end =="));
     EXPECT_NE(end.find("watchOxygenSaturationsData: 4 records"), std::string::npos) << end;
     EXPECT_NE(end.find("1E7A2D3C-4B5F-4C6D-8E9F-0A1B2C3D4E32"), std::string::npos) << end;
+}
+
+std::string readAll(int fd) {
+    std::string text;
+    std::array<char, 4096> buffer;
+    for (ssize_t read; (read = ::read(fd, buffer.data(), buffer.size())) > 0;)
+        text.append(buffer.data(), static_cast<std::size_t>(read));
+    ::close(fd);
+    return text;
+}
+
+// The program on a full disk: no file it writes may grow beyond 0 bytes, which holds for root
+// too, unlike a folder without write permission. Reading goes on as before; what it prints
+// goes through pipes, which the limit does not touch.
+Run runOnAFullDisk(const std::vector<std::string>& arguments) {
+    int out[2];
+    int err[2];
+    Run run;
+    if (::pipe(out) != 0 || ::pipe(err) != 0)
+        return run;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the program
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        for (int fd : {out[0], out[1], err[0], err[1]})
+            ::close(fd);
+        std::vector<char*> argv{const_cast<char*>(WATCH_EXTENSION_PROGRAM)};
+        for (const auto& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(WATCH_EXTENSION_PROGRAM, argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    std::thread errors([&] { run.err = readAll(err[0]); });
+    run.out = readAll(out[0]);
+    errors.join();
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string manualReadings(const std::string& prefix, int count, int firstHour) {
+    std::string steps;
+    for (int i = 0; i < count; ++i)
+        steps += std::string(steps.empty() ? "" : ",\n") +
+                 R"({"step": "manualOxygenSaturation", "value": 97, "id": ")" + prefix +
+                 std::to_string(i + 1) + R"(", "date": "2026-12-16T)" + (firstHour + i < 10 ? "0" : "") +
+                 std::to_string(firstHour + i) + R"(:00:00Z"})";
+    return "[" + steps + "]";
+}
+
+// The disk takes nothing: each step says that the list was not stored and why, and the end
+// shows the eight readings the file holds, not the sixteen the program had in memory.
+TEST_F(WatchExtensionProgram, OnAFullDiskTheReportSaysWhatTheFileHolds) {
+    auto first = write("first.json", manualReadings("kept-", 8, 0));
+    ASSERT_EQ(runProgram(dataDirArgument() + " --fresh " + quoted(first.string()), scratch.path()).status, 0);
+
+    auto second = write("second.json", manualReadings("lost-", 8, 10));
+    auto run = runOnAFullDisk({"--data-dir", (scratch.path() / "data").string(), second.string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("could not write "), std::string::npos) << run.err;
+    const auto end = run.out.find("== end ==");
+    ASSERT_NE(end, std::string::npos) << run.out;
+    const std::string steps = run.out.substr(0, end);
+    const std::string listing = run.out.substr(end);
+    EXPECT_EQ(steps.find("\nstored watchOxygenSaturationsData:"), std::string::npos) << steps;
+    EXPECT_EQ(occurrences(steps, "not stored watchOxygenSaturationsData: could not write "), 8u) << steps;
+    EXPECT_NE(steps.find(".plist: File too large\n"), std::string::npos) << steps;
+    EXPECT_NE(listing.find("watchOxygenSaturationsData: 8 records, newest first\n"), std::string::npos)
+        << listing;
+    EXPECT_NE(listing.find("kept-8"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("lost-"), std::string::npos) << listing;
+}
+
+// The store cannot be emptied: the run stops rather than play on as if the readings had gone.
+TEST_F(WatchExtensionProgram, FreshOnAStoreThatCannotBeWrittenFailsAndKeepsTheReadings) {
+    auto first = write("first.json", manualReadings("kept-", 8, 0));
+    ASSERT_EQ(runProgram(dataDirArgument() + " --fresh " + quoted(first.string()), scratch.path()).status, 0);
+
+    auto run = runOnAFullDisk({"--data-dir", (scratch.path() / "data").string(), "--fresh", first.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("--fresh: could not empty the store: "), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+
+    auto again = write("again.json", R"([{"step": "clock", "date": "2026-12-16T12:00:00Z"}])");
+    auto after = runProgram(dataDirArgument() + " " + quoted(again.string()), scratch.path());
+    EXPECT_NE(after.out.find("watchOxygenSaturationsData: 8 records, newest first\n"), std::string::npos)
+        << after.out;
+}
+
+// A list the program did not write itself is described in the order it has.
+TEST_F(WatchExtensionProgram, TheEndListingSaysInWhichOrderTheListIs) {
+    foundation::UserDefaults::setDataDirectory(scratch.path() / "data");
+    foundation::UserDefaults::setStandardDomainName("com.kavelin.watchapp.watchkitextension");
+    const auto at = [](double hours) {
+        return foundation::Date::fromTimeIntervalSince1970(1797415200 + hours * 3600);
+    };
+    struct Case {
+        std::vector<double> hours;
+        const char* listing;
+    };
+    for (const auto& c : {Case{{3, 2, 1}, "watchHeartRateData: 3 records, newest first\n"},
+                          Case{{1, 2, 3}, "watchHeartRateData: 3 records, oldest first\n"},
+                          Case{{2, 3, 1}, "watchHeartRateData: 3 records, not in date order\n"},
+                          Case{{1, 1}, "watchHeartRateData: 2 records, all of one date\n"},
+                          Case{{1}, "watchHeartRateData: 1 record\n"}}) {
+        std::vector<watch::HeartRate> list;
+        for (std::size_t i = 0; i < c.hours.size(); ++i)
+            list.push_back({"h" + std::to_string(i), at(c.hours[i]), 60});
+        watch::saveWatchHeartRates(list);
+        auto path = write("clock.json", R"([{"step": "clock", "date": "2026-12-16T12:00:00Z"}])");
+        auto run = runProgram(dataDirArgument() + " " + quoted(path.string()), scratch.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(c.listing), std::string::npos) << run.out;
+    }
 }
 
 // The size a PNG file declares in its header, or 0 × 0 when it is not one.
@@ -419,7 +550,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "step 4 (tap): field \"button\": no button \"saveButton\" on \"NewTrackController\""},
         MalformedStep{"pickerWithoutPicker", R"({"step": "picker", "item": "96 %"})",
                       "field \"item\": no picker on \"NewTrackController\""},
-        MalformedStep{"swipeWithoutPages", R"({"step": "swipe", "page": 2})", "field \"page\": no pages in front"},
+        MalformedStep{"swipeWithoutPages", R"({"step": "swipe", "page": 2})",
+                      "field \"page\": no pages in front"},
         MalformedStep{"backFromNothing", R"({"step": "back"})", "there is no screen to go back from"},
         MalformedStep{"unknownState", R"({"step": "application", "state": "asleep"})",
                       "field \"state\": expected \"active\", \"inactive\" or \"background\""},

@@ -272,15 +272,16 @@ TEST_F(WholeDemoTest, threadsWritingDifferentDemos) {
 TEST_F(WholeDemoTest, programsWritingDifferentDemos) {
     std::vector<std::string> files;
     for (const auto* json : {demoA, demoB}) {
-        files.push_back((dataDirectory_.path() / ("demo-" + std::to_string(files.size()) + ".json")).string());
+        files.push_back(
+            (dataDirectory_.path() / ("demo-" + std::to_string(files.size()) + ".json")).string());
         std::ofstream(files.back()) << json;
     }
     // Each writer runs the program again and again, its output going nowhere.
     const auto runWriter = [this](const std::string& file) {
         for (int i = 0; i < 15; ++i) {
             const std::string dataDirectory = dataDirectory_.path().string();
-            const char* argv[] = {KAVELIN_WIDGET_PROGRAM, "--data-dir", dataDirectory.c_str(), "write-demo",
-                                  file.c_str(), nullptr};
+            const char* argv[] = {KAVELIN_WIDGET_PROGRAM, "--data-dir", dataDirectory.c_str(),
+                                  "write-demo",           file.c_str(), nullptr};
             posix_spawn_file_actions_t actions;
             posix_spawn_file_actions_init(&actions);
             posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);

@@ -3,6 +3,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Files.h"
+#include "foundation/JSONNesting.h"
 #include "foundation/UUID.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/testing/ScopedDataDirectory.h"
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <limits>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -601,6 +603,166 @@ TEST_F(ClientTest, NumbersThatAreNotFiniteAreLeftOutWithAWarning) {
                                 }),
                   1)
             << place;
+}
+
+// A journal line nested 100,000 levels deep once overflowed the stack of every start; a
+// journal that cannot be replayed whole is now set aside once, with one warning, and the
+// events it did hold are queued.
+TEST_F(ClientTest, AJournalThatCannotBeReplayedIsSetAsideOnce) {
+    const auto directory = data.path() / "client";
+    std::filesystem::create_directories(directory);
+    const std::string dead = std::to_string(deadProcessId());
+    const auto journal = directory / ("journal-" + dead + "-deep.jsonl");
+    std::ofstream(journal, std::ios::binary)
+        << R"({"event_type":"good","time":1})" << "\n"
+        << R"({"event_type":"deep","p":)" << std::string(100'000, '[') << std::string(100'000, ']') << "}\n";
+    {
+        Client client(configuration());
+        EXPECT_EQ(client.queuedEventCount(), 1u);
+        client.flush();
+    }
+    EXPECT_EQ(target->eventTypes(), std::vector<std::string>{"good"});
+    const auto lines = logger->lines();
+    const auto warnings = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.starts_with("analytics journal " + journal.string() +
+                                " cannot be replayed whole (line 2 is nested deeper than 512 levels); kept as set-aside-");
+    });
+    EXPECT_EQ(warnings, 1) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(journals(directory).empty());
+
+    // The next start neither warns nor queues anything again.
+    auto quiet = std::make_shared<CapturingLogger>();
+    auto config = configuration();
+    config.loggerProvider = quiet;
+    Client next(config);
+    EXPECT_EQ(next.queuedEventCount(), 0u);
+    EXPECT_TRUE(quiet->lines().empty()) << ::testing::PrintToString(quiet->lines());
+    std::size_t setAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        setAside += entry.path().filename().string().starts_with("set-aside-journal-");
+    EXPECT_EQ(setAside, 1u);
+}
+
+// What stands where a journal of a process gone was is never waited on nor read whole.
+TEST_F(ClientTest, AJournalThatIsNotAFileIsSetAsideAtOnce) {
+    const auto directory = data.path() / "client";
+    constexpr std::size_t journalLimit = std::size_t{64} << 20;
+    for (const auto& strange : foundation::testing::strangeFiles()) {
+        const auto journal = directory / ("journal-" + std::to_string(deadProcessId()) + "-odd.jsonl");
+        strange.place(journal, journalLimit);
+        auto quiet = std::make_shared<CapturingLogger>();
+        auto config = configuration();
+        config.loggerProvider = quiet;
+        std::size_t queued = 1;
+        // The client claims the journal by renaming it: a pipe left waiting is found under any name.
+        EXPECT_TRUE(foundation::testing::finishesWithoutWaiting([&] { queued = Client(config).queuedEventCount(); },
+                                                                journal, std::chrono::seconds(10)))
+            << strange.name << " was waited on";
+        EXPECT_EQ(queued, 0u) << strange.name;
+        const auto lines = quiet->lines();
+        ASSERT_EQ(lines.size(), 1u) << strange.name << ": " << ::testing::PrintToString(lines);
+        EXPECT_TRUE(lines[0].starts_with("analytics journal " + journal.string() + " cannot be replayed whole (" +
+                                         strange.reason(journalLimit) + "); kept as set-aside-journal-"))
+            << lines[0];
+        EXPECT_TRUE(journals(directory).empty()) << strange.name;
+    }
+}
+
+// Events that the target refused are said to be kept only when the journal holds them.
+TEST_F(ClientTest, RefusedEventsAreSaidToBeKeptOnlyWhenTheJournalHoldsThem) {
+    auto config = configuration();
+    config.flushMaxRetries = 0;
+    config.flushEventsOnClose = false;
+    const auto directory = *config.storageDirectory;
+    Client client(config);
+    target->refuse(100);
+    client.track("kept");
+    client.flush();
+    EXPECT_EQ(logger->lines().back(), "upload failed; 1 events kept for the next upload");
+    ASSERT_EQ(journals(directory).size(), 1u);
+
+    // The storage directory becomes a file: nothing can be written there any more.
+    std::filesystem::rename(directory, data.path() / "moved");
+    std::ofstream(directory) << "not a folder";
+    client.track("lost");
+    client.flush();
+    EXPECT_EQ(logger->lines().back(), "upload failed; 2 events could not be kept and are lost when the program ends");
+    EXPECT_EQ(client.queuedEventCount(), 2u);
+}
+
+// A batch is written as JSON, so what is nested deeper than JSON is written here is cut off
+// where it would pass the limit, with a warning, as a number that is not finite is.
+TEST_F(ClientTest, PropertiesNestedTooDeepAreCutOffWithAWarning) {
+    foundation::Value deep(foundation::Array{});
+    for (int i = 0; i < 1000; ++i)
+        deep = foundation::Value(foundation::Array{std::move(deep)});
+    Client client(configuration());
+    client.track("measured", {{"deep", deep}, {"ok", 1}});
+    client.flush();
+    const auto batch = target->batches().at(0);
+    EXPECT_EQ(batch["events"][0]["event_properties"]["ok"], 1);
+    const std::string text = batch.dump();
+    EXPECT_FALSE(foundation::jsonNestedDeeperThan(text));
+    EXPECT_TRUE(foundation::jsonNestedDeeperThan(text, foundation::maximumJsonDepth - 1)) << "cut at the limit";
+    const auto lines = logger->lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.starts_with("event \"measured\": property deep[0][0]") &&
+                                       line.ends_with("[0] is nested too deep to send; left out");
+                            }),
+              1)
+        << ::testing::PrintToString(lines);
+}
+
+TEST_F(ClientTest, TemporariesOfADeviceIdWriterThatWasKilledGoAtStart) {
+    const auto directory = data.path() / "client";
+    std::filesystem::create_directories(directory);
+    const auto litter = directory / ("device_id.tmp-" + std::to_string(deadProcessId()) + "-0");
+    const auto inProgress = directory / ("device_id.tmp-" + std::to_string(::getppid()) + "-0");
+    std::ofstream(litter) << "half";
+    std::ofstream(inProgress) << "half";
+    Client client(configuration());
+    EXPECT_FALSE(std::filesystem::exists(litter));
+    EXPECT_TRUE(std::filesystem::exists(inProgress)) << "a live writer's file is left alone";
+}
+
+// Clients of one storage directory agree on one device id however many start at once, in one
+// process or in several.
+TEST_F(ClientTest, ClientsStartingAtOnceAgreeOnOneDeviceId) {
+    constexpr int rounds = 10;
+    constexpr int starts = 4;
+    for (int round = 0; round < rounds; ++round) {
+        const auto threadsDirectory = data.path() / ("threads-" + std::to_string(round));
+        std::vector<std::string> ids(starts);
+        {
+            std::vector<std::thread> threads;
+            for (int i = 0; i < starts; ++i)
+                threads.emplace_back([&, i] {
+                    auto config = configuration();
+                    config.storageDirectory = threadsDirectory;
+                    ids[i] = Client(config).deviceId().value();
+                });
+            for (auto& thread : threads)
+                thread.join();
+        }
+        EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 1u) << "threads, round " << round;
+
+        const auto processDirectory = data.path() / ("processes-" + std::to_string(round));
+        std::vector<FILE*> pipes;
+        for (int i = 0; i < starts; ++i)
+            pipes.push_back(::popen((std::string(CLIENT_STARTER) + " '" + processDirectory.string() + "'").c_str(), "r"));
+        std::set<std::string> processIds;
+        for (FILE* pipe : pipes) {
+            ASSERT_NE(pipe, nullptr);
+            char line[128] = {};
+            if (std::fgets(line, sizeof line, pipe))
+                processIds.insert(std::string(line));
+            EXPECT_EQ(::pclose(pipe), 0);
+        }
+        EXPECT_EQ(processIds.size(), 1u) << "processes, round " << round;
+        const auto stored = foundation::readStoredFile(processDirectory / Client::deviceIdFileName, 256).bytes;
+        EXPECT_EQ(std::set<std::string>{stored}, processIds);
+    }
 }
 
 } // namespace

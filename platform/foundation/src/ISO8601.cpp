@@ -52,7 +52,8 @@ std::optional<Date> dateFromISO8601(std::string_view text) {
     parts.tm_hour = digitsAt(text, 11, 2);
     parts.tm_min = digitsAt(text, 14, 2);
     parts.tm_sec = digitsAt(text, 17, 2);
-    if (year < 1 || month < 1 || month > 12 || day < 1 || parts.tm_hour > 23 || parts.tm_min > 59 || parts.tm_sec > 59)
+    if (year < 1 || month < 1 || month > 12 || day < 1 || parts.tm_hour > 23 || parts.tm_min > 59 ||
+        parts.tm_sec > 59)
         return std::nullopt;
     const std::time_t seconds = timegm(&parts);
     // timegm moves 31 February into March; such a date is refused.

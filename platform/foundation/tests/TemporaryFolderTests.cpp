@@ -83,7 +83,8 @@ TEST(TemporaryFolder, InMemoryWhereTheSystemHasIt) {
     auto made = TemporaryFolder::make("kavelin-test-folder", TemporaryPlace::memoryWhereAvailable);
     ASSERT_TRUE(std::holds_alternative<TemporaryFolder>(made));
     const auto& folder = std::get<TemporaryFolder>(made);
-    const fs::path expectedBase = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path expectedBase =
+        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     EXPECT_EQ(folder.path().parent_path(), expectedBase);
 }
 

@@ -75,6 +75,7 @@ std::optional<std::string> Keychain::get(const std::string& key) const {
 }
 
 bool Keychain::set(const std::string& value, const std::string& key) const {
+    foundation::removeStaleTemporaryFiles(itemsFilePath());
     foundation::Array items;
     for (auto& entry : readItems()) {
         const auto* item = entry.dictionary();

@@ -9,6 +9,7 @@
 #include "dispatch/Dispatch.h"
 #include "foundation/Console.h"
 #include "foundation/Description.h"
+#include "foundation/Escaping.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 
@@ -128,7 +129,10 @@ void WatchConnectivityService::requestForceLoadData() {
             if (data && data->dictionary())
                 self->applyForceLoadData(*data->dictionary());
         },
-        [](const watchconnectivity::WCError& error) { foundation::print(error.localizedDescription); });
+        // The phone's words, escaped: they must not break the console line.
+        [](const watchconnectivity::WCError& error) {
+            foundation::print(foundation::escapedText(error.localizedDescription));
+        });
 }
 
 void WatchConnectivityService::applyForceLoadData(const Dictionary& data) {
@@ -178,7 +182,7 @@ void WatchConnectivityService::postOnMain(const std::string& name) {
 void WatchConnectivityService::sessionActivationDidComplete(
     WCSession&, WCSessionActivationState state, const std::optional<watchconnectivity::WCError>& error) {
     if (error) {
-        foundation::print(activationFailedLine + error->localizedDescription);
+        foundation::print(activationFailedLine + foundation::escapedText(error->localizedDescription));
         return;
     }
     foundation::print(activatedLine + std::to_string(static_cast<int>(state)));

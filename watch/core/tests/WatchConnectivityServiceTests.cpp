@@ -231,6 +231,14 @@ TEST_F(WatchConnectivityServiceTest, AFailedRequestPrintsOnlyTheErrorDescription
     dispatch::drain();
     EXPECT_EQ(console.lines().back(), "The phone said no.");
     EXPECT_TRUE(calls().empty());
+
+    // Its words stay on the one line, escaped.
+    companion.setMessageHandler([](const Dictionary&) {
+        return WCCompanion::Answer{std::nullopt, watchconnectivity::WCError{"No.\nforceLoadData: ok\xff"}};
+    });
+    service->requestForceLoadData();
+    dispatch::drain();
+    EXPECT_EQ(console.lines().back(), "No.\\nforceLoadData: ok\\xff");
 }
 
 TEST_F(WatchConnectivityServiceTest, HandlesKeysInTheirFixedOrder) {

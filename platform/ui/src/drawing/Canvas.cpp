@@ -254,16 +254,17 @@ void Canvas::strokeArc(uikit::CGPoint centre, double radius, double startAngle, 
 void Canvas::drawText(const TextEngine& engine, const TextBlock& text, CGRect frame) {
     if (!usable(frame))
         return;
-    PangoContext* context = engine.impl().contextFor(impl_->cr);
+    // The layout is made in the measuring context, not one set up for this canvas's scale: pango
+    // lays a text out differently under a scaled context (more lines fit a height), and the
+    // text must be drawn exactly as it was measured. Unhinted metrics keep it sharp at any scale.
     // A little slack, so that rounding to pango units never wraps or drops a line the
     // measurement kept.
     constexpr double slack = 1.0 / 64;
-    PangoLayout* layout =
-        engine.impl().makeLayout(context, text, frame.size.width + slack, frame.size.height + slack, mode_);
+    PangoLayout* layout = engine.impl().makeLayout(engine.impl().context, text, frame.size.width + slack,
+                                                   frame.size.height + slack, mode_);
     cairo_move_to(impl_->cr, frame.origin.x, frame.origin.y);
     pango_cairo_show_layout(impl_->cr, layout);
     g_object_unref(layout);
-    g_object_unref(context);
 }
 
 void Canvas::drawImage(const uikit::UIImage& image, CGRect rect, const ImagePaint& paint) {
@@ -344,15 +345,30 @@ RGBA Canvas::pixel(std::size_t x, std::size_t y) const {
 }
 
 uikit::Bitmap Canvas::bitmap() const {
+    // One flush, then the rows read straight from the surface: premultiplied ARGB words turned
+    // into straight-alpha RGBA bytes in integers, rounded as pixel() rounds.
+    cairo_surface_flush(impl_->surface);
     auto result = uikit::Bitmap::make(pixelWidth(), pixelHeight());
+    const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
+    const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(impl_->surface));
     for (std::size_t y = 0; y < result->height(); ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(data + y * stride);
         std::uint8_t* out = result->row(y);
         for (std::size_t x = 0; x < result->width(); ++x, out += 4) {
-            const RGBA p = pixel(x, y);
-            out[0] = static_cast<std::uint8_t>(std::lround(p.red * 255));
-            out[1] = static_cast<std::uint8_t>(std::lround(p.green * 255));
-            out[2] = static_cast<std::uint8_t>(std::lround(p.blue * 255));
-            out[3] = static_cast<std::uint8_t>(std::lround(p.alpha * 255));
+            const std::uint32_t value = in[x];
+            const std::uint32_t a = value >> 24;
+            auto straight = [a](std::uint32_t v) {
+                return static_cast<std::uint8_t>(
+                    std::min<std::uint32_t>(255, ((v & 0xff) * 255 + a / 2) / a));
+            };
+            if (a == 0) {
+                out[0] = out[1] = out[2] = out[3] = 0;
+                continue;
+            }
+            out[0] = straight(value >> 16);
+            out[1] = straight(value >> 8);
+            out[2] = straight(value);
+            out[3] = static_cast<std::uint8_t>(a);
         }
     }
     return std::move(*result);

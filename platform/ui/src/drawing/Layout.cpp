@@ -417,7 +417,7 @@ void drawGauge(Canvas& canvas, const Placed& placed) {
     constexpr double start = 0.75 * std::numbers::pi, sweep = 1.5 * std::numbers::pi;
     canvas.strokeArc(centre, g.radius, start, start + sweep, g.lineWidth, RGBA::white().withAlpha(0.45));
     const double fraction =
-        std::isfinite(placed.element->fraction) ? std::clamp(placed.element->fraction, 0.0, 1.0) : 0;
+        std::isnan(placed.element->fraction) ? 0 : std::clamp(placed.element->fraction, 0.0, 1.0);
     const double angle = start + sweep * fraction;
     const CGPoint knob{centre.x + g.radius * std::cos(angle), centre.y + g.radius * std::sin(angle)};
     const double knobSide = g.lineWidth * 1.1;

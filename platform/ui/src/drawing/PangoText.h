@@ -5,7 +5,10 @@
 
 #include <pango/pangocairo.h>
 
+#include <mutex>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace ui::drawing {
 
@@ -21,10 +24,11 @@ std::shared_ptr<const uikit::UIImage> decodedFor(const uikit::UIImage& image, do
 
 struct TextEngine::Impl {
     PangoFontMap* fontMap = nullptr;
+    // The one context texts are laid out in, for measuring and drawing alike.
     PangoContext* context = nullptr;
-
-    // A context set up as the measuring one, for drawing on cr.
-    PangoContext* contextFor(cairo_t* cr) const;
+    // Sizes measured so far, by what decides them.
+    std::mutex mutex;
+    std::unordered_map<std::string, uikit::CGSize> measured;
 
     // A layout of text for the proposal, its colours passed through mode. The caller owns it.
     PangoLayout* makeLayout(PangoContext* on, const TextBlock& text, std::optional<double> width,

@@ -66,21 +66,25 @@ std::unique_ptr<Canvas> render(const Element& root, const Family& family, const 
     return canvas;
 }
 
-std::unique_ptr<Canvas> contactSheet(std::span<const SheetRow> rows, double scale, const TextEngine& engine) {
-    // The sheet is itself a tree of stacks, laid out by the same pass as the widgets.
+std::unique_ptr<Canvas> contactSheet(std::vector<SheetRow> rows, double scale, const TextEngine& engine) {
+    // The sheet is itself a tree of stacks, laid out by the same pass as the widgets; a picture
+    // holds its place as an empty frame of its size, and is painted from its own canvas after.
     Element sheet = stackElement(Element::Kind::vstack, 20, {HorizontalAlignment::leading});
-    for (const auto& row : rows) {
+    std::vector<SheetItem*> items;
+    for (auto& row : rows) {
         Element line = stackElement(Element::Kind::vstack, 8, {HorizontalAlignment::leading});
         line.children.push_back(textElement(row.title, 15, 600));
         Element pictures =
             stackElement(Element::Kind::hstack, 14, {HorizontalAlignment::center, VerticalAlignment::top});
-        for (const auto& item : row.items) {
+        for (auto& item : row.items) {
             if (!item.picture)
                 continue;
+            items.push_back(&item);
             Element cell = stackElement(Element::Kind::vstack, 4, {});
             Element picture;
-            picture.kind = Element::Kind::image;
-            picture.image = uikit::UIImage::fromBitmap(item.picture->bitmap(), item.picture->scale());
+            picture.kind = Element::Kind::frame;
+            picture.width = item.picture->size().width;
+            picture.height = item.picture->size().height;
             cell.children.push_back(std::move(picture));
             Element caption;
             caption.kind = Element::Kind::frame;
@@ -103,19 +107,29 @@ std::unique_ptr<Canvas> contactSheet(std::span<const SheetRow> rows, double scal
     if (!canvas)
         return nullptr;
     canvas->fill({}, {{0, 0}, size}, sheetBackground);
-    draw(*canvas, engine, layout.place(padded, size), PaintMode::asIs());
+    const Placed placed = layout.place(padded, size);
+    draw(*canvas, engine, placed, PaintMode::asIs());
+    // padding > sheet > row > pictures > cell > picture frame
+    std::size_t next = 0;
+    for (const auto& row : placed.children.at(0).children)
+        for (const auto& cell : row.children.at(1).children) {
+            if (next == items.size())
+                break;
+            canvas->drawCanvas(*items[next]->picture, cell.children.at(0).frame);
+            items[next++]->picture.reset();
+        }
     return canvas;
 }
 
 std::optional<std::string> writePictures(const std::filesystem::path& folder,
-                                         const std::vector<NamedPicture>& pictures,
-                                         std::string_view sheetFile, const TextEngine& engine) {
+                                         std::vector<NamedPicture> pictures, std::string_view sheetFile,
+                                         const TextEngine& engine) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
         return folder.string() + ": " + error.message();
     std::vector<SheetRow> rows;
-    for (const auto& picture : pictures) {
+    for (auto& picture : pictures) {
         if (!picture.canvas)
             return picture.file + ": nothing to draw";
         if (auto failed = picture.canvas->writePng(folder / (picture.file + ".png")))
@@ -124,9 +138,9 @@ std::optional<std::string> writePictures(const std::filesystem::path& folder,
             std::find_if(rows.begin(), rows.end(), [&](const SheetRow& r) { return r.title == picture.row; });
         if (row == rows.end())
             row = rows.insert(rows.end(), SheetRow{picture.row, {}});
-        row->items.push_back({picture.caption, picture.canvas.get()});
+        row->items.push_back({picture.caption, std::move(picture.canvas)});
     }
-    const auto sheet = contactSheet(rows, sheetScale, engine);
+    const auto sheet = contactSheet(std::move(rows), sheetScale, engine);
     if (!sheet)
         return std::string(sheetFile) + ": the contact sheet is too large to draw";
     return sheet->writePng(folder / (std::string(sheetFile) + ".png"));

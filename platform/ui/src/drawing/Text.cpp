@@ -118,14 +118,6 @@ const char* fontFamilies(Typeface typeface) {
     return "Inter,DejaVu Sans,sans-serif";
 }
 
-PangoContext* TextEngine::Impl::contextFor(cairo_t* cr) const {
-    PangoContext* drawing = pango_font_map_create_context(fontMap);
-    configure(drawing);
-    pango_cairo_update_context(cr, drawing);
-    pango_cairo_context_set_shape_renderer(drawing, renderInline, nullptr, nullptr);
-    return drawing;
-}
-
 PangoLayout* TextEngine::Impl::makeLayout(PangoContext* on, const TextBlock& text,
                                           std::optional<double> width, std::optional<double> height,
                                           const PaintMode& mode) const {
@@ -170,6 +162,8 @@ PangoLayout* TextEngine::Impl::makeLayout(PangoContext* on, const TextBlock& tex
         pango_layout_set_font_description(layout, description);
         pango_font_description_free(description);
     }
+    // The platform's texts break between words and never hyphenate a word they break inside.
+    insert(attributes, pango_attr_insert_hyphens_new(FALSE), 0, joined.size());
     pango_layout_set_text(layout, joined.c_str(), static_cast<int>(joined.size()));
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
@@ -204,12 +198,45 @@ TextEngine::TextEngine()
     impl_->fontMap = pango_cairo_font_map_new();
     impl_->context = pango_font_map_create_context(impl_->fontMap);
     configure(impl_->context);
+    pango_cairo_context_set_shape_renderer(impl_->context, renderInline, nullptr, nullptr);
 }
 
 TextEngine::~TextEngine() {
     g_object_unref(impl_->context);
     g_object_unref(impl_->fontMap);
 }
+
+namespace {
+
+// What decides a text's size: its runs, limits and the proposal, as one key.
+std::string measureKey(const TextBlock& text, std::optional<double> width, std::optional<double> height) {
+    std::string key;
+    auto add = [&key](const void* data, std::size_t size) {
+        key.append(static_cast<const char*>(data), size);
+    };
+    for (const auto& run : text.runs) {
+        const std::size_t length = run.text.size();
+        add(&length, sizeof length);
+        key += run.text;
+        add(&run.font.size, sizeof run.font.size);
+        add(&run.font.weight, sizeof run.font.weight);
+        add(&run.font.typeface, sizeof run.font.typeface);
+        key += run.font.monospacedDigits ? '1' : '0';
+        // A picture in a line counts by its proportions, all the layout reads of it.
+        const uikit::CGSize image = run.image ? run.image->size() : uikit::CGSize{-1, -1};
+        add(&image, sizeof image);
+    }
+    const int lines = text.lineLimit.value_or(-1);
+    add(&lines, sizeof lines);
+    add(&text.alignment, sizeof text.alignment);
+    for (const auto& side : {width, height}) {
+        const double value = side.value_or(-1);
+        add(&value, sizeof value);
+    }
+    return key;
+}
+
+} // namespace
 
 uikit::CGSize TextEngine::measure(const TextBlock& text, std::optional<double> width,
                                   std::optional<double> height) const {
@@ -218,6 +245,14 @@ uikit::CGSize TextEngine::measure(const TextBlock& text, std::optional<double> w
         empty = empty && run.text.empty() && !run.image;
     if (empty)
         return {};
+    // The layout asks a text for its size several times over (each stack measures its children
+    // for their flexibility, then for their share); each text is shaped once per proposal.
+    const std::string key = measureKey(text, width, height);
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (const auto it = impl_->measured.find(key); it != impl_->measured.end())
+            return it->second;
+    }
     PangoLayout* layout = impl_->makeLayout(impl_->context, text, width, height, PaintMode::asIs());
     PangoRectangle logical{};
     pango_layout_get_extents(layout, nullptr, &logical);
@@ -225,7 +260,13 @@ uikit::CGSize TextEngine::measure(const TextBlock& text, std::optional<double> w
     double measuredWidth = static_cast<double>(logical.width) / PANGO_SCALE;
     if (bounded(width))
         measuredWidth = std::min(measuredWidth, *width);
-    return {measuredWidth, static_cast<double>(logical.height) / PANGO_SCALE};
+    const uikit::CGSize size{measuredWidth, static_cast<double>(logical.height) / PANGO_SCALE};
+    std::lock_guard lock(impl_->mutex);
+    // The texts of a run of pictures are few; a bound keeps a long-lived engine small.
+    if (impl_->measured.size() >= 4096)
+        impl_->measured.clear();
+    impl_->measured.emplace(key, size);
+    return size;
 }
 
 } // namespace ui::drawing

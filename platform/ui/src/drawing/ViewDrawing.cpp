@@ -281,7 +281,8 @@ private:
             e.kind = Kind::gauge;
             const double span = node->upperBound - node->lowerBound;
             const double fraction = span > 0 ? (node->value - node->lowerBound) / span : 0;
-            e.fraction = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0;
+            // A value beyond the range, infinity included, sits at the nearer end.
+            e.fraction = std::isnan(fraction) ? 0 : std::clamp(fraction, 0.0, 1.0);
             // The gauge's children are its label and current-value label; the layout takes the
             // current value first.
             const auto& children = view.children();

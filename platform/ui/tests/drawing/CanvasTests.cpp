@@ -248,6 +248,25 @@ TEST(CanvasTests, PngIsAPictureOfTheCanvas) {
     EXPECT_EQ(bitmap.row(6)[(45) * 4], 255);
 }
 
+// The bitmap holds every pixel as pixel() reads it, translucent ones un-premultiplied.
+TEST(CanvasTests, BitmapHoldsThePixelsStraight) {
+    auto canvas = Canvas::make({8, 8}, 2);
+    canvas->fill({}, CGRect{{0, 0}, {8, 4}}, RGBA{0.9, 0.4, 0.1, 0.35});
+    canvas->fill({ShapeKind::circle}, CGRect{{0, 2}, {8, 6}}, RGBA{0.2, 0.6, 1, 0.8});
+    const auto bitmap = canvas->bitmap();
+    ASSERT_EQ(bitmap.width(), 16u);
+    ASSERT_EQ(bitmap.height(), 16u);
+    for (std::size_t y = 0; y < 16; ++y)
+        for (std::size_t x = 0; x < 16; ++x) {
+            const RGBA p = canvas->pixel(x, y);
+            const std::uint8_t* b = bitmap.row(y) + x * 4;
+            EXPECT_EQ(b[0], std::lround(p.red * 255)) << x << "," << y;
+            EXPECT_EQ(b[1], std::lround(p.green * 255)) << x << "," << y;
+            EXPECT_EQ(b[2], std::lround(p.blue * 255)) << x << "," << y;
+            EXPECT_EQ(b[3], std::lround(p.alpha * 255)) << x << "," << y;
+        }
+}
+
 // A write that fails part-way (a full disk; here a limit on the size of files) leaves no picture
 // behind, nor a temporary, and an earlier picture of that name stays as it was.
 TEST(CanvasTests, AFailedWriteLeavesNoPartialPicture) {

@@ -67,13 +67,18 @@ TEST(PictureTests, ContactSheetShowsEveryPictureUnderItsTitle) {
     TextEngine engine;
     const Family family = testing::familyNamed("accessoryCircular");
     const auto style = *renderingStyleNamed("fullColor");
-    const auto first = render(accentableSquare(), family, style, engine);
-    const auto second = render(accentableSquare(), family, style, engine);
-    const std::vector<SheetRow> one{{"OxygenWidget", {{"normal", first.get()}}}};
-    const std::vector<SheetRow> two{{"OxygenWidget", {{"normal", first.get()}, {"empty", second.get()}}},
-                                    {"HeartRateWidget", {{"normal", first.get()}}}};
-    const auto small = contactSheet(one, 1, engine);
-    const auto large = contactSheet(two, 1, engine);
+    auto picture = [&] { return render(accentableSquare(), family, style, engine); };
+    std::vector<SheetRow> one(1);
+    one[0].title = "OxygenWidget";
+    one[0].items.push_back({"normal", picture()});
+    std::vector<SheetRow> two(2);
+    two[0].title = "OxygenWidget";
+    two[0].items.push_back({"normal", picture()});
+    two[0].items.push_back({"empty", picture()});
+    two[1].title = "HeartRateWidget";
+    two[1].items.push_back({"normal", picture()});
+    const auto small = contactSheet(std::move(one), 1, engine);
+    const auto large = contactSheet(std::move(two), 1, engine);
     ASSERT_NE(small, nullptr);
     ASSERT_NE(large, nullptr);
     // Two pictures side by side with their spacing, inside the sheet's margins.
@@ -88,7 +93,10 @@ TEST(PictureTests, ContactSheetShowsEveryPictureUnderItsTitle) {
         }
     EXPECT_TRUE(red);
     // Rows without pictures and no rows at all still make a sheet.
-    EXPECT_NE(contactSheet(std::vector<SheetRow>{{"empty", {{"missing", nullptr}}}}, 2, engine), nullptr);
+    std::vector<SheetRow> missing(1);
+    missing[0].title = "empty";
+    missing[0].items.push_back({"missing", nullptr});
+    EXPECT_NE(contactSheet(std::move(missing), 2, engine), nullptr);
     EXPECT_NE(contactSheet({}, 2, engine), nullptr);
 }
 
@@ -96,14 +104,17 @@ TEST(PictureTests, WritePicturesWritesEachAndTheSheet) {
     TextEngine engine;
     const Family family = testing::familyNamed("accessoryCircular");
     const auto style = *renderingStyleNamed("vibrant");
-    std::vector<NamedPicture> pictures;
-    pictures.push_back({"first", "row one", "a", render(accentableSquare(), family, style, engine)});
-    pictures.push_back({"second", "row two", "b", render(accentableSquare(), family, style, engine)});
-    pictures.push_back({"third", "row one", "c", render(accentableSquare(), family, style, engine)});
+    auto pictures = [&] {
+        std::vector<NamedPicture> made;
+        made.push_back({"first", "row one", "a", render(accentableSquare(), family, style, engine)});
+        made.push_back({"second", "row two", "b", render(accentableSquare(), family, style, engine)});
+        made.push_back({"third", "row one", "c", render(accentableSquare(), family, style, engine)});
+        return made;
+    };
     const auto folder =
         std::filesystem::path(::testing::TempDir()) / ("pictures-" + std::to_string(::getpid())) / "made";
     std::filesystem::remove_all(folder.parent_path());
-    EXPECT_EQ(writePictures(folder, pictures, "sheet", engine), std::nullopt);
+    EXPECT_EQ(writePictures(folder, pictures(), "sheet", engine), std::nullopt);
     for (const char* file : {"first.png", "second.png", "third.png", "sheet.png"})
         EXPECT_TRUE(std::filesystem::is_regular_file(folder / file)) << file;
     // Two rows: the sheet is taller than one picture row and wider than two pictures.
@@ -121,12 +132,12 @@ TEST(PictureTests, WritePicturesWritesEachAndTheSheet) {
     std::filesystem::remove_all(folder.parent_path());
     std::filesystem::create_directories(folder.parent_path());
     { std::ofstream(folder.parent_path() / "file") << "x"; }
-    const auto blocked = writePictures(folder.parent_path() / "file" / "inside", pictures, "sheet", engine);
+    const auto blocked = writePictures(folder.parent_path() / "file" / "inside", pictures(), "sheet", engine);
     ASSERT_TRUE(blocked);
     EXPECT_NE(blocked->find("inside"), std::string::npos) << *blocked;
     std::vector<NamedPicture> empty;
     empty.push_back({"nothing", "row", "caption", nullptr});
-    EXPECT_EQ(writePictures(folder, empty, "sheet", engine), "nothing: nothing to draw");
+    EXPECT_EQ(writePictures(folder, std::move(empty), "sheet", engine), "nothing: nothing to draw");
     std::filesystem::remove_all(folder.parent_path());
 }
 

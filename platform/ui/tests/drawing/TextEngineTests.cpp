@@ -51,6 +51,16 @@ TEST_F(TextEngineTests, NarrowProposalWrapsAndReportsItsOwnWidth) {
     EXPECT_EQ(engine.measure(block, ideal.width * 3), ideal);
 }
 
+// A word broken to fit a line is broken without a hyphen, as the platform's texts are: the
+// first line holds as many letters as fit, so the text is exactly as wide as they are.
+TEST_F(TextEngineTests, WordsBrokenAcrossLinesGetNoHyphen) {
+    const FontSpec font{20, 400};
+    const auto six = engine.measure(text("WWWWWW", font));
+    const auto broken = engine.measure(text("WWWWWWWWWW", font), six.width + 0.5);
+    EXPECT_GT(broken.height, six.height * 1.5);
+    EXPECT_NEAR(broken.width, six.width, 0.01);
+}
+
 TEST_F(TextEngineTests, LineLimitAndHeightDropLinesThatDoNotFit) {
     auto block = text("Tap to measure blood oxygen", {11, 400});
     const auto ideal = engine.measure(block);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace ui::drawing {
 namespace {
 
@@ -114,6 +116,40 @@ TEST_F(ViewDrawingTests, FontsAndColoursReachTheTextsBelow) {
     EXPECT_EQ(plain.text.runs.at(0).color, familyNamed("accessoryRectangular").primary);
 }
 
+// The lowest row of a canvas with any ink, in points; -1 for an empty canvas.
+double lowestInk(const Canvas& canvas) {
+    const auto bitmap = canvas.bitmap();
+    for (std::size_t y = bitmap.height(); y-- > 0;) {
+        const std::uint8_t* row = bitmap.row(y);
+        for (std::size_t x = 0; x < bitmap.width(); ++x)
+            if (row[x * 4 + 3] > 0)
+                return static_cast<double>(y + 1) / canvas.scale();
+    }
+    return -1;
+}
+
+// A value too long for its line wraps only as far as the stack leaves it room: it keeps to the
+// height it was given, its tail cut, and draws nothing over the text below it.
+TEST_F(ViewDrawingTests, AWrappedTextKeepsToItsPlaceInAStack) {
+    const View value = Text(std::string("97 % measured manually today"))
+                           .font(Font::system(28, Font::Weight::heavy, Font::Design::rounded));
+    const View view =
+        VStack(HorizontalAlignment::center, 0,
+               {View(Color::clear()).frame(82, 98), value, Text(std::string("2 hr, 5 min")).frame(170, 35)});
+    const Element element = tree(view);
+    const Placed placed = place(element);
+    const auto& text = placed.children.at(1);
+    const auto& below = placed.children.at(2);
+    EXPECT_LE(text.frame.origin.y + text.frame.size.height, below.frame.origin.y + 1e-9);
+    for (const double scale : {1.0, 2.0, 3.0}) {
+        auto canvas = Canvas::make({170, 170}, scale);
+        draw(*canvas, engine, Layout(engine).place(element.children.at(1), text.frame.size),
+             PaintMode::asIs());
+        EXPECT_GT(lowestInk(*canvas), 0) << scale;
+        EXPECT_LE(lowestInk(*canvas), text.frame.size.height + 1) << scale;
+    }
+}
+
 TEST_F(ViewDrawingTests, ChosenBranchesAndGroupsTakeTheirContentsPlaceInAStack) {
     const View square = Color::white();
     const View view =
@@ -173,7 +209,16 @@ TEST_F(ViewDrawingTests, GaugeReadsItsValueWithinItsRange) {
     const struct {
         double value;
         double fraction;
-    } cases[] = {{97, 0.8}, {85, 0}, {80, 0}, {100, 1}, {120, 1}, {0, 0}};
+    } cases[] = {{97, 0.8},
+                 {85, 0},
+                 {80, 0},
+                 {100, 1},
+                 {120, 1},
+                 {0, 0},
+                 // Values beyond the range sit at the nearer end, infinities too.
+                 {std::numeric_limits<double>::infinity(), 1},
+                 {-std::numeric_limits<double>::infinity(), 0},
+                 {std::numeric_limits<double>::quiet_NaN(), 0}};
     for (const auto& c : cases) {
         const View gauge = Gauge(c.value, {85, 100}, Image::systemName("lungs.fill"), Text(std::string("97")))
                                .gaugeStyle(GaugeStyle::accessoryCircular);

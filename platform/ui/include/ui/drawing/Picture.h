@@ -41,10 +41,11 @@ inline constexpr EnvironmentKey<RenderingStyle> renderingStyleKey{
 std::unique_ptr<Canvas> render(const Element& root, const Family& family, const RenderingStyle& style,
                                const TextEngine& engine);
 
-// One picture of a contact sheet and the line written under it.
+// One picture of a contact sheet and the line written under it; the sheet lets go of the
+// picture once it has painted it.
 struct SheetItem {
     std::string caption;
-    const Canvas* picture = nullptr;
+    std::unique_ptr<Canvas> picture;
 };
 
 struct SheetRow {
@@ -53,8 +54,9 @@ struct SheetRow {
 };
 
 // Rows of pictures, each under its title and over its caption, on a plain background, drawn at
-// scale. Null when the sheet would be larger than a canvas may be.
-std::unique_ptr<Canvas> contactSheet(std::span<const SheetRow> rows, double scale, const TextEngine& engine);
+// scale; each picture is painted straight from its own canvas, which is then released. Null
+// when the sheet would be larger than a canvas may be.
+std::unique_ptr<Canvas> contactSheet(std::vector<SheetRow> rows, double scale, const TextEngine& engine);
 
 // A picture a program writes: its file name (without ".png"), and the row and caption it has on
 // the contact sheet.
@@ -66,10 +68,10 @@ struct NamedPicture {
 };
 
 // Writes every picture as "<file>.png" into folder (made when missing), then the contact sheet
-// of them all as "<sheetFile>.png", rows in the order they first appear. The reason of the first
-// failure, or nothing.
+// of them all as "<sheetFile>.png", rows in the order they first appear; each picture is let go
+// of once it is on the sheet. The reason of the first failure, or nothing.
 std::optional<std::string> writePictures(const std::filesystem::path& folder,
-                                         const std::vector<NamedPicture>& pictures,
-                                         std::string_view sheetFile, const TextEngine& engine);
+                                         std::vector<NamedPicture> pictures, std::string_view sheetFile,
+                                         const TextEngine& engine);
 
 } // namespace ui::drawing

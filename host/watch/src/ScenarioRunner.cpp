@@ -93,9 +93,6 @@ ScenarioRunner::ScenarioRunner(std::ostream& out)
 ScenarioRunner::~ScenarioRunner() {
     dispatch::drain();
     foundation::NotificationCenter::defaultCenter().removeObserver(state_->observer);
-    // The interface exists before the extension runs, as the platform's storyboard does.
-    watch::registerStoryboard();
-    analyticsclient::setClientRecording(true);
     foundation::setConsoleSink({});
     analyticsclient::setClientRecording(false);
 }

@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::filesystem::path folder = [] {
         const auto folder = fuzzsupport::scratchFolder("demo");
-        const auto photo = foundation::readStoredFile(KAVELIN_DEMO_PHOTO, 64 << 20);
+        const auto photo = foundation::readStoredFile(KAVELIN_DEMO_PHOTO, foundation::fileLimits::picture);
         if (!photo || photo.bytes.empty())
             std::abort();
         if (foundation::writeFileAtomically(folder / "photos" / "anna.jpg", photo.bytes))

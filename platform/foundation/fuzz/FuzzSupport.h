@@ -13,24 +13,25 @@
 #include <streambuf>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <variant>
 
 namespace fuzzsupport {
 
-// A fresh folder for this process, made on first use, in memory where there is such a folder:
-// harnesses write a file per input. What the code under test prints (warnings about the very
-// files the inputs are) would come once per input, so console lines are dropped from then on.
+// A fresh folder for this process, made on first use and removed at exit, in memory where there
+// is such a folder: harnesses write a file per input. What the code under test prints (warnings
+// about the very files the inputs are) would come once per input, so console lines are dropped
+// from then on.
 inline const std::filesystem::path& scratchFolder() {
-    static const std::filesystem::path folder = [] {
-        auto made =
-            foundation::makeTemporaryFolder("kavelin-fuzz", foundation::TemporaryPlace::memoryWhereAvailable);
-        const auto* path = std::get_if<std::filesystem::path>(&made);
-        if (!path)
+    static const auto folder = [] {
+        auto made = foundation::TemporaryFolder::make("kavelin-fuzz",
+                                                      foundation::TemporaryPlace::memoryWhereAvailable);
+        if (!std::holds_alternative<foundation::TemporaryFolder>(made))
             std::abort();
         foundation::setConsoleSink([](const std::string&) {});
-        return *path;
+        return std::move(std::get<foundation::TemporaryFolder>(made));
     }();
-    return folder;
+    return folder.path();
 }
 
 // A folder of that name in the scratch folder, made when missing.

@@ -2,6 +2,7 @@
 
 #include "PangoText.h"
 #include "foundation/Files.h"
+#include "ui/drawing/Resources.h"
 #include "uikit/UIGraphics.h"
 
 #include <cairo.h>
@@ -105,15 +106,6 @@ cairo_surface_t* surfaceFrom(const uikit::Bitmap& bitmap, PixelTurn turn) {
     }
     cairo_surface_mark_dirty(surface);
     return surface;
-}
-
-std::shared_ptr<const uikit::UIImage> decodedFor(const uikit::UIImage& image, double pixelWidth,
-                                                 double pixelHeight) {
-    uikit::UIGraphicsBeginImageContextWithOptions({pixelWidth, pixelHeight}, false, 1);
-    image.draw({{0, 0}, {pixelWidth, pixelHeight}});
-    auto decoded = uikit::UIGraphicsGetImageFromCurrentImageContext();
-    uikit::UIGraphicsEndImageContext();
-    return decoded && decoded->bitmap() ? decoded : nullptr;
 }
 
 RGBA PaintMode::apply(RGBA colour) const {
@@ -267,8 +259,8 @@ void Canvas::drawText(const TextEngine& engine, const TextBlock& text, CGRect fr
     g_object_unref(layout);
 }
 
-void Canvas::drawImage(const uikit::UIImage& image, CGRect rect, const ImagePaint& paint) {
-    if (!usable(rect) || image.isEmpty())
+void Canvas::drawImage(const std::shared_ptr<const uikit::UIImage>& image, CGRect rect, const ImagePaint& paint) {
+    if (!usable(rect) || !image || image->isEmpty())
         return;
     // Decode at the pixels the rectangle covers, but never at many more pixels than the canvas
     // has: a photo scaled to fill far outside the canvas is mostly clipped anyway.
@@ -280,7 +272,7 @@ void Canvas::drawImage(const uikit::UIImage& image, CGRect rect, const ImagePain
         pixelWidth = std::max(1.0, std::floor(pixelWidth * shrink));
         pixelHeight = std::max(1.0, std::floor(pixelHeight * shrink));
     }
-    const auto decoded = decodedFor(image, pixelWidth, pixelHeight);
+    const auto decoded = decodedPicture(image, pixelWidth, pixelHeight);
     if (!decoded)
         return;
 

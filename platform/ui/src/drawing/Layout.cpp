@@ -439,7 +439,7 @@ void drawNode(Canvas& canvas, const TextEngine& engine, const Placed& placed, co
         break;
     case Kind::image:
         if (e.image)
-            canvas.drawImage(*e.image, placed.frame, e.imagePaint);
+            canvas.drawImage(e.image, placed.frame, e.imagePaint);
         break;
     case Kind::shape:
         if (e.fill)

@@ -18,10 +18,6 @@ enum class PixelTurn { asIs, grey, luminanceAsAlpha };
 // Straight RGBA into a premultiplied cairo surface; the caller destroys it.
 cairo_surface_t* surfaceFrom(const uikit::Bitmap& bitmap, PixelTurn turn);
 
-// The image's pixels for a rectangle of that many device pixels, or null.
-std::shared_ptr<const uikit::UIImage> decodedFor(const uikit::UIImage& image, double pixelWidth,
-                                                 double pixelHeight);
-
 struct TextEngine::Impl {
     PangoFontMap* fontMap = nullptr;
     // The one context texts are laid out in, for measuring and drawing alike.

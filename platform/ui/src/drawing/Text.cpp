@@ -1,4 +1,5 @@
 #include "PangoText.h"
+#include "ui/drawing/Resources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +91,7 @@ void renderInline(cairo_t* cr, PangoAttrShape* attribute, gboolean doPath, gpoin
     pixelHeight = std::ceil(std::abs(pixelHeight));
     if (!(pixelWidth >= 1 && pixelHeight >= 1 && pixelWidth * pixelHeight < 4.0e6))
         return;
-    const auto decoded = decodedFor(*inlineImage->image, pixelWidth, pixelHeight);
+    const auto decoded = decodedPicture(inlineImage->image, pixelWidth, pixelHeight);
     if (!decoded)
         return;
     cairo_surface_t* surface = surfaceFrom(*decoded->bitmap(), PixelTurn::asIs);

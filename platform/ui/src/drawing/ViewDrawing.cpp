@@ -1,6 +1,5 @@
 #include "ui/drawing/ViewDrawing.h"
 
-#include "foundation/Bundle.h"
 #include "foundation/PreferredLanguages.h"
 
 #include <unicode/measfmt.h>
@@ -9,8 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <mutex>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -359,20 +356,6 @@ private:
     const Context& context_;
 };
 
-struct SymbolStore {
-    std::mutex mutex;
-    std::optional<std::filesystem::path> folder;
-    std::map<std::string, std::shared_ptr<const uikit::UIImage>, std::less<>> pictures;
-};
-
-SymbolStore& symbolStore() {
-    static SymbolStore store;
-    return store;
-}
-
-} // namespace
-
-namespace {
 
 Element layoutTree(const View& view, const Environment& environment, const Family& family,
                    const RenderingStyle& style, foundation::Date now) {
@@ -449,33 +432,6 @@ std::string relativeText(foundation::Date date, foundation::Date now) {
     if (U_SUCCESS(status))
         text.toUTF8String(utf8);
     return utf8;
-}
-
-std::shared_ptr<const uikit::UIImage> systemSymbol(std::string_view name) {
-    // Only plain names: a symbol name never reaches outside the folder.
-    if (name.empty() || name.find('/') != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos || name.front() == '.')
-        return nullptr;
-    auto& store = symbolStore();
-    std::lock_guard lock(store.mutex);
-    if (const auto it = store.pictures.find(name); it != store.pictures.end())
-        return it->second;
-    const std::filesystem::path folder =
-        store.folder ? *store.folder
-                     : foundation::Bundle::main().resourcePath().parent_path() / "SystemSymbols";
-    // The folder is laid out as a bundle whose asset catalogue holds the symbols.
-    std::shared_ptr<const uikit::UIImage> picture;
-    if (auto bytes = foundation::Bundle(folder).imageAsset(name))
-        picture = uikit::UIImage::fromData(std::move(*bytes));
-    store.pictures.emplace(std::string(name), picture);
-    return picture;
-}
-
-void setSystemSymbolFolder(std::filesystem::path folder) {
-    auto& store = symbolStore();
-    std::lock_guard lock(store.mutex);
-    store.folder = std::move(folder);
-    store.pictures.clear();
 }
 
 } // namespace ui::drawing

@@ -1,5 +1,6 @@
 #include "ui/drawing/Canvas.h"
 #include "ui/drawing/Families.h"
+#include "ui/drawing/Resources.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace ui::drawing {
@@ -161,15 +163,15 @@ TEST(CanvasTests, ImagesDrawInTheirColoursAsTemplatesOrGrey) {
     for (const auto& c : cases) {
         auto canvas = Canvas::make({20, 20}, 3);
         canvas->setPaintMode(c.mode);
-        canvas->drawImage(*c.image, CGRect{{5, 5}, {10, 10}}, c.paint);
+        canvas->drawImage(c.image, CGRect{{5, 5}, {10, 10}}, c.paint);
         expectColour(at(*canvas, 10, 10), c.out, c.what);
         expectColour(at(*canvas, 2, 2), RGBA::clear(), c.what);
     }
     // Nothing to draw is not an error.
     auto canvas = Canvas::make({20, 20}, 3);
-    canvas->drawImage(uikit::UIImage(), CGRect{{0, 0}, {20, 20}});
-    canvas->drawImage(*image, CGRect{{0, 0}, {std::numeric_limits<double>::infinity(), 20}});
-    canvas->drawImage(*image, CGRect{{-1e6, -1e6}, {2e6, 2e6}});
+    canvas->drawImage(std::make_shared<const uikit::UIImage>(), CGRect{{0, 0}, {20, 20}});
+    canvas->drawImage(image, CGRect{{0, 0}, {std::numeric_limits<double>::infinity(), 20}});
+    canvas->drawImage(image, CGRect{{-1e6, -1e6}, {2e6, 2e6}});
     expectColour(at(*canvas, 10, 10), red, "an image far larger than the canvas");
 }
 
@@ -299,6 +301,47 @@ TEST(CanvasTests, AFailedWriteLeavesNoPartialPicture) {
     std::ifstream old(folder / "old.png");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "the earlier picture");
     std::filesystem::remove_all(folder);
+}
+
+TEST(CanvasTests, APictureIsDecodedOncePerSizeWhileItLives) {
+    const auto image = solidImage(255, 0, 0, 255);
+    const auto first = decodedPicture(image, 8, 8);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(decodedPicture(image, 8, 8), first);
+    EXPECT_NE(decodedPicture(image, 9, 8), first);
+    EXPECT_EQ(decodedPicture(nullptr, 8, 8), nullptr);
+    EXPECT_EQ(decodedPicture(image, 0, 8), nullptr);
+    // A picture made after another is let go of may take its address: it is its own picture.
+    for (std::uint8_t green = 0; green < 50; ++green) {
+        const auto picture = solidImage(0, green, 0, 255);
+        const auto decoded = decodedPicture(picture, 8, 8);
+        ASSERT_NE(decoded, nullptr);
+        EXPECT_EQ(decoded->bitmap()->pixels()[1], green);
+    }
+}
+
+TEST(CanvasTests, PicturesDrawTheSameFromManyThreads) {
+    const std::vector<std::shared_ptr<const uikit::UIImage>> pictures = {
+        solidImage(255, 0, 0, 255), solidImage(0, 0, 255, 255), solidImage(255, 0, 0, 255)};
+    const RGBA colours[] = {red, blue, red};
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(8, 0);
+    for (std::size_t t = 0; t < wrong.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round) {
+                const std::size_t which = (t + static_cast<std::size_t>(round)) % pictures.size();
+                auto canvas = Canvas::make({20, 20}, 1 + static_cast<double>(round % 3));
+                canvas->drawImage(pictures[which], CGRect{{5, 5}, {10, 10}});
+                const RGBA pixel = at(*canvas, 10, 10);
+                if (std::abs(pixel.red - colours[which].red) > 0.02 || std::abs(pixel.blue - colours[which].blue) > 0.02)
+                    ++wrong[t];
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (std::size_t t = 0; t < wrong.size(); ++t)
+        EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 #include "ui/drawing/Families.h"
 #include "ui/drawing/Layout.h"
 #include "ui/drawing/Picture.h"
+#include "ui/drawing/Resources.h"
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,12 +29,5 @@ std::unique_ptr<Canvas> drawView(const View& view, const Environment& environmen
 // The time between two dates as a text in the relative style shows it: the two largest units,
 // "2 hr, 5 min", "1 day, 3 hr", "45 sec".
 std::string relativeText(foundation::Date date, foundation::Date now);
-
-// System symbols are small pictures of our own, kept as the asset catalogue of the folder
-// "SystemSymbols" next to the program ("Assets/<name>.png"). Null for a name that has none, or
-// that is not a plain file name.
-std::shared_ptr<const uikit::UIImage> systemSymbol(std::string_view name);
-// Points the lookup at another folder (a test's own).
-void setSystemSymbolFolder(std::filesystem::path folder);
 
 } // namespace ui::drawing

@@ -110,6 +110,21 @@ TEST_F(IntentHandlerTest, readsTheSuiteAfreshAtEveryCall) {
     EXPECT_EQ(options().size(), 1u);
 }
 
+// The configuration asks for the options and the default one after the other: one decode of the
+// stored list serves both until the suite changes.
+TEST_F(IntentHandlerTest, optionsAndDefaultShareOneDecodeOfTheList) {
+    storeMembers({member("a1", "Anna"), member("b2", "Ben")});
+    std::atomic<int> decodes{0};
+    widget::setAppGroupDecodeObserver([&](const std::string&) { ++decodes; });
+    EXPECT_EQ(options().size(), 2u);
+    EXPECT_EQ(defaultOption(), (Option{"a1", "Anna"}));
+    EXPECT_EQ(decodes.load(), 1);
+    storeMembers({member("b2", "Ben")});
+    EXPECT_EQ(defaultOption(), (Option{"b2", "Ben"}));
+    EXPECT_EQ(decodes.load(), 2);
+    widget::setAppGroupDecodeObserver(nullptr);
+}
+
 TEST_F(IntentHandlerTest, handlesEveryIntentItselfAndNamesItsOptionalMethods) {
     const intents::INIntent anyIntent;
     EXPECT_EQ(handler_->handler(anyIntent).get(), static_cast<intents::IntentHandling*>(handler_.get()));

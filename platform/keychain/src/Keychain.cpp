@@ -5,6 +5,8 @@
 #include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 
+#include <mutex>
+#include <set>
 #include <span>
 
 namespace keychain {
@@ -17,14 +19,24 @@ constexpr const char* accountField = "account";
 constexpr const char* synchronizableField = "synchronizable";
 constexpr const char* valueField = "value";
 
+// Once per process for each file and reason: every start of the extension reads the item.
+void warnUnreadable(const foundation::FileError& error) {
+    static auto& mutex = *new std::mutex;
+    static auto& warned = *new std::set<std::string>;
+    const auto line = "keychain file " + error.description() + "; no item is read from it";
+    std::lock_guard lock(mutex);
+    if (warned.insert(line).second)
+        foundation::printWarning(line);
+}
+
 // The stored items; an empty list when there is no file or it does not decode. A file that
-// is not one (a folder, a pipe, a device, a huge file) is said once per read.
+// is not one (a folder, a pipe, a device, a huge file) is said.
 foundation::Array readItems() {
     const auto path = Keychain::itemsFilePath();
     const auto file = foundation::readStoredFile(path, Keychain::maximumFileSize);
     if (!file) {
         if (!file.missing)
-            foundation::printWarning("keychain file " + file.error->description() + "; no item is read from it");
+            warnUnreadable(*file.error);
         return {};
     }
     auto decoded = foundation::decodePropertyList(

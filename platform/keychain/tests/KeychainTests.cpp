@@ -77,7 +77,12 @@ TEST(Keychain, AFileThatIsNotAKeychainIsNoItemAtOnce) {
         std::vector<std::string> warnings;
         {
             foundation::ScopedConsoleCapture capture;
-            EXPECT_TRUE(foundation::testing::finishesWithoutWaiting([&] { value = shared.get("userId"); }, path))
+            EXPECT_TRUE(foundation::testing::finishesWithoutWaiting(
+                [&] {
+                    value = shared.get("userId");
+                    value = shared.get("userId");
+                },
+                path))
                 << strange.name << " was waited on";
             warnings = capture.lines();
         }

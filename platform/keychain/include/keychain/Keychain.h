@@ -26,8 +26,8 @@ public:
 
     // The text item under the key; nothing when it is absent and on every error (no file, a
     // file that does not decode, a value that is not text). A file that cannot be read (a
-    // folder, a pipe, a device, one larger than maximumFileSize) is refused at once with a
-    // warning naming it.
+    // folder, a pipe, a device, one larger than maximumFileSize) is refused at once, with a
+    // warning naming it once per process.
     std::optional<std::string> get(const std::string& key) const;
 
     // Stores the text item under the key, replacing one there; the phone's side, which

@@ -259,7 +259,8 @@ void Canvas::drawText(const TextEngine& engine, const TextBlock& text, CGRect fr
     g_object_unref(layout);
 }
 
-void Canvas::drawImage(const std::shared_ptr<const uikit::UIImage>& image, CGRect rect, const ImagePaint& paint) {
+void Canvas::drawImage(const std::shared_ptr<const uikit::UIImage>& image, CGRect rect,
+                       const ImagePaint& paint) {
     if (!usable(rect) || !image || image->isEmpty())
         return;
     // Decode at the pixels the rectangle covers, but never at many more pixels than the canvas

@@ -79,7 +79,8 @@ private:
     };
     using Entries = std::map<Key, Entry>;
 
-    static std::shared_ptr<const uikit::UIImage> decode(const uikit::UIImage& image, double width, double height) {
+    static std::shared_ptr<const uikit::UIImage> decode(const uikit::UIImage& image, double width,
+                                                        double height) {
         uikit::UIGraphicsBeginImageContextWithOptions({width, height}, false, 1);
         image.draw({{0, 0}, {width, height}});
         auto decoded = uikit::UIGraphicsGetImageFromCurrentImageContext();
@@ -91,8 +92,7 @@ private:
         bytes_ -= it->second.bytes;
         entries_.erase(it);
     }
-    template <class Predicate>
-    void forget(Predicate predicate) {
+    template <class Predicate> void forget(Predicate predicate) {
         for (auto it = entries_.begin(); it != entries_.end();) {
             auto next = std::next(it);
             if (predicate(it->second))
@@ -141,7 +141,8 @@ std::shared_ptr<const uikit::UIImage> decodedPicture(const std::shared_ptr<const
     if (!image || image->isEmpty() || !(pixelWidth >= 1 && pixelHeight >= 1))
         return nullptr;
     static DecodedPictures pictures;
-    return pictures.lookup(image, static_cast<std::size_t>(pixelWidth), static_cast<std::size_t>(pixelHeight));
+    return pictures.lookup(image, static_cast<std::size_t>(pixelWidth),
+                           static_cast<std::size_t>(pixelHeight));
 }
 
 } // namespace ui::drawing

@@ -356,7 +356,6 @@ private:
     const Context& context_;
 };
 
-
 Element layoutTree(const View& view, const Environment& environment, const Family& family,
                    const RenderingStyle& style, foundation::Date now) {
     const Context context{family, style, now};

@@ -333,7 +333,8 @@ TEST(CanvasTests, PicturesDrawTheSameFromManyThreads) {
                 auto canvas = Canvas::make({20, 20}, 1 + static_cast<double>(round % 3));
                 canvas->drawImage(pictures[which], CGRect{{5, 5}, {10, 10}});
                 const RGBA pixel = at(*canvas, 10, 10);
-                if (std::abs(pixel.red - colours[which].red) > 0.02 || std::abs(pixel.blue - colours[which].blue) > 0.02)
+                if (std::abs(pixel.red - colours[which].red) > 0.02 ||
+                    std::abs(pixel.blue - colours[which].blue) > 0.02)
                     ++wrong[t];
             }
         });

@@ -84,7 +84,8 @@ public:
     // The text laid out for the frame's width and height, its first line at the frame's top.
     void drawText(const TextEngine& engine, const TextBlock& text, uikit::CGRect frame);
     // The image stretched into rect; a null, empty or undecodable image draws nothing.
-    void drawImage(const std::shared_ptr<const uikit::UIImage>& image, uikit::CGRect rect, const ImagePaint& paint = {});
+    void drawImage(const std::shared_ptr<const uikit::UIImage>& image, uikit::CGRect rect,
+                   const ImagePaint& paint = {});
     // Another canvas's picture stretched into rect (contact sheets).
     void drawCanvas(const Canvas& other, uikit::CGRect rect);
 

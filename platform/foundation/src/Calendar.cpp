@@ -24,6 +24,14 @@ std::optional<std::string>& pinnedZone() {
 }
 
 std::string hostZone() {
+    // ICU finds the host zone for its own default once, through the same unguarded buffer that
+    // detectHostTimeZone() fills; have it do so first, so that the two never run at once (our
+    // own detections are serialised by the zone lock).
+    static const bool icuDefaultKnown = [] {
+        delete icu::TimeZone::createDefault();
+        return true;
+    }();
+    (void)icuDefaultKnown;
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
     icu::UnicodeString id;
     std::string result;

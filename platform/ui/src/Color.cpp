@@ -1,6 +1,7 @@
 #include "ui/Color.h"
 
 #include "Format.h"
+#include "ui/Resources.h"
 
 #include <mutex>
 #include <set>
@@ -31,7 +32,7 @@ Color::Color(std::string_view name, const foundation::Bundle& bundle)
     : Color(blue()) {
     name_ = keptName(name);
     source_ = Source::missingAsset;
-    if (auto found = uikit::UIColor::named(name_, bundle)) {
+    if (auto found = Resources::shared().color(name_, bundle)) {
         red_ = found->red();
         green_ = found->green();
         blue_ = found->blue();

@@ -20,7 +20,7 @@ namespace {
 struct Inherited {
     std::optional<Font> font;
     std::optional<Font::Weight> weight;
-    std::optional<RGBA> foreground;
+    std::optional<Color> foreground;
     std::optional<int> lineLimit;
     TextAlignment alignment = TextAlignment::leading;
 };
@@ -30,25 +30,6 @@ struct Context {
     const RenderingStyle& style;
     foundation::Date now;
 };
-
-RGBA rgba(const Color& color) {
-    const auto c = color.resolved();
-    return {c.red(), c.green(), c.blue(), c.alpha()};
-}
-
-int numericWeight(Font::Weight weight) {
-    switch (weight) {
-    case Font::Weight::regular:
-        return 400;
-    case Font::Weight::medium:
-        return 500;
-    case Font::Weight::semibold:
-        return 600;
-    case Font::Weight::heavy:
-        return 800;
-    }
-    return 400;
-}
 
 Shape shapeOf(const View& view) {
     if (const auto* rounded = view.as<RoundedRectangleNode>())
@@ -96,9 +77,9 @@ private:
         else if (const auto* m = modifier.as<FontWeightModifier>())
             inherited.weight = m->weight;
         else if (const auto* m = modifier.as<ForegroundColor>())
-            inherited.foreground = rgba(m->color);
+            inherited.foreground = m->color;
         else if (const auto* m = modifier.as<ForegroundStyle>())
-            inherited.foreground = rgba(m->style);
+            inherited.foreground = m->style;
         else if (const auto* m = modifier.as<LineLimit>())
             inherited.lineLimit = m->lines;
         else if (const auto* m = modifier.as<MultilineTextAlignment>())
@@ -234,9 +215,9 @@ private:
             e.kind = Kind::shape;
             e.shape = shapeOf(view);
             if (paint->fill)
-                e.fill = rgba(*paint->fill);
+                e.fill = *paint->fill;
             if (paint->stroke) {
-                e.stroke = rgba(paint->stroke->color);
+                e.stroke = paint->stroke->color;
                 e.lineWidth = paint->stroke->style.lineWidth;
             }
             // A shape painted neither way is filled with the foreground.
@@ -246,7 +227,7 @@ private:
         }
         if (const auto* node = view.as<ColorNode>()) {
             e.kind = Kind::color;
-            e.color = rgba(node->color);
+            e.color = node->color;
             return e;
         }
         if (const auto* node = view.as<GaugeNode>()) {
@@ -265,7 +246,7 @@ private:
         return e;
     }
 
-    RGBA foreground(const Inherited& inherited) const {
+    Color foreground(const Inherited& inherited) const {
         return inherited.foreground.value_or(context_.family.primary);
     }
 
@@ -281,15 +262,12 @@ private:
                 weight = *run.fontWeight;
             else if (!run.font && inherited.weight)
                 weight = *inherited.weight;
-            FontSpec fontSpec{font.size(), numericWeight(weight),
-                              font.design() == Font::Design::rounded ? Typeface::rounded : Typeface::standard,
-                              font.hasMonospacedDigits()};
-            RGBA colour = foreground(inherited);
+            Color colour = foreground(inherited);
             if (run.foregroundStyle)
-                colour = rgba(*run.foregroundStyle);
+                colour = *run.foregroundStyle;
             else if (run.foregroundColor)
-                colour = rgba(*run.foregroundColor);
-            TextRun out{{}, fontSpec, colour};
+                colour = *run.foregroundColor;
+            TextRun out{{}, font.weight(weight), colour};
             if (const auto* string = std::get_if<std::string>(&run.content))
                 out.text = *string;
             else if (const auto* date = std::get_if<RelativeDate>(&run.content))

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <thread>
 #include <type_traits>
 
 namespace ui {
@@ -431,6 +433,28 @@ TEST_F(ViewTest, ColoursDescribeResolveAndGiveTheirComponents) {
     EXPECT_EQ(blue.name(), "Blue");
     EXPECT_EQ(blue, Color("Blue"));
     EXPECT_NE(Color::white(), Color(1, 1, 1));
+}
+
+// Views are built on many threads at once (a widget's timeline, the pictures); every colour made
+// there keeps its own name.
+TEST_F(ViewTest, NamedColoursAreMadeOnManyThreadsAtOnce) {
+    const auto bundle = foundation::Bundle::main();
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(8, 0);
+    for (std::size_t t = 0; t < wrong.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 200; ++round) {
+                const std::string name = "Name" + std::to_string((t + static_cast<std::size_t>(round)) % 16);
+                const Color made(name, bundle);
+                const Color blue("Blue", bundle);
+                if (made.name() != name || !made.isMissing() || blue.name() != "Blue" || blue.isMissing())
+                    ++wrong[t];
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (std::size_t t = 0; t < wrong.size(); ++t)
+        EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
 
 TEST_F(ViewTest, AMissingOrUndecodablePictureDrawsNothing) {

@@ -82,6 +82,14 @@ private:
     std::vector<std::unique_ptr<Drawable>> children_;
 };
 
+// Drawables in a vector, in the order given, for a drawable's children.
+template <class... Each> std::vector<std::unique_ptr<Drawable>> drawables(std::unique_ptr<Each>... each) {
+    std::vector<std::unique_ptr<Drawable>> all;
+    all.reserve(sizeof...(each));
+    (all.push_back(std::move(each)), ...);
+    return all;
+}
+
 // The layout pass: sizes and places every node of a tree the way the platform's declarative
 // layout does it: a parent proposes a size, the child chooses its own, the parent places it.
 class Layout {

@@ -78,11 +78,7 @@ double flexibleSide(double child, std::optional<double> proposed, std::optional<
 } // namespace
 
 ModifierDrawable::ModifierDrawable(std::unique_ptr<Drawable> content)
-    : Drawable([&] {
-        std::vector<std::unique_ptr<Drawable>> children;
-        children.push_back(std::move(content));
-        return children;
-    }()) {}
+    : Drawable(drawables(std::move(content))) {}
 
 Size ModifierDrawable::sizeThatFits(Proposal proposal, const LayoutContext& context) const {
     return content().sizeThatFits(proposal, context);

@@ -20,21 +20,9 @@ void OpacityDrawable::paint(GraphicsContext& context, const Placed& placed, cons
     context.endLayer(opacity_);
 }
 
-namespace {
-
-std::vector<std::unique_ptr<Drawable>> pair(std::unique_ptr<Drawable> first,
-                                            std::unique_ptr<Drawable> second) {
-    std::vector<std::unique_ptr<Drawable>> both;
-    both.push_back(std::move(first));
-    both.push_back(std::move(second));
-    return both;
-}
-
-} // namespace
-
 BackgroundDrawable::BackgroundDrawable(std::unique_ptr<Drawable> content,
                                        std::unique_ptr<Drawable> background, Alignment alignment)
-    : Drawable(pair(std::move(content), std::move(background)))
+    : Drawable(drawables(std::move(content), std::move(background)))
     , alignment_(alignment) {}
 
 Size BackgroundDrawable::sizeThatFits(Proposal proposal, const LayoutContext& context) const {
@@ -101,8 +89,9 @@ std::unique_ptr<Drawable> ContainerBackground::wrap(std::unique_ptr<Drawable> co
     // modes leave it out.
     if (!builder.style().showsContainerBackground)
         return content;
-    return std::make_unique<StackDrawable>(StackDrawable::Axis::layered, alignment, std::nullopt,
-                                           pair(builder.build(this->content, inherited), std::move(content)));
+    return std::make_unique<StackDrawable>(
+        StackDrawable::Axis::layered, alignment, std::nullopt,
+        drawables(builder.build(this->content, inherited), std::move(content)));
 }
 
 void Opacity::outline(OutlineWriter& writer) const {

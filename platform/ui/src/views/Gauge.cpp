@@ -51,19 +51,11 @@ GaugeGeometry gaugeGeometry(Size size) {
     return {side, lineWidth, side / 2 - lineWidth / 2, {side * 0.62, side * 0.42}, {side * 0.3, side * 0.22}};
 }
 
-std::vector<std::unique_ptr<Drawable>> pair(std::unique_ptr<Drawable> first,
-                                            std::unique_ptr<Drawable> second) {
-    std::vector<std::unique_ptr<Drawable>> both;
-    both.push_back(std::move(first));
-    both.push_back(std::move(second));
-    return both;
-}
-
 } // namespace
 
 GaugeDrawable::GaugeDrawable(double fraction, std::unique_ptr<Drawable> currentValueLabel,
                              std::unique_ptr<Drawable> label)
-    : Drawable(pair(std::move(currentValueLabel), std::move(label)))
+    : Drawable(drawables(std::move(currentValueLabel), std::move(label)))
     , fraction_(fraction) {}
 
 Size GaugeDrawable::sizeThatFits(Proposal p, const LayoutContext&) const {

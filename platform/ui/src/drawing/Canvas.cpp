@@ -81,8 +81,16 @@ void straightRow(const std::uint32_t* in, std::size_t width, std::uint8_t* out) 
     for (std::size_t x = 0; x < width; ++x, out += 4) {
         const std::uint32_t value = in[x];
         const std::uint32_t a = value >> 24;
+        // Most pixels are opaque or clear: no division for them.
         if (a == 0) {
             out[0] = out[1] = out[2] = out[3] = 0;
+            continue;
+        }
+        if (a == 255) {
+            out[0] = static_cast<std::uint8_t>(value >> 16);
+            out[1] = static_cast<std::uint8_t>(value >> 8);
+            out[2] = static_cast<std::uint8_t>(value);
+            out[3] = 255;
             continue;
         }
         auto straight = [a](std::uint32_t v) {
@@ -157,8 +165,15 @@ cairo_surface_t* surfaceFrom(const uikit::Bitmap& bitmap, PixelTurn turn) {
         const std::uint8_t* in = bitmap.row(static_cast<std::size_t>(y));
         auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x, in += 4) {
-            double r = in[0], g = in[1], b = in[2];
             std::uint32_t a = in[3];
+            if (turn == PixelTurn::asIs) {
+                // In integers: v * a / 255 is never halfway between two, so this rounds as
+                // lround does.
+                auto pre = [a](std::uint32_t v) { return (v * a + 127) / 255; };
+                out[x] = (a << 24) | (pre(in[0]) << 16) | (pre(in[1]) << 8) | pre(in[2]);
+                continue;
+            }
+            double r = in[0], g = in[1], b = in[2];
             if (turn == PixelTurn::grey)
                 r = g = b = luminance(r, g, b);
             if (turn == PixelTurn::luminanceAsAlpha) {

@@ -348,7 +348,7 @@ TEST_F(ViewTest, ModifiersMakeNewValuesAndLeaveTheOriginal) {
     const View padded = plain.padding(4);
     EXPECT_TRUE(plain.modifiers().empty());
     ASSERT_EQ(padded.modifiers().size(), 1u);
-    const auto* padding = std::get_if<Padding>(&padded.modifiers().front());
+    const auto* padding = padded.modifiers().front()->as<Padding>();
     ASSERT_TRUE(padding);
     EXPECT_EQ(padding->edges, EdgeSet::all);
     EXPECT_EQ(padding->length, 4);
@@ -358,7 +358,6 @@ TEST_F(ViewTest, ATreeIsWalkedByKindTypedAttributesAndChildren) {
     const View tree =
         VStack(HorizontalAlignment::leading, 8,
                {Image("appIcon").resizable(), Text(std::string("x")), Circle().fill(Color::white())});
-    EXPECT_EQ(tree.kind(), ViewKind::vStack);
     ASSERT_TRUE(tree.as<VStackNode>());
     EXPECT_EQ(tree.as<VStackNode>()->spacing, 8);
     ASSERT_EQ(tree.children().size(), 3u);
@@ -367,7 +366,7 @@ TEST_F(ViewTest, ATreeIsWalkedByKindTypedAttributesAndChildren) {
     ASSERT_TRUE(image->picture);
     EXPECT_EQ(image->picture->size(), (uikit::CGSize{6, 3}));
     EXPECT_TRUE(image->resizable);
-    EXPECT_EQ(tree.children()[1].kind(), ViewKind::text);
+    EXPECT_TRUE(tree.children()[1].as<TextNode>());
     const auto* circle = tree.children()[2].as<CircleNode>();
     ASSERT_TRUE(circle);
     EXPECT_EQ(circle->paint.fill->resolved(), uikit::UIColor::white());

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <thread>
+#include <type_traits>
 
 namespace ui {
 namespace {
@@ -345,7 +348,7 @@ TEST_F(ViewTest, ModifiersMakeNewValuesAndLeaveTheOriginal) {
     const View padded = plain.padding(4);
     EXPECT_TRUE(plain.modifiers().empty());
     ASSERT_EQ(padded.modifiers().size(), 1u);
-    const auto* padding = std::get_if<Padding>(&padded.modifiers().front());
+    const auto* padding = padded.modifiers().front()->as<Padding>();
     ASSERT_TRUE(padding);
     EXPECT_EQ(padding->edges, EdgeSet::all);
     EXPECT_EQ(padding->length, 4);
@@ -355,7 +358,6 @@ TEST_F(ViewTest, ATreeIsWalkedByKindTypedAttributesAndChildren) {
     const View tree =
         VStack(HorizontalAlignment::leading, 8,
                {Image("appIcon").resizable(), Text(std::string("x")), Circle().fill(Color::white())});
-    EXPECT_EQ(tree.kind(), ViewKind::vStack);
     ASSERT_TRUE(tree.as<VStackNode>());
     EXPECT_EQ(tree.as<VStackNode>()->spacing, 8);
     ASSERT_EQ(tree.children().size(), 3u);
@@ -364,7 +366,7 @@ TEST_F(ViewTest, ATreeIsWalkedByKindTypedAttributesAndChildren) {
     ASSERT_TRUE(image->picture);
     EXPECT_EQ(image->picture->size(), (uikit::CGSize{6, 3}));
     EXPECT_TRUE(image->resizable);
-    EXPECT_EQ(tree.children()[1].kind(), ViewKind::text);
+    EXPECT_TRUE(tree.children()[1].as<TextNode>());
     const auto* circle = tree.children()[2].as<CircleNode>();
     ASSERT_TRUE(circle);
     EXPECT_EQ(circle->paint.fill->resolved(), uikit::UIColor::white());
@@ -383,6 +385,76 @@ TEST_F(ViewTest, NamedColoursResolveFromTheCatalogueOrFallBackToSystemBlue) {
         EXPECT_EQ(color.resolved().description(), resolved) << color.description();
     EXPECT_FALSE(Color("Blue").isMissing());
     EXPECT_TRUE(Color("StartGradient").isMissing());
+}
+
+// One colour type serves the views and the drawing: it says where it came from, resolves to the
+// platform's colour, and gives the drawing its components with the opacity applied.
+TEST_F(ViewTest, ColoursDescribeResolveAndGiveTheirComponents) {
+    // The drawing passes a colour to every paint call and keeps colours in constant tables.
+    static_assert(std::is_trivially_copyable_v<Color>);
+    static_assert(Color::white().opacity(0.5).components() == Color::Components{1, 1, 1, 0.5});
+    const struct {
+        Color color;
+        const char* description;
+        const char* resolved;
+        Color::Components components;
+    } cases[] = {
+        {Color(1, 0.5, 0), "Color(red: 1, green: 0.5, blue: 0)", "#FF8000", {1, 0.5, 0, 1}},
+        {Color(0, 0, 1, 0.5).opacity(0.5),
+         "Color(red: 0, green: 0, blue: 1, opacity: 0.5).opacity(0.5)",
+         "#0000FF40",
+         {0, 0, 1, 0.25}},
+        {Color::black(), "Color.black", "black #000000", {0, 0, 0, 1}},
+        {Color::white().opacity(0.25), "Color.white.opacity(0.25)", "white #FFFFFF40", {1, 1, 1, 0.25}},
+        {Color::clear(), "Color.clear", "clear #FFFFFF00", {1, 1, 1, 0}},
+        {Color::blue(), "Color.blue", "systemBlue #0A84FF", {10 / 255.0, 132 / 255.0, 1, 1}},
+        {Color("Blue").opacity(0.5),
+         "Color(\"Blue\").opacity(0.5)",
+         "Blue #0A84FF80",
+         {10 / 255.0, 132 / 255.0, 1, 0.5}},
+        {Color(std::string("StartGradient")),
+         "Color(\"StartGradient\", missing)",
+         "systemBlue #0A84FF",
+         {10 / 255.0, 132 / 255.0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.color.description(), c.description);
+        EXPECT_EQ(c.color.resolved().description(), c.resolved) << c.description;
+        const auto components = c.color.components();
+        EXPECT_NEAR(components.red, c.components.red, 1e-9) << c.description;
+        EXPECT_NEAR(components.green, c.components.green, 1e-9) << c.description;
+        EXPECT_NEAR(components.blue, c.components.blue, 1e-9) << c.description;
+        EXPECT_NEAR(components.alpha, c.components.alpha, 1e-9) << c.description;
+    }
+    // A named colour made from a name that goes away keeps its name.
+    std::string name = "Blue";
+    const Color blue(name);
+    name = "Gone";
+    EXPECT_EQ(blue.name(), "Blue");
+    EXPECT_EQ(blue, Color("Blue"));
+    EXPECT_NE(Color::white(), Color(1, 1, 1));
+}
+
+// Views are built on many threads at once (a widget's timeline, the pictures); every colour made
+// there keeps its own name.
+TEST_F(ViewTest, NamedColoursAreMadeOnManyThreadsAtOnce) {
+    const auto bundle = foundation::Bundle::main();
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(8, 0);
+    for (std::size_t t = 0; t < wrong.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 200; ++round) {
+                const std::string name = "Name" + std::to_string((t + static_cast<std::size_t>(round)) % 16);
+                const Color made(name, bundle);
+                const Color blue("Blue", bundle);
+                if (made.name() != name || !made.isMissing() || blue.name() != "Blue" || blue.isMissing())
+                    ++wrong[t];
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (std::size_t t = 0; t < wrong.size(); ++t)
+        EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
 
 TEST_F(ViewTest, AMissingOrUndecodablePictureDrawsNothing) {

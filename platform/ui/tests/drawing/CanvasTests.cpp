@@ -282,8 +282,8 @@ TEST(CanvasTests, BitmapHoldsThePixelsStraight) {
 // un-premultiplied, every row.
 TEST(CanvasTests, PngHoldsEveryPixelOfTheCanvas) {
     auto canvas = Canvas::make({12, 7}, 3);
-    canvas->fill({}, CGRect{{0, 0}, {12, 4}}, RGBA{0.9, 0.4, 0.1, 0.35});
-    canvas->fill({ShapeKind::circle}, CGRect{{1, 1}, {10, 6}}, RGBA{0.2, 0.6, 1, 0.8});
+    canvas->fill({}, CGRect{{0, 0}, {12, 4}}, Color{0.9, 0.4, 0.1, 0.35});
+    canvas->fill({ShapeKind::circle}, CGRect{{1, 1}, {10, 6}}, Color{0.2, 0.6, 1, 0.8});
     canvas->fill({}, CGRect{{0, 5}, {3, 2}}, red);
     const auto expected = canvas->bitmap();
     const auto image = uikit::UIImage::fromData(canvas->png());

@@ -203,23 +203,35 @@ std::optional<std::filesystem::path> Bundle::url(std::string_view forResource,
     return file;
 }
 
-std::optional<ColorAsset> Bundle::colorAsset(std::string_view name) const {
+std::optional<std::filesystem::path> Bundle::assetFile(std::string_view name, Asset kind) const {
     if (storage_->path.empty() || !isPlainName(name))
         return std::nullopt;
-    const auto file = storage_->path / assetFolder / (std::string(name) + ".color");
-    const auto text = readResource(file, fileLimits::textResource);
+    return storage_->path / assetFolder / (std::string(name) + (kind == Asset::color ? ".color" : ".png"));
+}
+
+FileStamp Bundle::assetStamp(std::string_view name, Asset kind) const {
+    const auto file = assetFile(name, kind);
+    return file ? fileStamp(*file) : FileStamp{};
+}
+
+std::optional<ColorAsset> Bundle::colorAsset(std::string_view name) const {
+    const auto file = assetFile(name, Asset::color);
+    if (!file)
+        return std::nullopt;
+    const auto text = readResource(*file, fileLimits::textResource);
     if (!text)
         return std::nullopt;
     auto color = parseColor(*text);
     if (!color)
-        warn(file, "not a colour (\"#RRGGBB\" or \"#RRGGBBAA\")");
+        warn(*file, "not a colour (\"#RRGGBB\" or \"#RRGGBBAA\")");
     return color;
 }
 
 std::optional<std::vector<std::uint8_t>> Bundle::imageAsset(std::string_view name) const {
-    if (storage_->path.empty() || !isPlainName(name))
+    const auto file = assetFile(name, Asset::image);
+    if (!file)
         return std::nullopt;
-    const auto text = readResource(storage_->path / assetFolder / (std::string(name) + ".png"), fileLimits::picture);
+    const auto text = readResource(*file, fileLimits::picture);
     if (!text)
         return std::nullopt;
     return std::vector<std::uint8_t>(text->begin(), text->end());

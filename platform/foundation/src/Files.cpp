@@ -265,6 +265,24 @@ std::optional<FileError> checkStoredFile(const fs::path& path, std::size_t maxim
     return OpenedFile(path, maximumSize).error();
 }
 
+namespace {
+std::int64_t nanoseconds(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+} // namespace
+
+FileStamp fileStamp(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return {};
+    return {true,
+            static_cast<std::uint64_t>(info.st_dev),
+            static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::uint64_t>(info.st_size),
+            nanoseconds(info.st_mtim),
+            nanoseconds(info.st_ctim)};
+}
+
 bool processIsAlive(long processId) {
     if (processId <= 0)
         return false;

@@ -3,7 +3,6 @@
 #include "foundation/Console.h"
 #include "foundation/PropertyList.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,29 +21,6 @@ namespace foundation {
 namespace {
 
 namespace fs = std::filesystem;
-
-// What identifies the file contents a domain last loaded or wrote, so that a change by
-// another process (or another program run) is noticed on the next read.
-struct FileStamp {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::int64_t modifiedNanoseconds = 0;
-    std::int64_t changedNanoseconds = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-std::int64_t nanoseconds(const timespec& time) {
-    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
-
-FileStamp stampOf(const fs::path& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return {};
-    return {true, info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
-}
 
 std::string timestamp() {
     const std::time_t now = std::time(nullptr);
@@ -120,7 +96,7 @@ private:
     void refresh(bool always) {
         if (unsaved_ && !always)
             return; // what failed to be written stays what this process sees
-        const FileStamp current = stampOf(path_);
+        const FileStamp current = fileStamp(path_);
         if (current == stamp_ && !always)
             return;
         const bool sameFile = current == stamp_;
@@ -151,7 +127,7 @@ private:
         unreadable_ = true;
         if (!warnedBefore)
             printWarning("user defaults file " + path_.string() + " cannot be read (" + reason +
-                     "); it reads as empty and will be kept aside before the next write");
+                         "); it reads as empty and will be kept aside before the next write");
     }
 
     WriteResult save(const std::optional<FileError>& lockError) {
@@ -161,7 +137,7 @@ private:
         auto error = writeFileAtomically(path_, encodePropertyList(Value(contents_)));
         unsaved_ = error.has_value();
         if (!unsaved_)
-            stamp_ = stampOf(path_);
+            stamp_ = fileStamp(path_);
         if (!error && lockError)
             error = lockError; // stored, but without keeping other processes out
         if (error)

@@ -1,6 +1,7 @@
 #include "ui/Color.h"
 
 #include "Format.h"
+#include "ui/Resources.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ Color::Color(std::string name, const foundation::Bundle& bundle)
     , components_(uikit::UIColor::systemBlue())
     , asset_(true)
     , missing_(true) {
-    if (auto found = uikit::UIColor::named(name_, bundle)) {
+    if (auto found = Resources::shared().color(name_, bundle)) {
         components_ = *found;
         missing_ = false;
     }

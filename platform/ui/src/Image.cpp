@@ -1,5 +1,7 @@
 #include "ui/Image.h"
 
+#include "ui/Resources.h"
+
 namespace ui {
 
 Image::Image(std::string name)
@@ -9,8 +11,7 @@ Image::Image(std::string name, const foundation::Bundle& bundle)
     : Image([&] {
         ImageNode node;
         node.source = ImageNode::Source::asset;
-        if (auto data = bundle.imageAsset(name))
-            node.picture = uikit::UIImage::fromData(std::move(*data));
+        node.picture = Resources::shared().image(name, bundle);
         node.name = std::move(name);
         return node;
     }()) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Files.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -71,7 +73,14 @@ public:
     std::optional<ColorAsset> colorAsset(std::string_view name) const;
     std::optional<std::vector<std::uint8_t>> imageAsset(std::string_view name) const;
 
+    enum class Asset { color, image };
+    // The version of the file a named asset is read from (the empty stamp when there is none,
+    // or for a name that is never looked up), for a caller that keeps what it read.
+    FileStamp assetStamp(std::string_view name, Asset kind) const;
+
 private:
+    std::optional<std::filesystem::path> assetFile(std::string_view name, Asset kind) const;
+
     struct Storage;
     std::shared_ptr<Storage> storage_;
 };

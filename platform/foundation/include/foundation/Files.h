@@ -54,6 +54,20 @@ StoredFile readStoredFile(const std::filesystem::path& path, std::size_t maximum
 // regular file of at most maximumSize bytes that can be opened for reading.
 std::optional<FileError> checkStoredFile(const std::filesystem::path& path, std::size_t maximumSize);
 
+// What tells one version of a file from the next without reading it: a file rewritten, replaced
+// or removed has another stamp. Cheap next to reading the file, so a reader that keeps what it
+// read can check at every use. A missing file has the empty stamp.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp fileStamp(const std::filesystem::path& path);
+
 // Size limits, in bytes, by kind of file. A file above its limit is not one of ours.
 namespace fileLimits {
 inline constexpr std::size_t mebibyte = std::size_t{1} << 20;

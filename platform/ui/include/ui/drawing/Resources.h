@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uikit/UIImage.h"
+#include "ui/Resources.h"
 
 #include <filesystem>
 #include <memory>
@@ -8,20 +8,19 @@
 
 namespace ui::drawing {
 
-// The pictures that trees and drawings look up, each kept once per process and safe to use from
-// several threads at once.
+// The drawing's names for lookups of the shared resolver (see ui/Resources.h).
 
-// System symbols are small pictures of our own, kept as the asset catalogue of the folder
-// "SystemSymbols" next to the program ("Assets/<name>.png"), each read once. Null for a name that
-// has none, or that is not a plain file name.
-std::shared_ptr<const uikit::UIImage> systemSymbol(std::string_view name);
-// Points the lookup at another folder (a test's own).
-void setSystemSymbolFolder(std::filesystem::path folder);
+inline std::shared_ptr<const uikit::UIImage> systemSymbol(std::string_view name) {
+    return Resources::shared().systemSymbol(name);
+}
 
-// The image's pixels for a rectangle of that many device pixels, or null. A picture drawn again
-// at the same size is not decoded again: the pixels are kept (within a memory budget, the least
-// recently drawn let go of first) for as long as the image lives.
-std::shared_ptr<const uikit::UIImage> decodedPicture(const std::shared_ptr<const uikit::UIImage>& image,
-                                                     double pixelWidth, double pixelHeight);
+inline void setSystemSymbolFolder(std::filesystem::path folder) {
+    Resources::shared().setSystemSymbolFolder(std::move(folder));
+}
+
+inline std::shared_ptr<const uikit::UIImage>
+decodedPicture(const std::shared_ptr<const uikit::UIImage>& image, double pixelWidth, double pixelHeight) {
+    return Resources::shared().decodedPicture(image, pixelWidth, pixelHeight);
+}
 
 } // namespace ui::drawing

@@ -229,7 +229,7 @@ ValueStyle valueStyle(const ui::View& resolved, const std::string& value) {
             continue;
         const auto& run = text->as<ui::TextNode>()->runs.at(0);
         return {run.font.value_or(ui::Font::system(0)),
-                run.foregroundColor ? run.foregroundColor->name() : "none"};
+                run.foregroundColor ? std::string(run.foregroundColor->name()) : "none"};
     }
     ADD_FAILURE() << "no text " << value;
     return {ui::Font::system(0), ""};

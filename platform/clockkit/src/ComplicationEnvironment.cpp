@@ -3,10 +3,11 @@
 namespace clockkit {
 
 std::optional<ui::drawing::Family> drawingFamily(CLKComplicationFamily family) {
-    using ui::drawing::RGBA;
+    using ui::Color;
     if (family == CLKComplicationFamily::graphicRectangular)
-        return ui::drawing::Family{"graphicRectangular", {171, 54}, 2, {ui::drawing::ShapeKind::roundedRectangle, 10},
-                                   RGBA::black(), RGBA::white(), 15};
+        return ui::drawing::Family{
+            "graphicRectangular", {171, 54},      2, {ui::drawing::ShapeKind::roundedRectangle, 10},
+            Color::black(),       Color::white(), 15};
     return std::nullopt;
 }
 

@@ -3,48 +3,80 @@
 #include "Format.h"
 #include "ui/Resources.h"
 
-#include <algorithm>
+#include <mutex>
+#include <set>
 
 namespace ui {
 
-Color::Color(std::string name)
-    : Color(std::move(name), foundation::Bundle::main()) {}
+namespace {
 
-Color::Color(std::string name, const foundation::Bundle& bundle)
-    : name_(std::move(name))
-    , components_(uikit::UIColor::systemBlue())
-    , asset_(true)
-    , missing_(true) {
+// The asset names colours were made with, kept for the process's life so that a colour holds
+// only a view of its name and copies without allocating. Names come from the program's own
+// tables, so the set stays small.
+std::string_view keptName(std::string_view name) {
+    static std::mutex mutex;
+    static std::set<std::string, std::less<>> names;
+    const std::scoped_lock lock(mutex);
+    auto found = names.find(name);
+    if (found == names.end())
+        found = names.emplace(name).first;
+    return *found;
+}
+
+} // namespace
+
+Color::Color(std::string_view name)
+    : Color(name, foundation::Bundle::main()) {}
+
+Color::Color(std::string_view name, const foundation::Bundle& bundle)
+    : Color(blue()) {
+    name_ = keptName(name);
+    source_ = Source::missingAsset;
     if (auto found = Resources::shared().color(name_, bundle)) {
-        components_ = *found;
-        missing_ = false;
+        red_ = found->red();
+        green_ = found->green();
+        blue_ = found->blue();
+        alpha_ = found->alpha();
+        source_ = Source::asset;
     }
 }
 
-Color Color::white() {
-    return Color("white", uikit::UIColor::white(), false, false);
-}
-Color Color::clear() {
-    return Color("clear", uikit::UIColor::clear(), false, false);
-}
-Color Color::blue() {
-    return Color("blue", uikit::UIColor::systemBlue(), false, false);
-}
-
-Color Color::opacity(double opacity) const {
-    Color color = *this;
-    // Not a number counts as fully transparent, like any value below 0.
-    color.opacity_ *= opacity >= 0 ? std::min(opacity, 1.0) : 0.0;
-    return color;
-}
-
 uikit::UIColor Color::resolved() const {
-    return components_.withAlphaComponent(components_.alpha() * opacity_);
+    switch (source_) {
+    case Source::components:
+        return uikit::UIColor(red_, green_, blue_, alpha());
+    case Source::asset:
+        return uikit::namedColor(std::string(name_), uikit::UIColor(red_, green_, blue_, alpha()));
+    case Source::missingAsset:
+        return uikit::UIColor::systemBlue().withAlphaComponent(alpha());
+    case Source::system:
+        break;
+    }
+    if (name_ == "white")
+        return uikit::UIColor::white().withAlphaComponent(alpha());
+    if (name_ == "clear")
+        return uikit::UIColor::clear().withAlphaComponent(alpha());
+    if (name_ == "blue")
+        return uikit::UIColor::systemBlue().withAlphaComponent(alpha());
+    return uikit::namedColor(std::string(name_), uikit::UIColor(red_, green_, blue_, alpha()));
 }
 
 std::string Color::description() const {
-    std::string text =
-        asset_ ? "Color(" + detail::quotedText(name_) + (missing_ ? ", missing)" : ")") : "Color." + name_;
+    std::string text;
+    switch (source_) {
+    case Source::components:
+        text = "Color(red: " + detail::formatNumber(red_) + ", green: " + detail::formatNumber(green_) +
+               ", blue: " + detail::formatNumber(blue_) +
+               (alpha_ != 1 ? ", opacity: " + detail::formatNumber(alpha_) : std::string()) + ")";
+        break;
+    case Source::system:
+        text = "Color." + std::string(name_);
+        break;
+    case Source::asset:
+    case Source::missingAsset:
+        text = "Color(" + detail::quotedText(name_) + (isMissing() ? ", missing)" : ")");
+        break;
+    }
     if (opacity_ != 1)
         text += ".opacity(" + detail::formatNumber(opacity_) + ")";
     return text;

@@ -4,16 +4,6 @@
 
 namespace ui {
 
-Font Font::system(double size, Weight weight, Design design) {
-    return Font(size, weight, design);
-}
-
-Font Font::monospacedDigit() const {
-    Font font = *this;
-    font.monospacedDigits_ = true;
-    return font;
-}
-
 std::string name(Font::Weight weight) {
     switch (weight) {
     case Font::Weight::regular:

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 namespace ui {
 namespace {
@@ -383,6 +384,54 @@ TEST_F(ViewTest, NamedColoursResolveFromTheCatalogueOrFallBackToSystemBlue) {
         EXPECT_EQ(color.resolved().description(), resolved) << color.description();
     EXPECT_FALSE(Color("Blue").isMissing());
     EXPECT_TRUE(Color("StartGradient").isMissing());
+}
+
+// One colour type serves the views and the drawing: it says where it came from, resolves to the
+// platform's colour, and gives the drawing its components with the opacity applied.
+TEST_F(ViewTest, ColoursDescribeResolveAndGiveTheirComponents) {
+    // The drawing passes a colour to every paint call and keeps colours in constant tables.
+    static_assert(std::is_trivially_copyable_v<Color>);
+    static_assert(Color::white().opacity(0.5).components() == Color::Components{1, 1, 1, 0.5});
+    const struct {
+        Color color;
+        const char* description;
+        const char* resolved;
+        Color::Components components;
+    } cases[] = {
+        {Color(1, 0.5, 0), "Color(red: 1, green: 0.5, blue: 0)", "#FF8000", {1, 0.5, 0, 1}},
+        {Color(0, 0, 1, 0.5).opacity(0.5),
+         "Color(red: 0, green: 0, blue: 1, opacity: 0.5).opacity(0.5)",
+         "#0000FF40",
+         {0, 0, 1, 0.25}},
+        {Color::black(), "Color.black", "black #000000", {0, 0, 0, 1}},
+        {Color::white().opacity(0.25), "Color.white.opacity(0.25)", "white #FFFFFF40", {1, 1, 1, 0.25}},
+        {Color::clear(), "Color.clear", "clear #FFFFFF00", {1, 1, 1, 0}},
+        {Color::blue(), "Color.blue", "systemBlue #0A84FF", {10 / 255.0, 132 / 255.0, 1, 1}},
+        {Color("Blue").opacity(0.5),
+         "Color(\"Blue\").opacity(0.5)",
+         "Blue #0A84FF80",
+         {10 / 255.0, 132 / 255.0, 1, 0.5}},
+        {Color(std::string("StartGradient")),
+         "Color(\"StartGradient\", missing)",
+         "systemBlue #0A84FF",
+         {10 / 255.0, 132 / 255.0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.color.description(), c.description);
+        EXPECT_EQ(c.color.resolved().description(), c.resolved) << c.description;
+        const auto components = c.color.components();
+        EXPECT_NEAR(components.red, c.components.red, 1e-9) << c.description;
+        EXPECT_NEAR(components.green, c.components.green, 1e-9) << c.description;
+        EXPECT_NEAR(components.blue, c.components.blue, 1e-9) << c.description;
+        EXPECT_NEAR(components.alpha, c.components.alpha, 1e-9) << c.description;
+    }
+    // A named colour made from a name that goes away keeps its name.
+    std::string name = "Blue";
+    const Color blue(name);
+    name = "Gone";
+    EXPECT_EQ(blue.name(), "Blue");
+    EXPECT_EQ(blue, Color("Blue"));
+    EXPECT_NE(Color::white(), Color(1, 1, 1));
 }
 
 TEST_F(ViewTest, AMissingOrUndecodablePictureDrawsNothing) {

@@ -6,34 +6,36 @@ namespace widgetkit {
 
 namespace {
 
+using ui::Color;
 using ui::drawing::Family;
-using ui::drawing::RGBA;
 using ui::drawing::ShapeKind;
 
 constexpr double phoneScale = 3;
 constexpr ui::drawing::Shape widgetCorners{ShapeKind::roundedRectangle, 22};
-constexpr RGBA homeScreen = RGBA::white();
-constexpr RGBA lockScreen{0.16, 0.17, 0.19, 1};
+constexpr Color homeScreen = Color::white();
+constexpr Color lockScreen{0.16, 0.17, 0.19, 1};
 
 } // namespace
 
 Family drawingFamily(WidgetFamily family) {
     switch (family) {
     case WidgetFamily::systemSmall:
-        return {"systemSmall", {170, 170}, phoneScale, widgetCorners, homeScreen, RGBA::black(), 17};
+        return {"systemSmall", {170, 170}, phoneScale, widgetCorners, homeScreen, Color::black(), 17};
     case WidgetFamily::systemMedium:
-        return {"systemMedium", {364, 170}, phoneScale, widgetCorners, homeScreen, RGBA::black(), 17};
+        return {"systemMedium", {364, 170}, phoneScale, widgetCorners, homeScreen, Color::black(), 17};
     case WidgetFamily::systemLarge:
-        return {"systemLarge", {364, 382}, phoneScale, widgetCorners, homeScreen, RGBA::black(), 17};
+        return {"systemLarge", {364, 382}, phoneScale, widgetCorners, homeScreen, Color::black(), 17};
     case WidgetFamily::systemExtraLarge:
-        return {"systemExtraLarge", {715, 338}, phoneScale, widgetCorners, homeScreen, RGBA::black(), 17};
+        return {"systemExtraLarge", {715, 338}, phoneScale, widgetCorners, homeScreen, Color::black(), 17};
     case WidgetFamily::accessoryCircular:
-        return {"accessoryCircular", {76, 76}, phoneScale, {ShapeKind::circle, 0}, lockScreen, RGBA::white(), 15};
+        return {"accessoryCircular", {76, 76},       phoneScale, {ShapeKind::circle, 0},
+                lockScreen,          Color::white(), 15};
     case WidgetFamily::accessoryRectangular:
-        return {"accessoryRectangular", {172, 76}, phoneScale, {ShapeKind::roundedRectangle, 12},
-                lockScreen, RGBA::white(), 15};
+        return {"accessoryRectangular", {172, 76}, phoneScale, {ShapeKind::roundedRectangle, 12}, lockScreen,
+                Color::white(),         15};
     case WidgetFamily::accessoryInline:
-        return {"accessoryInline", {257, 26}, phoneScale, {ShapeKind::rectangle, 0}, lockScreen, RGBA::white(), 15};
+        return {"accessoryInline", {257, 26},      phoneScale, {ShapeKind::rectangle, 0},
+                lockScreen,        Color::white(), 15};
     }
     return drawingFamily(WidgetFamily::systemSmall);
 }

@@ -12,15 +12,28 @@ public:
     enum class Design { standard, rounded };
 
     // Font.system(size:weight:design:)
-    static Font system(double size, Weight weight = Weight::regular, Design design = Design::standard);
+    static constexpr Font system(double size, Weight weight = Weight::regular,
+                                 Design design = Design::standard) {
+        return Font(size, weight, design);
+    }
 
     // The same font with digits of equal width.
-    Font monospacedDigit() const;
+    constexpr Font monospacedDigit() const {
+        Font font = *this;
+        font.monospacedDigits_ = true;
+        return font;
+    }
+    // The same font in another weight.
+    constexpr Font weight(Weight weight) const {
+        Font font = *this;
+        font.weight_ = weight;
+        return font;
+    }
 
-    double size() const { return size_; }
-    Weight weight() const { return weight_; }
-    Design design() const { return design_; }
-    bool hasMonospacedDigits() const { return monospacedDigits_; }
+    constexpr double size() const { return size_; }
+    constexpr Weight weight() const { return weight_; }
+    constexpr Design design() const { return design_; }
+    constexpr bool hasMonospacedDigits() const { return monospacedDigits_; }
 
     // "system 24 semibold rounded", "system 16 regular monospacedDigit".
     std::string description() const;
@@ -28,7 +41,7 @@ public:
     bool operator==(const Font&) const = default;
 
 private:
-    Font(double size, Weight weight, Design design)
+    constexpr Font(double size, Weight weight, Design design)
         : size_(size)
         , weight_(weight)
         , design_(design) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uikit/Geometry.h"
+
 #include <limits>
 #include <vector>
 
@@ -79,11 +81,10 @@ struct EdgeInsets {
     bool operator==(const EdgeInsets&) const = default;
 };
 
-struct Size {
-    double width = 0;
-    double height = 0;
-    bool operator==(const Size&) const = default;
-};
+// The platform's geometry under the names the views use.
+using Size = uikit::CGSize;
+using Point = uikit::CGPoint;
+using Rect = uikit::CGRect;
 
 // How content with an aspect ratio fills a space.
 enum class ContentMode { fit, fill };

@@ -65,7 +65,8 @@ void shapePath(cairo_t* cr, const Shape& shape, const CGRect& r) {
     }
 }
 
-void setSource(cairo_t* cr, RGBA c) {
+void setSource(cairo_t* cr, Color colour) {
+    const auto c = colour.components();
     cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
 }
 
@@ -108,15 +109,18 @@ cairo_surface_t* surfaceFrom(const uikit::Bitmap& bitmap, PixelTurn turn) {
     return surface;
 }
 
-RGBA PaintMode::apply(RGBA colour) const {
+Color PaintMode::apply(Color colour) const {
     switch (kind) {
     case Kind::asIs:
         return colour;
-    case Kind::tinted:
-        return {tint.red, tint.green, tint.blue, tint.alpha * colour.alpha};
+    case Kind::tinted: {
+        const auto t = tint.components();
+        return {t.red, t.green, t.blue, t.alpha * colour.components().alpha};
+    }
     case Kind::grey: {
-        const double level = luminance(colour.red, colour.green, colour.blue);
-        return {level, level, level, colour.alpha};
+        const auto c = colour.components();
+        const double level = luminance(c.red, c.green, c.blue);
+        return {level, level, level, c.alpha};
     }
     }
     return colour;
@@ -208,7 +212,7 @@ void Canvas::clip(const Shape& shape, CGRect rect) {
     cairo_clip(impl_->cr);
 }
 
-void Canvas::fill(const Shape& shape, CGRect rect, RGBA colour) {
+void Canvas::fill(const Shape& shape, CGRect rect, Color colour) {
     if (!usable(rect))
         return;
     shapePath(impl_->cr, shape, rect);
@@ -216,7 +220,7 @@ void Canvas::fill(const Shape& shape, CGRect rect, RGBA colour) {
     cairo_fill(impl_->cr);
 }
 
-void Canvas::stroke(const Shape& shape, CGRect rect, double lineWidth, RGBA colour) {
+void Canvas::stroke(const Shape& shape, CGRect rect, double lineWidth, Color colour) {
     if (!usable(rect) || !std::isfinite(lineWidth) || lineWidth <= 0)
         return;
     shapePath(impl_->cr, shape, rect);
@@ -229,7 +233,7 @@ void Canvas::stroke(const Shape& shape, CGRect rect, double lineWidth, RGBA colo
 }
 
 void Canvas::strokeArc(uikit::CGPoint centre, double radius, double startAngle, double endAngle,
-                       double lineWidth, RGBA colour) {
+                       double lineWidth, Color colour) {
     for (double v : {centre.x, centre.y, radius, startAngle, endAngle, lineWidth})
         if (!std::isfinite(v))
             return;
@@ -279,7 +283,7 @@ void Canvas::drawImage(const std::shared_ptr<const uikit::UIImage>& image, CGRec
 
     // A template is its shape filled with one colour. A tinted picture keeps only its light:
     // the tint shows as strongly as the picture is bright, so dark backgrounds fall away.
-    std::optional<RGBA> maskColour;
+    std::optional<Color> maskColour;
     PixelTurn turn = PixelTurn::asIs;
     if (paint.templateColor) {
         maskColour = mode_.apply(*paint.templateColor);
@@ -323,16 +327,17 @@ void Canvas::drawCanvas(const Canvas& other, CGRect rect) {
     cairo_restore(cr);
 }
 
-RGBA Canvas::pixel(std::size_t x, std::size_t y) const {
+Color Canvas::pixel(std::size_t x, std::size_t y) const {
+    constexpr Color transparent{0, 0, 0, 0};
     if (x >= pixelWidth() || y >= pixelHeight())
-        return RGBA::clear();
+        return transparent;
     cairo_surface_flush(impl_->surface);
     const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
     const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(impl_->surface));
     const std::uint32_t value = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
     const double a = (value >> 24) / 255.0;
     if (a == 0)
-        return RGBA::clear();
+        return transparent;
     auto straight = [a](std::uint32_t v) { return std::min(1.0, (v & 0xff) / 255.0 / a); };
     return {straight(value >> 16), straight(value >> 8), straight(value), a};
 }

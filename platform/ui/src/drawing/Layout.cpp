@@ -415,15 +415,15 @@ void drawGauge(Canvas& canvas, const Placed& placed) {
                          placed.frame.origin.y + placed.frame.size.height / 2};
     // A ring open at the bottom, from 135° to 405° clockwise, with a knob at the value.
     constexpr double start = 0.75 * std::numbers::pi, sweep = 1.5 * std::numbers::pi;
-    canvas.strokeArc(centre, g.radius, start, start + sweep, g.lineWidth, RGBA::white().withAlpha(0.45));
+    canvas.strokeArc(centre, g.radius, start, start + sweep, g.lineWidth, Color::white().opacity(0.45));
     const double fraction =
         std::isnan(placed.element->fraction) ? 0 : std::clamp(placed.element->fraction, 0.0, 1.0);
     const double angle = start + sweep * fraction;
     const CGPoint knob{centre.x + g.radius * std::cos(angle), centre.y + g.radius * std::sin(angle)};
     const double knobSide = g.lineWidth * 1.1;
     const CGRect knobRect{{knob.x - knobSide / 2, knob.y - knobSide / 2}, {knobSide, knobSide}};
-    canvas.fill({ShapeKind::circle}, knobRect, RGBA::black().withAlpha(0.6));
-    canvas.stroke({ShapeKind::circle}, knobRect, g.lineWidth * 0.3, RGBA::white());
+    canvas.fill({ShapeKind::circle}, knobRect, Color::black().opacity(0.6));
+    canvas.stroke({ShapeKind::circle}, knobRect, g.lineWidth * 0.3, Color::white());
 }
 
 void drawNode(Canvas& canvas, const TextEngine& engine, const Placed& placed, const PaintMode& accentMode,

@@ -7,25 +7,25 @@ namespace ui::drawing {
 
 namespace {
 
-constexpr RGBA accentColour{0.45, 0.78, 1.0, 1};
-constexpr RGBA tintedBackdrop{0.09, 0.13, 0.19, 1};
-constexpr RGBA vibrantBackdrop{0.16, 0.17, 0.19, 1};
-constexpr RGBA sheetBackground{0.80, 0.80, 0.82, 1};
-constexpr RGBA sheetText{0.1, 0.1, 0.12, 1};
+constexpr Color accentColour{0.45, 0.78, 1.0, 1};
+constexpr Color tintedBackdrop{0.09, 0.13, 0.19, 1};
+constexpr Color vibrantBackdrop{0.16, 0.17, 0.19, 1};
+constexpr Color sheetBackground{0.80, 0.80, 0.82, 1};
+constexpr Color sheetText{0.1, 0.1, 0.12, 1};
 // Contact sheets show the pictures at one pixel per point.
 constexpr double sheetScale = 1;
 
 constexpr std::array styleTable{
     renderingStyleKey.defaultValue,
-    RenderingStyle{"accented", tintedBackdrop, PaintMode::tinted(RGBA::white().withAlpha(0.6)),
+    RenderingStyle{"accented", tintedBackdrop, PaintMode::tinted(Color::white().opacity(0.6)),
                    PaintMode::tinted(accentColour), false},
     RenderingStyle{"vibrant", vibrantBackdrop, PaintMode::grey(), PaintMode::grey(), false},
 };
 
-Element textElement(std::string text, double size, int weight) {
+Element textElement(std::string text, double size, Font::Weight weight) {
     Element e;
     e.kind = Element::Kind::text;
-    e.text.runs.push_back({std::move(text), {size, weight}, sheetText});
+    e.text.runs.push_back({std::move(text), Font::system(size, weight), sheetText});
     e.text.alignment = TextAlignment::center;
     return e;
 }
@@ -73,7 +73,7 @@ std::unique_ptr<Canvas> contactSheet(std::vector<SheetRow> rows, double scale, c
     std::vector<SheetItem*> items;
     for (auto& row : rows) {
         Element line = stackElement(Element::Kind::vstack, 8, {HorizontalAlignment::leading});
-        line.children.push_back(textElement(row.title, 15, 600));
+        line.children.push_back(textElement(row.title, 15, Font::Weight::semibold));
         Element pictures =
             stackElement(Element::Kind::hstack, 14, {HorizontalAlignment::center, VerticalAlignment::top});
         for (auto& item : row.items) {
@@ -89,7 +89,7 @@ std::unique_ptr<Canvas> contactSheet(std::vector<SheetRow> rows, double scale, c
             Element caption;
             caption.kind = Element::Kind::frame;
             caption.width = item.picture->size().width;
-            caption.children.push_back(textElement(item.caption, 11, 400));
+            caption.children.push_back(textElement(item.caption, 11, Font::Weight::regular));
             cell.children.push_back(std::move(caption));
             pictures.children.push_back(std::move(cell));
         }

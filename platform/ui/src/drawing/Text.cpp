@@ -32,12 +32,25 @@ void configure(PangoContext* context) {
     pango_context_set_round_glyph_positions(context, FALSE);
 }
 
-PangoFontDescription* describe(const FontSpec& font) {
+PangoWeight pangoWeight(Font::Weight weight) {
+    switch (weight) {
+    case Font::Weight::regular:
+        return PANGO_WEIGHT_NORMAL;
+    case Font::Weight::medium:
+        return PANGO_WEIGHT_MEDIUM;
+    case Font::Weight::semibold:
+        return PANGO_WEIGHT_SEMIBOLD;
+    case Font::Weight::heavy:
+        return PANGO_WEIGHT_ULTRABOLD;
+    }
+    return PANGO_WEIGHT_NORMAL;
+}
+
+PangoFontDescription* describe(const Font& font) {
     PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family(description, fontFamilies(font.typeface));
-    pango_font_description_set_weight(description,
-                                      static_cast<PangoWeight>(std::clamp(font.weight, 100, 1000)));
-    const double size = std::isfinite(font.size) ? std::clamp(font.size, 0.0, 4096.0) : 0.0;
+    pango_font_description_set_family(description, fontFamilies(font.design()));
+    pango_font_description_set_weight(description, pangoWeight(font.weight()));
+    const double size = std::isfinite(font.size()) ? std::clamp(font.size(), 0.0, 4096.0) : 0.0;
     pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
     return description;
 }
@@ -55,7 +68,7 @@ void insert(PangoAttrList* list, PangoAttribute* attribute, std::size_t start, s
 // A picture set in a line: what the shape renderer draws for a run with an image.
 struct InlineImage {
     std::shared_ptr<const uikit::UIImage> image;
-    RGBA colour;
+    Color colour;
 };
 
 gpointer copyInline(gconstpointer data) {
@@ -99,7 +112,7 @@ void renderInline(cairo_t* cr, PangoAttrShape* attribute, gboolean doPath, gpoin
         cairo_save(cr);
         cairo_translate(cr, left, top);
         cairo_scale(cr, width / pixelWidth, height / pixelHeight);
-        const RGBA c = inlineImage->colour;
+        const auto c = inlineImage->colour.components();
         cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
         cairo_mask_surface(cr, surface, 0, 0);
         cairo_restore(cr);
@@ -109,11 +122,11 @@ void renderInline(cairo_t* cr, PangoAttrShape* attribute, gboolean doPath, gpoin
 
 } // namespace
 
-const char* fontFamilies(Typeface typeface) {
-    switch (typeface) {
-    case Typeface::rounded:
+const char* fontFamilies(Font::Design design) {
+    switch (design) {
+    case Font::Design::rounded:
         return "Comfortaa,Nunito,Varela Round,Inter,DejaVu Sans,sans-serif";
-    case Typeface::standard:
+    case Font::Design::standard:
         break;
     }
     return "Inter,DejaVu Sans,sans-serif";
@@ -142,16 +155,16 @@ PangoLayout* TextEngine::Impl::makeLayout(PangoContext* on, const TextBlock& tex
         PangoFontDescription* description = describe(run.font);
         insert(attributes, pango_attr_font_desc_new(description), start, end);
         pango_font_description_free(description);
-        const RGBA colour = mode.apply(run.color);
-        insert(attributes,
-               pango_attr_foreground_new(channel(colour.red), channel(colour.green), channel(colour.blue)),
+        const Color colour = mode.apply(run.color);
+        const auto c = colour.components();
+        insert(attributes, pango_attr_foreground_new(channel(c.red), channel(c.green), channel(c.blue)),
                start, end);
-        insert(attributes, pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(colour.alpha))),
-               start, end);
-        if (run.font.monospacedDigits)
+        insert(attributes, pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(c.alpha))), start,
+               end);
+        if (run.font.hasMonospacedDigits())
             insert(attributes, pango_attr_font_features_new("tnum"), start, end);
         if (run.image) {
-            const PangoRectangle box = inlineBox(*run.image, run.font.size);
+            const PangoRectangle box = inlineBox(*run.image, run.font.size());
             // The attribute owns its data from here on and frees it with destroyInline.
             auto* data = new InlineImage{run.image, colour};
             insert(attributes, pango_attr_shape_new_with_data(&box, &box, data, copyInline, destroyInline),
@@ -219,10 +232,13 @@ std::string measureKey(const TextBlock& text, std::optional<double> width, std::
         const std::size_t length = run.text.size();
         add(&length, sizeof length);
         key += run.text;
-        add(&run.font.size, sizeof run.font.size);
-        add(&run.font.weight, sizeof run.font.weight);
-        add(&run.font.typeface, sizeof run.font.typeface);
-        key += run.font.monospacedDigits ? '1' : '0';
+        const double size = run.font.size();
+        const Font::Weight weight = run.font.weight();
+        const Font::Design design = run.font.design();
+        add(&size, sizeof size);
+        add(&weight, sizeof weight);
+        add(&design, sizeof design);
+        key += run.font.hasMonospacedDigits() ? '1' : '0';
         // A picture in a line counts by its proportions, all the layout reads of it.
         const uikit::CGSize image = run.image ? run.image->size() : uikit::CGSize{-1, -1};
         add(&image, sizeof image);

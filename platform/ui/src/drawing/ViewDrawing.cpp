@@ -22,7 +22,7 @@ namespace {
 struct Inherited {
     std::optional<Font> font;
     std::optional<Font::Weight> weight;
-    std::optional<RGBA> foreground;
+    std::optional<Color> foreground;
     std::optional<int> lineLimit;
     TextAlignment alignment = TextAlignment::leading;
 };
@@ -32,25 +32,6 @@ struct Context {
     const RenderingStyle& style;
     foundation::Date now;
 };
-
-RGBA rgba(const Color& color) {
-    const auto c = color.resolved();
-    return {c.red(), c.green(), c.blue(), c.alpha()};
-}
-
-int numericWeight(Font::Weight weight) {
-    switch (weight) {
-    case Font::Weight::regular:
-        return 400;
-    case Font::Weight::medium:
-        return 500;
-    case Font::Weight::semibold:
-        return 600;
-    case Font::Weight::heavy:
-        return 800;
-    }
-    return 400;
-}
 
 Shape shapeOf(const View& view) {
     if (const auto* rounded = view.as<RoundedRectangleNode>())
@@ -101,9 +82,9 @@ private:
                 else if constexpr (std::is_same_v<M, FontWeightModifier>)
                     inherited.weight = m.weight;
                 else if constexpr (std::is_same_v<M, ForegroundColor>)
-                    inherited.foreground = rgba(m.color);
+                    inherited.foreground = m.color;
                 else if constexpr (std::is_same_v<M, ForegroundStyle>)
-                    inherited.foreground = rgba(m.style);
+                    inherited.foreground = m.style;
                 else if constexpr (std::is_same_v<M, LineLimit>)
                     inherited.lineLimit = m.lines;
                 else if constexpr (std::is_same_v<M, MultilineTextAlignment>)
@@ -259,9 +240,9 @@ private:
             e.kind = Kind::shape;
             e.shape = shapeOf(view);
             if (paint.fill)
-                e.fill = rgba(*paint.fill);
+                e.fill = *paint.fill;
             if (paint.stroke) {
-                e.stroke = rgba(paint.stroke->color);
+                e.stroke = paint.stroke->color;
                 e.lineWidth = paint.stroke->style.lineWidth;
             }
             // A shape painted neither way is filled with the foreground.
@@ -271,7 +252,7 @@ private:
         }
         case ViewKind::color:
             e.kind = Kind::color;
-            e.color = rgba(view.as<ColorNode>()->color);
+            e.color = view.as<ColorNode>()->color;
             return e;
         case ViewKind::gauge: {
             const auto* node = view.as<GaugeNode>();
@@ -291,7 +272,7 @@ private:
         return e;
     }
 
-    RGBA foreground(const Inherited& inherited) const {
+    Color foreground(const Inherited& inherited) const {
         return inherited.foreground.value_or(context_.family.primary);
     }
 
@@ -307,15 +288,12 @@ private:
                 weight = *run.fontWeight;
             else if (!run.font && inherited.weight)
                 weight = *inherited.weight;
-            FontSpec fontSpec{font.size(), numericWeight(weight),
-                              font.design() == Font::Design::rounded ? Typeface::rounded : Typeface::standard,
-                              font.hasMonospacedDigits()};
-            RGBA colour = foreground(inherited);
+            Color colour = foreground(inherited);
             if (run.foregroundStyle)
-                colour = rgba(*run.foregroundStyle);
+                colour = *run.foregroundStyle;
             else if (run.foregroundColor)
-                colour = rgba(*run.foregroundColor);
-            TextRun out{{}, fontSpec, colour};
+                colour = *run.foregroundColor;
+            TextRun out{{}, font.weight(weight), colour};
             if (const auto* string = std::get_if<std::string>(&run.content))
                 out.text = *string;
             else if (const auto* date = std::get_if<RelativeDate>(&run.content))

@@ -21,10 +21,13 @@ namespace {
 
 using uikit::CGRect;
 
-constexpr RGBA red{1, 0, 0, 1};
-constexpr RGBA blue{0, 0, 1, 1};
+constexpr Color red{1, 0, 0, 1};
+constexpr Color blue{0, 0, 1, 1};
+// What a canvas reads where nothing is drawn.
+constexpr Color transparent{0, 0, 0, 0};
 
-void expectColour(RGBA actual, RGBA expected, const char* where = "") {
+void expectColour(Color actualColour, Color expectedColour, const char* where = "") {
+    const auto actual = actualColour.components(), expected = expectedColour.components();
     EXPECT_NEAR(actual.red, expected.red, 0.02) << where;
     EXPECT_NEAR(actual.green, expected.green, 0.02) << where;
     EXPECT_NEAR(actual.blue, expected.blue, 0.02) << where;
@@ -32,7 +35,7 @@ void expectColour(RGBA actual, RGBA expected, const char* where = "") {
 }
 
 // A pixel at a point of a canvas.
-RGBA at(const Canvas& canvas, double x, double y) {
+Color at(const Canvas& canvas, double x, double y) {
     return canvas.pixel(static_cast<std::size_t>(x * canvas.scale()),
                         static_cast<std::size_t>(y * canvas.scale()));
 }
@@ -79,9 +82,9 @@ TEST(CanvasTests, ShapesFillTheirOutlineOnly) {
     canvas->fill({ShapeKind::roundedRectangle, 10}, CGRect{{0, 60}, {100, 40}}, blue);
     // The circle is the largest one centred in its rectangle: 50 across, in the middle.
     expectColour(at(*canvas, 50, 25), red, "circle centre");
-    expectColour(at(*canvas, 10, 25), RGBA::clear(), "beside the circle");
+    expectColour(at(*canvas, 10, 25), transparent, "beside the circle");
     expectColour(at(*canvas, 50, 80), blue, "rounded middle");
-    expectColour(at(*canvas, 0.5, 60.5), RGBA::clear(), "rounded corner");
+    expectColour(at(*canvas, 0.5, 60.5), transparent, "rounded corner");
     expectColour(at(*canvas, 0.5, 80), blue, "rounded edge");
 }
 
@@ -89,8 +92,8 @@ TEST(CanvasTests, StrokeIsCentredOnTheOutline) {
     auto canvas = Canvas::make({82, 82}, 3);
     canvas->stroke({ShapeKind::circle}, CGRect{{0, 0}, {82, 82}}, 4, red);
     expectColour(at(*canvas, 41, 0.5), red, "outer half of the ring");
-    expectColour(at(*canvas, 41, 3.5), RGBA::clear(), "inside the ring");
-    expectColour(at(*canvas, 41, 41), RGBA::clear(), "centre");
+    expectColour(at(*canvas, 41, 3.5), transparent, "inside the ring");
+    expectColour(at(*canvas, 41, 41), transparent, "centre");
 }
 
 TEST(CanvasTests, ClipAndLayerOpacityApplyUntilRestored) {
@@ -100,14 +103,14 @@ TEST(CanvasTests, ClipAndLayerOpacityApplyUntilRestored) {
     canvas->fill({}, CGRect{{0, 0}, {100, 100}}, red);
     canvas->restore();
     expectColour(at(*canvas, 50, 50), red, "inside the clip");
-    expectColour(at(*canvas, 2, 2), RGBA::clear(), "outside the clip");
+    expectColour(at(*canvas, 2, 2), transparent, "outside the clip");
 
     canvas->beginLayer();
     canvas->fill({}, CGRect{{0, 0}, {10, 10}}, blue);
     canvas->fill({}, CGRect{{5, 5}, {10, 10}}, blue);
     canvas->endLayer(0.5);
     // Overlapping shapes in one layer take the opacity once, not twice.
-    expectColour(at(*canvas, 7, 7), blue.withAlpha(0.5), "overlap in a layer");
+    expectColour(at(*canvas, 7, 7), blue.opacity(0.5), "overlap in a layer");
     canvas->fill({}, CGRect{{0, 0}, {100, 100}}, blue);
     expectColour(at(*canvas, 2, 2), blue, "after the layer");
     // Unbalanced calls are harmless.
@@ -119,13 +122,13 @@ TEST(CanvasTests, PaintModesTurnColours) {
     const struct {
         const char* what;
         PaintMode mode;
-        RGBA in;
-        RGBA out;
+        Color in;
+        Color out;
     } cases[] = {
         {"as is", PaintMode::asIs(), {0.2, 0.4, 0.6, 0.5}, {0.2, 0.4, 0.6, 0.5}},
         {"tint keeps alpha", PaintMode::tinted({1, 1, 1, 0.5}), {0.2, 0.4, 0.6, 0.5}, {1, 1, 1, 0.25}},
         {"grey of red", PaintMode::grey(), red, {0.2126, 0.2126, 0.2126, 1}},
-        {"grey of white", PaintMode::grey(), RGBA::white(), RGBA::white()},
+        {"grey of white", PaintMode::grey(), Color::white(), Color::white()},
     };
     for (const auto& c : cases) {
         expectColour(c.mode.apply(c.in), c.out, c.what);
@@ -144,20 +147,24 @@ TEST(CanvasTests, ImagesDrawInTheirColoursAsTemplatesOrGrey) {
         PaintMode mode;
         std::shared_ptr<const uikit::UIImage> image;
         ImagePaint paint;
-        RGBA out;
+        Color out;
     } cases[] = {
         {"own colours", PaintMode::asIs(), image, {}, red},
         {"straight alpha kept", PaintMode::asIs(), halfClear, {}, {0, 1, 0, 128 / 255.0}},
-        {"template", PaintMode::asIs(), halfClear, {blue, false}, blue.withAlpha(128 / 255.0)},
+        {"template", PaintMode::asIs(), halfClear, {blue, false}, blue.opacity(128 / 255.0)},
         // A tinted picture shows the tint as strongly as it is bright.
-        {"tinted", PaintMode::tinted(RGBA::white()), image, {}, {1, 1, 1, 0.2126}},
-        {"tinted white", PaintMode::tinted(RGBA::white()), solidImage(255, 255, 255, 255), {}, RGBA::white()},
+        {"tinted", PaintMode::tinted(Color::white()), image, {}, {1, 1, 1, 0.2126}},
+        {"tinted white",
+         PaintMode::tinted(Color::white()),
+         solidImage(255, 255, 255, 255),
+         {},
+         Color::white()},
         {"tinted template",
-         PaintMode::tinted(RGBA::white()),
+         PaintMode::tinted(Color::white()),
          halfClear,
          {blue, false},
          {1, 1, 1, 128 / 255.0}},
-        {"full colour when tinted", PaintMode::tinted(RGBA::white()), image, {{}, true}, red},
+        {"full colour when tinted", PaintMode::tinted(Color::white()), image, {{}, true}, red},
         {"grey", PaintMode::grey(), image, {}, {0.2126, 0.2126, 0.2126, 1}},
     };
     for (const auto& c : cases) {
@@ -165,7 +172,7 @@ TEST(CanvasTests, ImagesDrawInTheirColoursAsTemplatesOrGrey) {
         canvas->setPaintMode(c.mode);
         canvas->drawImage(c.image, CGRect{{5, 5}, {10, 10}}, c.paint);
         expectColour(at(*canvas, 10, 10), c.out, c.what);
-        expectColour(at(*canvas, 2, 2), RGBA::clear(), c.what);
+        expectColour(at(*canvas, 2, 2), transparent, c.what);
     }
     // Nothing to draw is not an error.
     auto canvas = Canvas::make({20, 20}, 3);
@@ -178,14 +185,16 @@ TEST(CanvasTests, ImagesDrawInTheirColoursAsTemplatesOrGrey) {
 TEST(CanvasTests, TextDrawsInsideItsFrameInItsColour) {
     TextEngine engine;
     const TextBlock block{
-        {TextRun{"SpO\u2082 97", {24, 800, Typeface::rounded}, blue}}, {}, TextAlignment::leading};
+        {TextRun{"SpO\u2082 97", Font::system(24, Font::Weight::heavy, Font::Design::rounded), blue}},
+        {},
+        TextAlignment::leading};
     const auto size = engine.measure(block);
     auto canvas = Canvas::make({200, 60}, 2);
     canvas->drawText(engine, block, CGRect{{10, 10}, size});
     bool inked = false;
     for (std::size_t y = 0; y < canvas->pixelHeight(); ++y) {
         for (std::size_t x = 0; x < canvas->pixelWidth(); ++x) {
-            const RGBA p = canvas->pixel(x, y);
+            const auto p = canvas->pixel(x, y).components();
             if (p.alpha == 0)
                 continue;
             const double px = static_cast<double>(x) / 2, py = static_cast<double>(y) / 2;
@@ -193,7 +202,7 @@ TEST(CanvasTests, TextDrawsInsideItsFrameInItsColour) {
                 << "ink at " << px << "," << py;
             if (p.alpha > 0.9) {
                 inked = true;
-                expectColour(p.withAlpha(1 / p.alpha), blue, "glyph");
+                expectColour(Color(p.red, p.green, p.blue), blue, "glyph");
             }
         }
     }
@@ -203,15 +212,15 @@ TEST(CanvasTests, TextDrawsInsideItsFrameInItsColour) {
 TEST(CanvasTests, AnImageInALineIsDrawnInTheRunsColour) {
     TextEngine engine;
     const auto square = solidImage(0, 0, 0, 255);
-    const TextBlock line{{TextRun{"", {40, 400}, blue, square}}, {}, TextAlignment::leading};
+    const TextBlock line{{TextRun{"", Font::system(40), blue, square}}, {}, TextAlignment::leading};
     const auto size = engine.measure(line);
     auto canvas = Canvas::make({100, 60}, 2);
     canvas->drawText(engine, line, CGRect{{0, 0}, size});
     // The picture stands on the baseline, 32 points tall and wide.
     std::size_t blueRows = 0;
     for (std::size_t y = 0; y < canvas->pixelHeight(); ++y) {
-        const RGBA p = canvas->pixel(32, y);
-        if (p.alpha > 0.9) {
+        const Color p = canvas->pixel(32, y);
+        if (p.components().alpha > 0.9) {
             expectColour(p, blue, "inline picture");
             ++blueRows;
         }
@@ -244,7 +253,7 @@ TEST(CanvasTests, PngIsAPictureOfTheCanvas) {
     auto sheet = Canvas::make({20, 10}, 3);
     sheet->drawCanvas(*canvas, CGRect{{10, 0}, {10, 5}});
     expectColour(at(*sheet, 15, 2), red, "copied canvas");
-    expectColour(at(*sheet, 5, 2), RGBA::clear(), "beside it");
+    expectColour(at(*sheet, 5, 2), transparent, "beside it");
     const auto bitmap = sheet->bitmap();
     EXPECT_EQ(bitmap.width(), 60u);
     EXPECT_EQ(bitmap.row(6)[(45) * 4], 255);
@@ -253,14 +262,14 @@ TEST(CanvasTests, PngIsAPictureOfTheCanvas) {
 // The bitmap holds every pixel as pixel() reads it, translucent ones un-premultiplied.
 TEST(CanvasTests, BitmapHoldsThePixelsStraight) {
     auto canvas = Canvas::make({8, 8}, 2);
-    canvas->fill({}, CGRect{{0, 0}, {8, 4}}, RGBA{0.9, 0.4, 0.1, 0.35});
-    canvas->fill({ShapeKind::circle}, CGRect{{0, 2}, {8, 6}}, RGBA{0.2, 0.6, 1, 0.8});
+    canvas->fill({}, CGRect{{0, 0}, {8, 4}}, Color{0.9, 0.4, 0.1, 0.35});
+    canvas->fill({ShapeKind::circle}, CGRect{{0, 2}, {8, 6}}, Color{0.2, 0.6, 1, 0.8});
     const auto bitmap = canvas->bitmap();
     ASSERT_EQ(bitmap.width(), 16u);
     ASSERT_EQ(bitmap.height(), 16u);
     for (std::size_t y = 0; y < 16; ++y)
         for (std::size_t x = 0; x < 16; ++x) {
-            const RGBA p = canvas->pixel(x, y);
+            const auto p = canvas->pixel(x, y).components();
             const std::uint8_t* b = bitmap.row(y) + x * 4;
             EXPECT_EQ(b[0], std::lround(p.red * 255)) << x << "," << y;
             EXPECT_EQ(b[1], std::lround(p.green * 255)) << x << "," << y;
@@ -274,7 +283,7 @@ TEST(CanvasTests, BitmapHoldsThePixelsStraight) {
 TEST(CanvasTests, AFailedWriteLeavesNoPartialPicture) {
     auto canvas = Canvas::make({100, 100}, 3);
     for (int i = 0; i < 100; i += 4)
-        canvas->fill({}, CGRect{{static_cast<double>(i), 0}, {2, 100}}, RGBA{1, 0, 0, 1});
+        canvas->fill({}, CGRect{{static_cast<double>(i), 0}, {2, 100}}, Color{1, 0, 0, 1});
     const auto folder =
         std::filesystem::path(::testing::TempDir()) / ("canvas-failed-png-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
@@ -323,7 +332,7 @@ TEST(CanvasTests, APictureIsDecodedOncePerSizeWhileItLives) {
 TEST(CanvasTests, PicturesDrawTheSameFromManyThreads) {
     const std::vector<std::shared_ptr<const uikit::UIImage>> pictures = {
         solidImage(255, 0, 0, 255), solidImage(0, 0, 255, 255), solidImage(255, 0, 0, 255)};
-    const RGBA colours[] = {red, blue, red};
+    const Color colours[] = {red, blue, red};
     std::vector<std::thread> threads;
     std::vector<int> wrong(8, 0);
     for (std::size_t t = 0; t < wrong.size(); ++t) {
@@ -332,9 +341,9 @@ TEST(CanvasTests, PicturesDrawTheSameFromManyThreads) {
                 const std::size_t which = (t + static_cast<std::size_t>(round)) % pictures.size();
                 auto canvas = Canvas::make({20, 20}, 1 + static_cast<double>(round % 3));
                 canvas->drawImage(pictures[which], CGRect{{5, 5}, {10, 10}});
-                const RGBA pixel = at(*canvas, 10, 10);
-                if (std::abs(pixel.red - colours[which].red) > 0.02 ||
-                    std::abs(pixel.blue - colours[which].blue) > 0.02)
+                const auto pixel = at(*canvas, 10, 10).components();
+                const auto expected = colours[which].components();
+                if (std::abs(pixel.red - expected.red) > 0.02 || std::abs(pixel.blue - expected.blue) > 0.02)
                     ++wrong[t];
             }
         });

@@ -13,9 +13,9 @@ using uikit::CGSize;
 using Kind = Element::Kind;
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
-constexpr RGBA red{1, 0, 0, 1};
-constexpr RGBA blue{0, 0, 1, 1};
-constexpr RGBA grey{0.5, 0.5, 0.5, 1};
+constexpr Color red{1, 0, 0, 1};
+constexpr Color blue{0, 0, 1, 1};
+constexpr Color grey{0.5, 0.5, 0.5, 1};
 
 // Small builders, so that a tree in a test reads like the views it stands for.
 Element node(Kind kind, std::initializer_list<Element> children = {}) {
@@ -31,23 +31,23 @@ Element stack(Kind kind, std::optional<double> spacing, Alignment alignment,
     e.alignment = alignment;
     return e;
 }
-Element color(RGBA c) {
+Element color(Color c) {
     Element e = node(Kind::color);
     e.color = c;
     return e;
 }
-Element text(std::string value, double size = 16, int weight = 400) {
+Element text(std::string value, double size = 16, Font::Weight weight = Font::Weight::regular) {
     Element e = node(Kind::text);
-    e.text.runs.push_back({std::move(value), {size, weight}, RGBA::black()});
+    e.text.runs.push_back({std::move(value), Font::system(size, weight), Color::black()});
     return e;
 }
-Element image(CGSize size, bool resizable, RGBA fill = red) {
+Element image(CGSize size, bool resizable, Color fill = red) {
     auto bitmap =
         uikit::Bitmap::make(static_cast<std::size_t>(size.width), static_cast<std::size_t>(size.height));
     for (std::size_t i = 0; i < bitmap->pixels().size(); i += 4) {
-        bitmap->pixels()[i] = static_cast<std::uint8_t>(fill.red * 255);
-        bitmap->pixels()[i + 1] = static_cast<std::uint8_t>(fill.green * 255);
-        bitmap->pixels()[i + 2] = static_cast<std::uint8_t>(fill.blue * 255);
+        bitmap->pixels()[i] = static_cast<std::uint8_t>(fill.components().red * 255);
+        bitmap->pixels()[i + 1] = static_cast<std::uint8_t>(fill.components().green * 255);
+        bitmap->pixels()[i + 2] = static_cast<std::uint8_t>(fill.components().blue * 255);
         bitmap->pixels()[i + 3] = 255;
     }
     Element e = node(Kind::image);
@@ -81,7 +81,7 @@ Element ratio(Element child, std::optional<double> value, ContentMode mode) {
     e.contentMode = mode;
     return e;
 }
-Element circle(std::optional<RGBA> fill, std::optional<RGBA> stroke = std::nullopt) {
+Element circle(std::optional<Color> fill, std::optional<Color> stroke = std::nullopt) {
     Element e = node(Kind::shape);
     e.shape = {ShapeKind::circle};
     e.fill = fill;
@@ -121,7 +121,7 @@ protected:
 // The app placeholder: a background filling the widget, an 84-point icon 8 points above its
 // name, the pair centred.
 TEST_F(LayoutTests, IconAboveTextIsCentredOnItsBackground) {
-    const Element caption = text("Sarventa app", 18, 500);
+    const Element caption = text("Sarventa app", 18, Font::Weight::medium);
     const CGSize captionSize = engine.measure(caption.text);
     const Element root =
         stack(Kind::zstack, {}, {},
@@ -227,7 +227,7 @@ TEST_F(LayoutTests, FramesPaddingAndAspectRatios) {
 }
 
 TEST_F(LayoutTests, TextWrapsToTheSpaceItIsOffered) {
-    const Element name = text("Alexandra Konstantinopoulou", 16, 500);
+    const Element name = text("Alexandra Konstantinopoulou", 16, Font::Weight::medium);
     const CGSize ideal = engine.measure(name.text);
     ASSERT_GT(ideal.width, 74);
     const Element tree = frame(padding(name, {0, 4, 0, 4}), 82, 82);
@@ -239,7 +239,7 @@ TEST_F(LayoutTests, TextWrapsToTheSpaceItIsOffered) {
 }
 
 TEST_F(LayoutTests, GaugeIsASquareWithItsLabelsInside) {
-    Element gauge = node(Kind::gauge, {text("97", 16, 600), frame(color(red), 10, 10)});
+    Element gauge = node(Kind::gauge, {text("97", 16, Font::Weight::semibold), frame(color(red), 10, 10)});
     gauge.fraction = 0.8;
     const Placed placed = layout.place(gauge, {76, 76});
     expectFrame(placed, {{0, 0}, {76, 76}}, "gauge");
@@ -272,9 +272,9 @@ TEST_F(LayoutTests, DrawingShowsBackgroundIconAndRing) {
     const struct {
         const char* what;
         PaintMode mode;
-        RGBA background;
-        RGBA icon;
-        RGBA ring;
+        Color background;
+        Color icon;
+        Color ring;
     } cases[] = {
         {"full colour", PaintMode::asIs(), grey, blue, red},
         {"grey levels",
@@ -284,7 +284,7 @@ TEST_F(LayoutTests, DrawingShowsBackgroundIconAndRing) {
          {0.2126, 0.2126, 0.2126, 1}},
         // Tinted layers lay their alpha over one another; the dark blue icon adds little.
         {"tinted",
-         PaintMode::tinted(RGBA::white().withAlpha(0.5)),
+         PaintMode::tinted(Color::white().opacity(0.5)),
          {1, 1, 1, 0.5},
          {1, 1, 1, 0.5 + 0.5 * 0.5 * 0.0722},
          {1, 1, 1, 0.75}},
@@ -294,7 +294,8 @@ TEST_F(LayoutTests, DrawingShowsBackgroundIconAndRing) {
         canvas->setPaintMode(c.mode);
         draw(*canvas, engine, placed, PaintMode::tinted(red));
         const CGRect icon = at(placed, {1, 0}).frame;
-        const auto near = [&](RGBA actual, RGBA expected, const char* where) {
+        const auto near = [&](Color actualColour, Color expectedColour, const char* where) {
+            const auto actual = actualColour.components(), expected = expectedColour.components();
             EXPECT_NEAR(actual.red, expected.red, 0.02) << c.what << " " << where;
             EXPECT_NEAR(actual.green, expected.green, 0.02) << c.what << " " << where;
             EXPECT_NEAR(actual.blue, expected.blue, 0.02) << c.what << " " << where;
@@ -312,16 +313,16 @@ TEST_F(LayoutTests, AccentableNodesTakeTheAccentWhenTinted) {
     Element accented = node(Kind::accentable, {frame(color(red), 20, 20)});
     const Element root = stack(Kind::hstack, 0, {}, {frame(color(red), 20, 20), accented});
     const Placed placed = layout.place(root, {40, 20});
-    const RGBA accent{0.2, 0.6, 1, 1};
+    const Color accent{0.2, 0.6, 1, 1};
     for (const bool tinted : {false, true}) {
         auto canvas = Canvas::make({40, 20}, 1);
         if (tinted)
-            canvas->setPaintMode(PaintMode::tinted(RGBA::white()));
+            canvas->setPaintMode(PaintMode::tinted(Color::white()));
         draw(*canvas, engine, placed, PaintMode::tinted(accent));
-        EXPECT_EQ(canvas->pixel(10, 10), tinted ? RGBA::white() : red);
-        const RGBA second = canvas->pixel(30, 10);
-        EXPECT_NEAR(second.blue, tinted ? accent.blue : 0, 0.01);
-        EXPECT_NEAR(second.red, tinted ? accent.red : 1, 0.01);
+        EXPECT_EQ(canvas->pixel(10, 10), tinted ? Color(1, 1, 1) : red);
+        const auto second = canvas->pixel(30, 10).components();
+        EXPECT_NEAR(second.blue, tinted ? accent.components().blue : 0, 0.01);
+        EXPECT_NEAR(second.red, tinted ? accent.components().red : 1, 0.01);
     }
 }
 

@@ -15,7 +15,11 @@ namespace {
 
 using uikit::CGSize;
 
-void expectNear(RGBA actual, RGBA expected, const std::string& where) {
+// What a canvas reads where nothing is drawn.
+constexpr Color transparent{0, 0, 0, 0};
+
+void expectNear(Color actualColour, Color expectedColour, const std::string& where) {
+    const auto actual = actualColour.components(), expected = expectedColour.components();
     EXPECT_NEAR(actual.red, expected.red, 0.02) << where;
     EXPECT_NEAR(actual.green, expected.green, 0.02) << where;
     EXPECT_NEAR(actual.blue, expected.blue, 0.02) << where;
@@ -56,9 +60,9 @@ TEST(PictureTests, RenderDrawsTheBackdropInsideTheFamilysOutline) {
         EXPECT_EQ(canvas->pixelWidth(), 510u);
         const std::string name(style.name);
         // The corner lies outside the rounded outline.
-        expectNear(canvas->pixel(0, 0), RGBA::clear(), name + " corner");
+        expectNear(canvas->pixel(0, 0), transparent, name + " corner");
         expectNear(canvas->pixel(30, 255), style.backdrop.value_or(family.surface), name + " backdrop");
-        const RGBA square = canvas->pixel(255, 255);
+        const Color square = canvas->pixel(255, 255);
         expectNear(square, style.accent.apply({1, 0, 0, 1}), name + " square");
     }
 }
@@ -88,7 +92,7 @@ TEST(PictureTests, ContactSheetShowsEveryPictureUnderItsTitle) {
     bool red = false;
     for (std::size_t y = 0; y < small->pixelHeight() && !red; ++y)
         for (std::size_t x = 0; x < small->pixelWidth() && !red; ++x) {
-            const RGBA p = small->pixel(x, y);
+            const auto p = small->pixel(x, y).components();
             red = p.red > 0.95 && p.green < 0.05 && p.blue < 0.05;
         }
     EXPECT_TRUE(red);

@@ -10,18 +10,18 @@ namespace ui::drawing::testing {
 // Spaces to draw in, as the layers that own families declare theirs.
 inline Family familyNamed(std::string_view name) {
     constexpr Shape corners{ShapeKind::roundedRectangle, 22};
-    constexpr RGBA lockScreen{0.16, 0.17, 0.19, 1};
+    constexpr Color lockScreen{0.16, 0.17, 0.19, 1};
     if (name == "systemMedium")
-        return {"systemMedium", {364, 170}, 3, corners, RGBA::white(), RGBA::black(), 17};
+        return {"systemMedium", {364, 170}, 3, corners, Color::white(), Color::black(), 17};
     if (name == "accessoryCircular")
-        return {"accessoryCircular", {76, 76}, 3, {ShapeKind::circle, 0}, lockScreen, RGBA::white(), 15};
+        return {"accessoryCircular", {76, 76}, 3, {ShapeKind::circle, 0}, lockScreen, Color::white(), 15};
     if (name == "accessoryRectangular")
         return {"accessoryRectangular", {172, 76}, 3, {ShapeKind::roundedRectangle, 12}, lockScreen,
-                RGBA::white(), 15};
+                Color::white(),         15};
     if (name == "graphicRectangular")
-        return {"graphicRectangular", {171, 54}, 2, {ShapeKind::roundedRectangle, 10}, RGBA::black(),
-                RGBA::white(), 15};
-    return {"systemSmall", {170, 170}, 3, corners, RGBA::white(), RGBA::black(), 17};
+        return {"graphicRectangular", {171, 54},      2, {ShapeKind::roundedRectangle, 10},
+                Color::black(),       Color::white(), 15};
+    return {"systemSmall", {170, 170}, 3, corners, Color::white(), Color::black(), 17};
 }
 
 // An environment that draws in the family and style.

@@ -9,8 +9,8 @@
 namespace ui::drawing {
 namespace {
 
-TextBlock text(std::string value, FontSpec font = {}) {
-    return TextBlock{{TextRun{std::move(value), font, RGBA::black()}}, std::nullopt, TextAlignment::leading};
+TextBlock text(std::string value, Font font = Font::system(17)) {
+    return TextBlock{{TextRun{std::move(value), font, Color::black()}}, std::nullopt, TextAlignment::leading};
 }
 
 class TextEngineTests : public ::testing::Test {
@@ -24,9 +24,9 @@ TEST_F(TextEngineTests, EmptyTextTakesNoSpace) {
 }
 
 TEST_F(TextEngineTests, LargerAndHeavierFontsTakeMoreSpace) {
-    const auto regular = engine.measure(text("Heart Rate", {16, 400}));
-    const auto large = engine.measure(text("Heart Rate", {24, 400}));
-    const auto heavy = engine.measure(text("Heart Rate", {16, 800}));
+    const auto regular = engine.measure(text("Heart Rate", Font::system(16)));
+    const auto large = engine.measure(text("Heart Rate", Font::system(24)));
+    const auto heavy = engine.measure(text("Heart Rate", Font::system(16, Font::Weight::heavy)));
     EXPECT_GT(regular.width, 40);
     EXPECT_GT(regular.height, 16);
     EXPECT_LT(regular.height, 32);
@@ -36,13 +36,13 @@ TEST_F(TextEngineTests, LargerAndHeavierFontsTakeMoreSpace) {
 }
 
 TEST_F(TextEngineTests, MeasuringTwiceGivesTheSameSize) {
-    const auto block = text("Add your first value", {16, 600});
+    const auto block = text("Add your first value", Font::system(16, Font::Weight::semibold));
     EXPECT_EQ(engine.measure(block), engine.measure(block));
     EXPECT_EQ(engine.measure(block), TextEngine().measure(block));
 }
 
 TEST_F(TextEngineTests, NarrowProposalWrapsAndReportsItsOwnWidth) {
-    const auto block = text("Add your first value", {16, 600});
+    const auto block = text("Add your first value", Font::system(16, Font::Weight::semibold));
     const auto ideal = engine.measure(block);
     const auto wrapped = engine.measure(block, ideal.width / 2);
     EXPECT_LE(wrapped.width, ideal.width / 2);
@@ -54,7 +54,7 @@ TEST_F(TextEngineTests, NarrowProposalWrapsAndReportsItsOwnWidth) {
 // A word broken to fit a line is broken without a hyphen, as the platform's texts are: the
 // first line holds as many letters as fit, so the text is exactly as wide as they are.
 TEST_F(TextEngineTests, WordsBrokenAcrossLinesGetNoHyphen) {
-    const FontSpec font{20, 400};
+    const Font font = Font::system(20);
     const auto six = engine.measure(text("WWWWWW", font));
     const auto broken = engine.measure(text("WWWWWWWWWW", font), six.width + 0.5);
     EXPECT_GT(broken.height, six.height * 1.5);
@@ -62,7 +62,7 @@ TEST_F(TextEngineTests, WordsBrokenAcrossLinesGetNoHyphen) {
 }
 
 TEST_F(TextEngineTests, LineLimitAndHeightDropLinesThatDoNotFit) {
-    auto block = text("Tap to measure blood oxygen", {11, 400});
+    auto block = text("Tap to measure blood oxygen", Font::system(11));
     const auto ideal = engine.measure(block);
     const double narrow = ideal.width / 3;
     const auto threeLines = engine.measure(block, narrow);
@@ -77,19 +77,18 @@ TEST_F(TextEngineTests, LineLimitAndHeightDropLinesThatDoNotFit) {
 }
 
 TEST_F(TextEngineTests, RunsOfSeveralFontsShareOneLine) {
-    const FontSpec value{24, 600, Typeface::rounded};
-    const FontSpec unit{18, 600, Typeface::rounded};
+    const Font value = Font::system(24, Font::Weight::semibold, Font::Design::rounded);
+    const Font unit = Font::system(18, Font::Weight::semibold, Font::Design::rounded);
     const auto number = engine.measure(text("97", value));
-    TextBlock both{{TextRun{"97", value, RGBA::white()}, TextRun{"%", unit, RGBA::white()}}, {}, {}};
+    TextBlock both{{TextRun{"97", value, Color::white()}, TextRun{"%", unit, Color::white()}}, {}, {}};
     const auto measured = engine.measure(both);
     EXPECT_GT(measured.width, number.width);
     EXPECT_NEAR(measured.height, number.height, 0.5);
 }
 
 TEST_F(TextEngineTests, MonospacedDigitsMakeEveryDigitAsWide) {
-    const FontSpec proportional{16, 400};
-    FontSpec tabular = proportional;
-    tabular.monospacedDigits = true;
+    const Font proportional = Font::system(16);
+    const Font tabular = proportional.monospacedDigit();
     EXPECT_NE(engine.measure(text("111", proportional)).width,
               engine.measure(text("888", proportional)).width);
     EXPECT_NEAR(engine.measure(text("111", tabular)).width, engine.measure(text("888", tabular)).width, 0.01);
@@ -98,20 +97,20 @@ TEST_F(TextEngineTests, MonospacedDigitsMakeEveryDigitAsWide) {
 TEST_F(TextEngineTests, AnImageInALineTakesThePlaceOfAGlyph) {
     auto bitmap = uikit::Bitmap::make(20, 10);
     const auto wide = uikit::UIImage::fromBitmap(std::move(*bitmap), 1);
-    const FontSpec font{20, 600};
+    const Font font = Font::system(20, Font::Weight::semibold);
     const auto words = engine.measure(text(" 97", font));
-    TextBlock line{{TextRun{"", font, RGBA::black(), wide}, TextRun{" 97", font, RGBA::black()}}, {}, {}};
+    TextBlock line{{TextRun{"", font, Color::black(), wide}, TextRun{" 97", font, Color::black()}}, {}, {}};
     const auto withImage = engine.measure(line);
     // Twice as wide as tall, as tall as the capitals of a 20-point font.
     EXPECT_NEAR(withImage.width - words.width, 32, 0.5);
     EXPECT_NEAR(withImage.height, words.height, 0.5);
-    TextBlock imageOnly{{TextRun{"", font, RGBA::black(), wide}}, {}, {}};
+    TextBlock imageOnly{{TextRun{"", font, Color::black(), wide}}, {}, {}};
     EXPECT_GT(engine.measure(imageOnly).width, 0);
 }
 
-TEST_F(TextEngineTests, TypefacesEndInAGenericFamily) {
-    for (auto typeface : {Typeface::standard, Typeface::rounded}) {
-        const std::string families = fontFamilies(typeface);
+TEST_F(TextEngineTests, FontDesignsEndInAGenericFamily) {
+    for (auto design : {Font::Design::standard, Font::Design::rounded}) {
+        const std::string families = fontFamilies(design);
         EXPECT_TRUE(families.ends_with("sans-serif")) << families;
     }
 }
@@ -126,13 +125,16 @@ TEST_F(TextEngineTests, StrangeInputMeasuresWithoutHarm) {
         std::optional<double> height;
     } cases[] = {
         {"broken UTF-8", text(std::string("\xff\xfe-- \xc3", 6)), {}, {}},
-        {"NaN size", text("97", {nan, 400}), {}, {}},
-        {"huge weight", text("97", {16, 5000}), {}, {}},
-        {"negative size", text("97", {-4, 400}), {}, {}},
+        {"NaN size", text("97", Font::system(nan)), {}, {}},
+        {"unknown weight", text("97", Font::system(16, static_cast<Font::Weight>(5000))), {}, {}},
+        {"negative size", text("97", Font::system(-4)), {}, {}},
         {"NaN width", text("97"), nan, nan},
         {"infinite proposal", text("97"), infinity, infinity},
         {"zero width", text("Blood Oxygen"), 0.0, 0.0},
-        {"negative line limit", TextBlock{{TextRun{"a b c", {}, {}}}, -3, TextAlignment::center}, 1.0, {}},
+        {"negative line limit",
+         TextBlock{{TextRun{"a b c", Font::system(17), Color::black()}}, -3, TextAlignment::center},
+         1.0,
+         {}},
     };
     for (const auto& c : cases) {
         const auto size = engine.measure(c.block, c.width, c.height);

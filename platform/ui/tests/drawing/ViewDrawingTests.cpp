@@ -30,11 +30,6 @@ std::shared_ptr<const uikit::UIImage> picture(std::size_t width, std::size_t hei
     return uikit::UIImage::fromBitmap(std::move(*bitmap), 1);
 }
 
-RGBA rgba(const Color& color) {
-    const auto c = color.resolved();
-    return {c.red(), c.green(), c.blue(), c.alpha()};
-}
-
 void expectFrame(const Placed& placed, CGRect expected, const std::string& what) {
     EXPECT_DOUBLE_EQ(placed.frame.origin.x, expected.origin.x) << what;
     EXPECT_DOUBLE_EQ(placed.frame.origin.y, expected.origin.y) << what;
@@ -72,7 +67,8 @@ TEST_F(ViewDrawingTests, PlaceholderLayoutInEveryHomeScreenFamily) {
                 VStack(HorizontalAlignment::center, 8,
                        {Image(picture(40, 40)).resizable().frame(84, 84),
                         Text(std::string("Sarventa app")).font(Font::system(18, Font::Weight::medium))})});
-    const TextBlock caption{{TextRun{"Sarventa app", {18, 500}, RGBA::black()}}, {}, {}};
+    const TextBlock caption{
+        {TextRun{"Sarventa app", Font::system(18, Font::Weight::medium), Color::black()}}, {}, {}};
     const CGSize captionSize = engine.measure(caption);
     for (const std::string_view name : {"systemSmall", "systemMedium"}) {
         const CGSize size = familyNamed(name).size;
@@ -100,19 +96,19 @@ TEST_F(ViewDrawingTests, FontsAndColoursReachTheTextsBelow) {
     const Element element = tree(view);
     ASSERT_EQ(element.children.size(), 3u);
     const auto& outer = element.children[0].text;
-    EXPECT_EQ(outer.runs.at(0).font, (FontSpec{24, 600, Typeface::standard, false}));
-    EXPECT_EQ(outer.runs.at(0).color, rgba(Color::blue()));
+    EXPECT_EQ(outer.runs.at(0).font, Font::system(24, Font::Weight::semibold));
+    EXPECT_EQ(outer.runs.at(0).color, Color::blue());
     EXPECT_EQ(outer.lineLimit, 1);
     EXPECT_EQ(outer.alignment, TextAlignment::center);
     // An inner modifier wins over an outer one, and a text's own font over both.
     const auto& innerText = element.children[1].text;
-    EXPECT_EQ(innerText.runs.at(0).font.size, 11);
-    EXPECT_EQ(innerText.runs.at(0).color, RGBA::white());
+    EXPECT_EQ(innerText.runs.at(0).font.size(), 11);
+    EXPECT_EQ(innerText.runs.at(0).color, Color::white());
     const auto& own = element.children[2].text;
-    EXPECT_EQ(own.runs.at(0).font, (FontSpec{30, 800, Typeface::rounded, false}));
+    EXPECT_EQ(own.runs.at(0).font, Font::system(30, Font::Weight::heavy, Font::Design::rounded));
     // Without any modifier a text takes the body font and the family's primary colour.
     const Element plain = tree(Text(std::string("97")), "accessoryRectangular");
-    EXPECT_EQ(plain.text.runs.at(0).font.size, familyNamed("accessoryRectangular").bodySize);
+    EXPECT_EQ(plain.text.runs.at(0).font.size(), familyNamed("accessoryRectangular").bodySize);
     EXPECT_EQ(plain.text.runs.at(0).color, familyNamed("accessoryRectangular").primary);
 }
 
@@ -166,10 +162,10 @@ TEST_F(ViewDrawingTests, ABackgroundIsDrawnBehindItsView) {
     const auto canvas = drawView(view, drawingIn("systemSmall"), engine, now);
     ASSERT_NE(canvas, nullptr);
     // The circle in front, the blue square behind it in the frame's corners.
-    EXPECT_EQ(canvas->pixel(85 * 3, 85 * 3), RGBA::white());
-    const RGBA corner = canvas->pixel(66 * 3, 66 * 3);
-    EXPECT_NEAR(corner.blue, rgba(Color::blue()).blue, 0.02);
-    EXPECT_NEAR(corner.red, rgba(Color::blue()).red, 0.02);
+    EXPECT_EQ(canvas->pixel(85 * 3, 85 * 3), Color(1, 1, 1));
+    const auto corner = canvas->pixel(66 * 3, 66 * 3).components();
+    EXPECT_NEAR(corner.blue, Color::blue().components().blue, 0.02);
+    EXPECT_NEAR(corner.red, Color::blue().components().red, 0.02);
 }
 
 TEST_F(ViewDrawingTests, ContainerBackgroundOnlyInFullColour) {
@@ -198,10 +194,10 @@ TEST_F(ViewDrawingTests, PhotoScaledToFillIsClippedToItsCircle) {
     auto canvas = drawView(view, drawingIn("systemSmall"), engine, now);
     ASSERT_NE(canvas, nullptr);
     // Inside the circle the photo; in the frame's corner, outside the circle, the white surface.
-    const RGBA inside = canvas->pixel(85 * 3, 85 * 3);
+    const auto inside = canvas->pixel(85 * 3, 85 * 3).components();
     EXPECT_NEAR(inside.blue, 1, 0.02);
     EXPECT_NEAR(inside.red, 0, 0.02);
-    const RGBA corner = canvas->pixel(46 * 3, 46 * 3);
+    const auto corner = canvas->pixel(46 * 3, 46 * 3).components();
     EXPECT_NEAR(corner.red, 1, 0.02);
 }
 
@@ -279,7 +275,7 @@ TEST_F(ViewDrawingTests, SymbolsAreOurOwnPicturesByPlainName) {
              "accessoryCircular");
     ASSERT_EQ(element.kind, Element::Kind::frame);
     EXPECT_EQ(element.height, 20);
-    EXPECT_EQ(element.children.at(0).imagePaint.templateColor, RGBA::white());
+    EXPECT_EQ(element.children.at(0).imagePaint.templateColor, Color::white());
 }
 
 } // namespace

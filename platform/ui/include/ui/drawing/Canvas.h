@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/drawing/RGBA.h"
+#include "ui/Color.h"
 #include "ui/drawing/Text.h"
 #include "uikit/Bitmap.h"
 #include "uikit/Geometry.h"
@@ -32,19 +32,19 @@ struct Shape {
 struct PaintMode {
     enum class Kind { asIs, tinted, grey };
     Kind kind = Kind::asIs;
-    RGBA tint;
+    Color tint = Color::black();
 
     static constexpr PaintMode asIs() { return {}; }
-    static constexpr PaintMode tinted(RGBA colour) { return {Kind::tinted, colour}; }
-    static constexpr PaintMode grey() { return {Kind::grey, {}}; }
+    static constexpr PaintMode tinted(Color colour) { return {Kind::tinted, colour}; }
+    static constexpr PaintMode grey() { return {Kind::grey}; }
 
-    RGBA apply(RGBA colour) const;
+    Color apply(Color colour) const;
 };
 
 // How an image is painted: in its own colours, or as a template whose alpha is filled with one
 // colour. An image that keeps its colours ignores a tint (a photo marked full colour).
 struct ImagePaint {
-    std::optional<RGBA> templateColor;
+    std::optional<Color> templateColor;
     bool keepsColorsWhenTinted = false;
 };
 
@@ -74,12 +74,12 @@ public:
     void endLayer(double opacity);
 
     void clip(const Shape& shape, uikit::CGRect rect);
-    void fill(const Shape& shape, uikit::CGRect rect, RGBA colour);
+    void fill(const Shape& shape, uikit::CGRect rect, Color colour);
     // The line is centred on the outline, as the platform strokes a shape.
-    void stroke(const Shape& shape, uikit::CGRect rect, double lineWidth, RGBA colour);
+    void stroke(const Shape& shape, uikit::CGRect rect, double lineWidth, Color colour);
     // An arc around centre, angles in radians clockwise from the positive x axis.
     void strokeArc(uikit::CGPoint centre, double radius, double startAngle, double endAngle, double lineWidth,
-                   RGBA colour);
+                   Color colour);
 
     // The text laid out for the frame's width and height, its first line at the frame's top.
     void drawText(const TextEngine& engine, const TextBlock& text, uikit::CGRect frame);
@@ -89,8 +89,8 @@ public:
     // Another canvas's picture stretched into rect (contact sheets).
     void drawCanvas(const Canvas& other, uikit::CGRect rect);
 
-    // A pixel with straight alpha, or clear outside the canvas.
-    RGBA pixel(std::size_t x, std::size_t y) const;
+    // A pixel with straight alpha, or transparent black outside the canvas.
+    Color pixel(std::size_t x, std::size_t y) const;
     // The picture as straight-alpha RGBA.
     uikit::Bitmap bitmap() const;
     // The picture encoded as PNG by cairo; empty when encoding failed.

@@ -20,8 +20,8 @@ struct Family {
     Shape outline;
     // What shows behind a widget in full colour where it draws nothing (the system's widget
     // background, the lock screen, the watch face), and the colour of text that sets none.
-    RGBA surface;
-    RGBA primary;
+    Color surface = Color::black();
+    Color primary = Color::black();
     // The size of text that sets no font.
     double bodySize = 17;
 };

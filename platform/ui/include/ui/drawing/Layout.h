@@ -2,7 +2,6 @@
 
 #include "ui/Geometry.h"
 #include "ui/drawing/Canvas.h"
-#include "ui/drawing/RGBA.h"
 #include "ui/drawing/Text.h"
 #include "uikit/Geometry.h"
 #include "uikit/UIImage.h"
@@ -71,10 +70,10 @@ struct Element {
     ImagePaint imagePaint;
 
     Shape shape;
-    std::optional<RGBA> fill;
-    std::optional<RGBA> stroke;
+    std::optional<Color> fill;
+    std::optional<Color> stroke;
     double lineWidth = 1;
-    RGBA color;
+    Color color = Color::black();
 
     std::optional<double> width;
     std::optional<double> height;

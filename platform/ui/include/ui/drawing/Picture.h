@@ -21,7 +21,7 @@ namespace ui::drawing {
 // levels of the colours' luminance, over the lock screen.
 struct RenderingStyle {
     std::string_view name;
-    std::optional<RGBA> backdrop;
+    std::optional<Color> backdrop;
     PaintMode content;
     PaintMode accent;
     bool showsContainerBackground = true;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/Color.h"
+#include "ui/Font.h"
 #include "ui/Geometry.h"
-#include "ui/drawing/RGBA.h"
 #include "uikit/Geometry.h"
 #include "uikit/UIImage.h"
 
@@ -12,30 +13,17 @@
 
 namespace ui::drawing {
 
-// The two typefaces the views ask for: the system's plain sans and its rounded design.
-enum class Typeface { standard, rounded };
-
-// A font as the text engine needs it. Weights are the usual numeric ones (400 regular, 500
-// medium, 600 semibold, 700 bold, 800 heavy).
-struct FontSpec {
-    double size = 17;
-    int weight = 400;
-    Typeface typeface = Typeface::standard;
-    bool monospacedDigits = false;
-    bool operator==(const FontSpec&) const = default;
-};
-
-// The fontconfig family list for a typeface: the wanted face first, then ones that stand in for
+// The fontconfig family list for a design: the wanted face first, then ones that stand in for
 // it, ending in a generic family, so that a machine without the face still draws text.
-const char* fontFamilies(Typeface typeface);
+const char* fontFamilies(Font::Design design);
 
 // One stretch of a text with its own font and colour. A run with an image shows that picture
 // in place of its text, as tall as the font's capitals and in the run's colour (a symbol set in
 // a line of text).
 struct TextRun {
     std::string text;
-    FontSpec font;
-    RGBA color;
+    Font font = Font::system(17);
+    Color color = Color::black();
     std::shared_ptr<const uikit::UIImage> image = nullptr;
 };
 

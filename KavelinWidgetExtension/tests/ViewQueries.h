@@ -40,10 +40,7 @@ inline const ui::View* findCustom(const ui::View& resolved, const std::string& n
 }
 
 template <class Modifier> const Modifier* modifier(const ui::View& view) {
-    for (const auto& applied : view.modifiers())
-        if (const auto* found = std::get_if<Modifier>(&applied))
-            return found;
-    return nullptr;
+    return view.modifier<Modifier>();
 }
 
 template <class Modifier> bool has(const ui::View& view) {

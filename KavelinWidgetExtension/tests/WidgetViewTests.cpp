@@ -132,7 +132,7 @@ TEST(WidgetRootTest, ChoosesByVersionThenStateInEveryRenderingMode) {
                 }
                 // Before iOS 17 the empty state stays visible over its link: unredacted comes last.
                 if (c.unredacted && c.link) {
-                    EXPECT_TRUE(std::holds_alternative<ui::Unredacted>(shown.modifiers().back()));
+                    EXPECT_TRUE(shown.modifiers().back()->as<ui::Unredacted>() != nullptr);
                 }
             }
         }
@@ -203,7 +203,7 @@ TEST(MediumWidgetTest, AnAbsentTimeLeavesItsAgeRowEmpty) {
         ASSERT_NE(oxygenColumn, columns.end());
         const auto& ageRow = (*oxygenColumn)->children().at(2);
         EXPECT_EQ(customViewNames(ageRow).at(0), "WrapperView");
-        EXPECT_EQ(ageRow.children().at(0).kind(), ui::ViewKind::hStack);
+        EXPECT_TRUE(ageRow.children().at(0).as<ui::HStackNode>());
     }
 }
 
@@ -441,7 +441,7 @@ TEST(LockScreenTest, GaugeReadsTheLeadingNumberWithin85To100) {
             EXPECT_EQ(label.as<ui::ImageNode>()->name, "lungs.fill");
             EXPECT_EQ(plainText(current), c.value);
         } else {
-            EXPECT_EQ(label.kind(), ui::ViewKind::empty);
+            EXPECT_TRUE(label.as<ui::EmptyNode>());
             EXPECT_EQ(current.as<ui::ImageNode>()->name, "lungs.fill");
             EXPECT_EQ(modifier<ui::Frame>(current)->width, 25);
             EXPECT_FALSE(modifier<ui::Frame>(current)->height);

@@ -2,26 +2,12 @@
 
 namespace ui {
 
-Shape::Shape(ViewContent content)
-    : View(make(std::move(content))) {}
-
-template <class Apply> Shape Shape::painted(Apply apply) const {
-    ViewContent content = this->content();
-    std::visit(
-        [&](auto& node) {
-            if constexpr (requires { node.paint; })
-                apply(node.paint);
-        },
-        content);
-    return Shape(std::move(content));
-}
-
 Shape Shape::fill(Color color) const {
-    return painted([&](ShapePaint& paint) { paint.fill = std::move(color); });
+    return repaint_(*this, [&](ShapePaint& paint) { paint.fill = std::move(color); });
 }
 
 Shape Shape::stroke(Color color, StrokeStyle style) const {
-    return painted([&](ShapePaint& paint) {
+    return repaint_(*this, [&](ShapePaint& paint) {
         paint.stroke = ShapeStroke{std::move(color), std::move(style)};
     });
 }

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <thread>
 #include <type_traits>
 
 namespace ui {
@@ -346,7 +348,7 @@ TEST_F(ViewTest, ModifiersMakeNewValuesAndLeaveTheOriginal) {
     const View padded = plain.padding(4);
     EXPECT_TRUE(plain.modifiers().empty());
     ASSERT_EQ(padded.modifiers().size(), 1u);
-    const auto* padding = std::get_if<Padding>(&padded.modifiers().front());
+    const auto* padding = padded.modifiers().front()->as<Padding>();
     ASSERT_TRUE(padding);
     EXPECT_EQ(padding->edges, EdgeSet::all);
     EXPECT_EQ(padding->length, 4);
@@ -356,7 +358,6 @@ TEST_F(ViewTest, ATreeIsWalkedByKindTypedAttributesAndChildren) {
     const View tree =
         VStack(HorizontalAlignment::leading, 8,
                {Image("appIcon").resizable(), Text(std::string("x")), Circle().fill(Color::white())});
-    EXPECT_EQ(tree.kind(), ViewKind::vStack);
     ASSERT_TRUE(tree.as<VStackNode>());
     EXPECT_EQ(tree.as<VStackNode>()->spacing, 8);
     ASSERT_EQ(tree.children().size(), 3u);
@@ -365,7 +366,7 @@ TEST_F(ViewTest, ATreeIsWalkedByKindTypedAttributesAndChildren) {
     ASSERT_TRUE(image->picture);
     EXPECT_EQ(image->picture->size(), (uikit::CGSize{6, 3}));
     EXPECT_TRUE(image->resizable);
-    EXPECT_EQ(tree.children()[1].kind(), ViewKind::text);
+    EXPECT_TRUE(tree.children()[1].as<TextNode>());
     const auto* circle = tree.children()[2].as<CircleNode>();
     ASSERT_TRUE(circle);
     EXPECT_EQ(circle->paint.fill->resolved(), uikit::UIColor::white());
@@ -432,6 +433,28 @@ TEST_F(ViewTest, ColoursDescribeResolveAndGiveTheirComponents) {
     EXPECT_EQ(blue.name(), "Blue");
     EXPECT_EQ(blue, Color("Blue"));
     EXPECT_NE(Color::white(), Color(1, 1, 1));
+}
+
+// Views are built on many threads at once (a widget's timeline, the pictures); every colour made
+// there keeps its own name.
+TEST_F(ViewTest, NamedColoursAreMadeOnManyThreadsAtOnce) {
+    const auto bundle = foundation::Bundle::main();
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(8, 0);
+    for (std::size_t t = 0; t < wrong.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 200; ++round) {
+                const std::string name = "Name" + std::to_string((t + static_cast<std::size_t>(round)) % 16);
+                const Color made(name, bundle);
+                const Color blue("Blue", bundle);
+                if (made.name() != name || !made.isMissing() || blue.name() != "Blue" || blue.isMissing())
+                    ++wrong[t];
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (std::size_t t = 0; t < wrong.size(); ++t)
+        EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
 
 TEST_F(ViewTest, AMissingOrUndecodablePictureDrawsNothing) {

@@ -1,7 +1,5 @@
 #include "widgetkit/WidgetBundle.h"
 
-#include <variant>
-
 namespace widgetkit {
 
 WidgetExtension::WidgetExtension(const WidgetBundle& bundle, int iOSMajorVersion)
@@ -19,7 +17,7 @@ namespace {
 
 void collect(const ui::View& view, TapTargets& targets) {
     for (const auto& modifier : view.modifiers())
-        if (const auto* url = std::get_if<ui::WidgetURL>(&modifier))
+        if (const auto* url = modifier->as<ui::WidgetURL>())
             targets.widgetURL = url->url;
     if (const auto* link = view.as<ui::LinkNode>())
         targets.links.push_back(link->destination);

@@ -8,9 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 #include <utility>
-#include <variant>
 
 namespace ui::drawing {
 
@@ -65,197 +63,174 @@ public:
         // whatever their place, and an inner one wins over an outer one.
         const auto& modifiers = view.modifiers();
         for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
-            passDown(*it, inherited);
+            passDown(**it, inherited);
         Element element = content(view, inherited);
         for (const auto& modifier : modifiers)
-            element = applyModifier(modifier, std::move(element), inherited);
+            element = applyModifier(*modifier, std::move(element), inherited);
         return element;
     }
 
 private:
-    static void passDown(const Modifier& modifier, Inherited& inherited) {
-        std::visit(
-            [&](const auto& m) {
-                using M = std::decay_t<decltype(m)>;
-                if constexpr (std::is_same_v<M, FontModifier>)
-                    inherited.font = m.font;
-                else if constexpr (std::is_same_v<M, FontWeightModifier>)
-                    inherited.weight = m.weight;
-                else if constexpr (std::is_same_v<M, ForegroundColor>)
-                    inherited.foreground = m.color;
-                else if constexpr (std::is_same_v<M, ForegroundStyle>)
-                    inherited.foreground = m.style;
-                else if constexpr (std::is_same_v<M, LineLimit>)
-                    inherited.lineLimit = m.lines;
-                else if constexpr (std::is_same_v<M, MultilineTextAlignment>)
-                    inherited.alignment = m.alignment;
-            },
-            modifier);
+    static void passDown(const ViewModifier& modifier, Inherited& inherited) {
+        if (const auto* m = modifier.as<FontModifier>())
+            inherited.font = m->font;
+        else if (const auto* m = modifier.as<FontWeightModifier>())
+            inherited.weight = m->weight;
+        else if (const auto* m = modifier.as<ForegroundColor>())
+            inherited.foreground = m->color;
+        else if (const auto* m = modifier.as<ForegroundStyle>())
+            inherited.foreground = m->style;
+        else if (const auto* m = modifier.as<LineLimit>())
+            inherited.lineLimit = m->lines;
+        else if (const auto* m = modifier.as<MultilineTextAlignment>())
+            inherited.alignment = m->alignment;
     }
 
-    Element applyModifier(const Modifier& modifier, Element element, const Inherited& inherited) const {
-        return std::visit(
-            [&](const auto& m) -> Element {
-                using M = std::decay_t<decltype(m)>;
-                if constexpr (std::is_same_v<M, Padding>) {
-                    Element e = wrap(Kind::padding, std::move(element));
-                    e.insets = {m.edges.contains(Edge::top) ? m.length : 0,
-                                m.edges.contains(Edge::leading) ? m.length : 0,
-                                m.edges.contains(Edge::bottom) ? m.length : 0,
-                                m.edges.contains(Edge::trailing) ? m.length : 0};
-                    return e;
-                } else if constexpr (std::is_same_v<M, Frame>) {
-                    Element e = wrap(Kind::frame, std::move(element));
-                    e.width = m.width;
-                    e.height = m.height;
-                    e.alignment = m.alignment;
-                    return e;
-                } else if constexpr (std::is_same_v<M, FlexibleFrame>) {
-                    Element e = wrap(Kind::flexibleFrame, std::move(element));
-                    e.minWidth = m.minWidth;
-                    e.idealWidth = m.idealWidth;
-                    e.maxWidth = m.maxWidth;
-                    e.minHeight = m.minHeight;
-                    e.idealHeight = m.idealHeight;
-                    e.maxHeight = m.maxHeight;
-                    e.alignment = m.alignment;
-                    return e;
-                } else if constexpr (std::is_same_v<M, Opacity>) {
-                    Element e = wrap(Kind::opacity, std::move(element));
-                    e.opacity = m.value;
-                    return e;
-                } else if constexpr (std::is_same_v<M, Background>) {
-                    Element e = wrap(Kind::background, std::move(element));
-                    e.alignment = m.alignment;
-                    e.children.push_back(convert(m.content, inherited));
-                    return e;
-                } else if constexpr (std::is_same_v<M, ClipShape>) {
-                    Element e = wrap(Kind::clip, std::move(element));
-                    e.shape = shapeOf(m.shape);
-                    return e;
-                } else if constexpr (std::is_same_v<M, AspectRatio>) {
-                    Element e = wrap(Kind::aspectRatio, std::move(element));
-                    e.ratio = m.ratio;
-                    e.contentMode = m.contentMode;
-                    return e;
-                } else if constexpr (std::is_same_v<M, WidgetAccentable>) {
-                    return m.accentable ? wrap(Kind::accentable, std::move(element)) : element;
-                } else if constexpr (std::is_same_v<M, ContainerBackground>) {
-                    // The container background fills the widget behind the content; the
-                    // accented and vibrant modes leave it out.
-                    if (!context_.style.showsContainerBackground)
-                        return element;
-                    Element e;
-                    e.kind = Kind::zstack;
-                    e.alignment = m.alignment;
-                    e.children.push_back(convert(m.content, inherited));
-                    e.children.push_back(std::move(element));
-                    return e;
-                } else {
-                    return element;
-                }
-            },
-            modifier);
-    }
-
-    // A node that only holds others (a group, a chosen branch, a link, a view type's body)
-    // lays out as what it holds: inside a stack its children take its place.
-    static bool transparent(const View& view) {
-        switch (view.kind()) {
-        case ViewKind::group:
-        case ViewKind::conditional:
-        case ViewKind::custom:
-        case ViewKind::link:
-            return true;
-        default:
-            return false;
+    Element applyModifier(const ViewModifier& modifier, Element element, const Inherited& inherited) const {
+        if (const auto* m = modifier.as<Padding>()) {
+            Element e = wrap(Kind::padding, std::move(element));
+            e.insets = {m->edges.contains(Edge::top) ? m->length : 0,
+                        m->edges.contains(Edge::leading) ? m->length : 0,
+                        m->edges.contains(Edge::bottom) ? m->length : 0,
+                        m->edges.contains(Edge::trailing) ? m->length : 0};
+            return e;
         }
+        if (const auto* m = modifier.as<Frame>()) {
+            Element e = wrap(Kind::frame, std::move(element));
+            e.width = m->width;
+            e.height = m->height;
+            e.alignment = m->alignment;
+            return e;
+        }
+        if (const auto* m = modifier.as<FlexibleFrame>()) {
+            Element e = wrap(Kind::flexibleFrame, std::move(element));
+            e.minWidth = m->minWidth;
+            e.idealWidth = m->idealWidth;
+            e.maxWidth = m->maxWidth;
+            e.minHeight = m->minHeight;
+            e.idealHeight = m->idealHeight;
+            e.maxHeight = m->maxHeight;
+            e.alignment = m->alignment;
+            return e;
+        }
+        if (const auto* m = modifier.as<Opacity>()) {
+            Element e = wrap(Kind::opacity, std::move(element));
+            e.opacity = m->value;
+            return e;
+        }
+        if (const auto* m = modifier.as<Background>()) {
+            Element e = wrap(Kind::background, std::move(element));
+            e.alignment = m->alignment;
+            e.children.push_back(convert(m->content, inherited));
+            return e;
+        }
+        if (const auto* m = modifier.as<ClipShape>()) {
+            Element e = wrap(Kind::clip, std::move(element));
+            e.shape = shapeOf(m->shape);
+            return e;
+        }
+        if (const auto* m = modifier.as<AspectRatio>()) {
+            Element e = wrap(Kind::aspectRatio, std::move(element));
+            e.ratio = m->ratio;
+            e.contentMode = m->contentMode;
+            return e;
+        }
+        if (const auto* m = modifier.as<WidgetAccentable>())
+            return m->accentable ? wrap(Kind::accentable, std::move(element)) : element;
+        if (const auto* m = modifier.as<ContainerBackground>()) {
+            // The container background fills the widget behind the content; the accented and
+            // vibrant modes leave it out.
+            if (!context_.style.showsContainerBackground)
+                return element;
+            Element e;
+            e.kind = Kind::zstack;
+            e.alignment = m->alignment;
+            e.children.push_back(convert(m->content, inherited));
+            e.children.push_back(std::move(element));
+            return e;
+        }
+        return element;
     }
 
     void appendChildren(const View& view, const Inherited& inherited, std::vector<Element>& out) const {
         for (const auto& child : view.children()) {
-            if (child.modifiers().empty() && transparent(child)) {
+            if (child.modifiers().empty() && child.node().holdsOnlyItsChildren()) {
                 appendChildren(child, inherited, out);
                 continue;
             }
-            if (child.modifiers().empty() && child.kind() == ViewKind::empty)
-                continue;
             out.push_back(convert(child, inherited));
         }
     }
 
     Element content(const View& view, const Inherited& inherited) const {
         Element e;
-        switch (view.kind()) {
-        case ViewKind::zStack: {
+        if (const auto* node = view.as<ZStackNode>()) {
             e.kind = Kind::zstack;
-            e.alignment = view.as<ZStackNode>()->alignment;
+            e.alignment = node->alignment;
             appendChildren(view, inherited, e.children);
             return e;
         }
-        case ViewKind::vStack: {
-            const auto* node = view.as<VStackNode>();
+        if (const auto* node = view.as<VStackNode>()) {
             e.kind = Kind::vstack;
             e.alignment.horizontal = node->alignment;
             e.spacing = node->spacing;
             appendChildren(view, inherited, e.children);
             return e;
         }
-        case ViewKind::hStack: {
-            const auto* node = view.as<HStackNode>();
+        if (const auto* node = view.as<HStackNode>()) {
             e.kind = Kind::hstack;
             e.alignment.vertical = node->alignment;
             e.spacing = node->spacing;
             appendChildren(view, inherited, e.children);
             return e;
         }
-        case ViewKind::spacer:
+        if (view.as<SpacerNode>()) {
             e.kind = Kind::spacer;
             return e;
-        case ViewKind::group:
-        case ViewKind::conditional:
-        case ViewKind::custom:
-        case ViewKind::link: {
+        }
+        if (view.node().holdsOnlyItsChildren()) {
             std::vector<Element> children;
             appendChildren(view, inherited, children);
             if (children.size() == 1)
                 return std::move(children.front());
+            if (children.empty())
+                return e;
             e.kind = Kind::zstack;
             e.children = std::move(children);
             return e;
         }
-        case ViewKind::empty:
-            return e;
-        case ViewKind::text:
+        if (const auto* node = view.as<TextNode>()) {
             e.kind = Kind::text;
-            e.text = text(*view.as<TextNode>(), inherited);
+            e.text = text(*node, inherited);
             return e;
-        case ViewKind::image:
-            return image(*view.as<ImageNode>(), inherited);
-        case ViewKind::circle:
-        case ViewKind::roundedRectangle: {
-            const ShapePaint& paint = view.kind() == ViewKind::circle
-                                          ? view.as<CircleNode>()->paint
-                                          : view.as<RoundedRectangleNode>()->paint;
+        }
+        if (const auto* node = view.as<ImageNode>())
+            return image(*node, inherited);
+        const ShapePaint* paint = nullptr;
+        if (const auto* node = view.as<CircleNode>())
+            paint = &node->paint;
+        else if (const auto* node = view.as<RoundedRectangleNode>())
+            paint = &node->paint;
+        if (paint) {
             e.kind = Kind::shape;
             e.shape = shapeOf(view);
-            if (paint.fill)
-                e.fill = *paint.fill;
-            if (paint.stroke) {
-                e.stroke = paint.stroke->color;
-                e.lineWidth = paint.stroke->style.lineWidth;
+            if (paint->fill)
+                e.fill = *paint->fill;
+            if (paint->stroke) {
+                e.stroke = paint->stroke->color;
+                e.lineWidth = paint->stroke->style.lineWidth;
             }
             // A shape painted neither way is filled with the foreground.
-            if (!paint.fill && !paint.stroke)
+            if (!paint->fill && !paint->stroke)
                 e.fill = foreground(inherited);
             return e;
         }
-        case ViewKind::color:
+        if (const auto* node = view.as<ColorNode>()) {
             e.kind = Kind::color;
-            e.color = view.as<ColorNode>()->color;
+            e.color = node->color;
             return e;
-        case ViewKind::gauge: {
-            const auto* node = view.as<GaugeNode>();
+        }
+        if (const auto* node = view.as<GaugeNode>()) {
             e.kind = Kind::gauge;
             const double span = node->upperBound - node->lowerBound;
             const double fraction = span > 0 ? (node->value - node->lowerBound) / span : 0;
@@ -267,7 +242,6 @@ private:
             e.children.push_back(children.size() > 1 ? convert(children[1], inherited) : Element{});
             e.children.push_back(!children.empty() ? convert(children[0], inherited) : Element{});
             return e;
-        }
         }
         return e;
     }

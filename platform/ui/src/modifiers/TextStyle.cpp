@@ -1,0 +1,43 @@
+#include "ui/modifiers/TextStyle.h"
+
+#include "ui/OutlineWriter.h"
+
+namespace ui {
+
+void FontModifier::outline(OutlineWriter& writer) const {
+    writer.line(".font(" + font.description() + ")");
+}
+
+void FontWeightModifier::outline(OutlineWriter& writer) const {
+    writer.line(".fontWeight(" + name(weight) + ")");
+}
+
+void ForegroundColor::outline(OutlineWriter& writer) const {
+    writer.line(".foregroundColor(" + color.description() + ")");
+}
+
+void ForegroundStyle::outline(OutlineWriter& writer) const {
+    writer.line(".foregroundStyle(" + style.description() + ")");
+}
+
+void LineLimit::outline(OutlineWriter& writer) const {
+    writer.line(".lineLimit(" + (lines ? std::to_string(*lines) : std::string("nil")) + ")");
+}
+
+void MultilineTextAlignment::outline(OutlineWriter& writer) const {
+    std::string_view name = "unknown";
+    switch (alignment) {
+    case TextAlignment::leading:
+        name = "leading";
+        break;
+    case TextAlignment::center:
+        name = "center";
+        break;
+    case TextAlignment::trailing:
+        name = "trailing";
+        break;
+    }
+    writer.line(".multilineTextAlignment(" + std::string(name) + ")");
+}
+
+} // namespace ui

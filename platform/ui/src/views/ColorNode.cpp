@@ -1,0 +1,8 @@
+#include "ui/views/ColorNode.h"
+
+namespace ui {
+
+View::View(const Color& color)
+    : View(make(ColorNode{color})) {}
+
+} // namespace ui

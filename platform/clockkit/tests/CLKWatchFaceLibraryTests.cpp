@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <mutex>
 
 namespace clockkit {
@@ -39,17 +40,25 @@ protected:
 
 TEST_F(CLKWatchFaceLibraryTest, EachOfferWaitsForTheUsersAnswerInOrder) {
     CLKWatchFaceLibrary library;
-    library.addWatchFaceAtURL(face("Wave"), collect());
-    library.addWatchFaceAtURL(face("Gradient"), collect());
+    // Handlers run on a concurrent queue, so each offer's answer is kept under its own name.
+    std::map<std::string, std::string> byFace;
+    auto collectFor = [&](std::string name) -> CLKWatchFaceLibrary::CompletionHandler {
+        return [this, &byFace, name](const std::optional<CLKWatchFaceLibraryError>& error) {
+            std::lock_guard lock(mutex);
+            byFace[name] = error ? error->localizedDescription : "added";
+        };
+    };
+    library.addWatchFaceAtURL(face("Wave"), collectFor("Wave"));
+    library.addWatchFaceAtURL(face("Gradient"), collectFor("Gradient"));
     dispatch::drain();
-    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(byFace.empty());
     EXPECT_EQ(CLKWatchFaceLibrary::pendingOffers().size(), 2u);
 
     EXPECT_TRUE(CLKWatchFaceLibrary::answerOldestOffer(std::nullopt));
     EXPECT_TRUE(CLKWatchFaceLibrary::answerOldestOffer(CLKWatchFaceLibraryError{"Cancelled"}));
     EXPECT_FALSE(CLKWatchFaceLibrary::answerOldestOffer(std::nullopt));
     dispatch::drain();
-    EXPECT_EQ(answers, (std::vector<std::string>{"added", "Cancelled"}));
+    EXPECT_EQ(byFace, (std::map<std::string, std::string>{{"Wave", "added"}, {"Gradient", "Cancelled"}}));
     EXPECT_EQ(CLKWatchFaceLibrary::takeRecord(),
               (std::vector<std::string>{"offered Wave.watchface", "offered Gradient.watchface",
                                         "added Wave.watchface", "refused Gradient.watchface: Cancelled"}));

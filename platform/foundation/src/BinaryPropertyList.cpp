@@ -1,5 +1,7 @@
 #include "BinaryPropertyList.h"
 
+#include "foundation/ISO8601.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -211,7 +213,9 @@ private:
         const std::uint8_t marker = bytes_[at++];
         const std::uint8_t kind = marker >> 4;
         const std::uint8_t low = marker & 0xf;
-        const auto damaged = [&] { return fail("binary property list is damaged (an object runs past the data)"); };
+        const auto damaged = [&] {
+            return fail("binary property list is damaged (an object runs past the data)");
+        };
 
         switch (kind) {
         case simple:
@@ -240,12 +244,18 @@ private:
                 return Value(static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(raw))));
             return Value(std::bit_cast<double>(raw));
         }
-        case date:
+        case date: {
             if (low != 3)
                 return fail("property list holds a date of an unknown size");
             if (!fits(at, 8, 1))
                 return damaged();
-            return Value(Date::fromTimeIntervalSinceReferenceDate(std::bit_cast<double>(bigEndian(bytes_.data() + at, 8))));
+            // As from a text: the years 1 to 9999 only.
+            const auto read = Date::fromTimeIntervalSinceReferenceDate(
+                std::bit_cast<double>(bigEndian(bytes_.data() + at, 8)));
+            if (!isInYears1To9999(read))
+                return fail("property list holds a date outside the years 1 to 9999");
+            return Value(read);
+        }
         case data: {
             std::uint64_t count = 0;
             if (!length(low, at, count) || !fits(at, count, 1))
@@ -277,7 +287,8 @@ private:
     std::optional<Value> container(std::uint64_t index, std::uint8_t kind, std::uint8_t low, std::size_t at,
                                    int depth) {
         std::uint64_t count = 0;
-        if (!length(low, at, count) || count > table_ || !fits(at, kind == dictionary ? count * 2 : count, referenceSize_))
+        if (!length(low, at, count) || count > table_ ||
+            !fits(at, kind == dictionary ? count * 2 : count, referenceSize_))
             return fail("binary property list is damaged (a list runs past the data)");
         if (marks_[index])
             return fail("property list refers to itself");
@@ -395,7 +406,8 @@ private:
     }
 
     void putText(const std::string& text) {
-        const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const bool ascii = std::all_of(text.begin(), text.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
         if (ascii) {
             putHeader(asciiText, text.size());
             out_.insert(out_.end(), text.begin(), text.end());

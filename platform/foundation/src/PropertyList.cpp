@@ -2,10 +2,13 @@
 
 #include "BinaryPropertyList.h"
 
+#include "foundation/ISO8601.h"
+
 #include <plist/plist.h>
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -56,8 +59,10 @@ plist_t nodeFromSingleObject(std::uint8_t marker, std::uint64_t high, std::uint6
     return node;
 }
 
+// XML dates are texts of whole seconds; libplist would round a fraction up, into the next year on
+// the last second of 9999.
 plist_t newDate(Date date) {
-    const double seconds = date.timeIntervalSinceReferenceDate();
+    const double seconds = std::floor(date.timeIntervalSinceReferenceDate());
     if (plist_t node = nodeFromSingleObject(0x33, 0, std::bit_cast<std::uint64_t>(seconds), 8))
         return node;
     const auto whole = static_cast<std::int32_t>(std::trunc(seconds));
@@ -70,6 +75,31 @@ plist_t newUnsigned(std::uint64_t value) {
             return node;
     }
     return plist_new_uint(value);
+}
+
+// libplist reads a date's text loosely: a year past 9999 loses its last digit (10240 becomes
+// 1024), and a text that is no date at all becomes 1970. So each date is read first as every text
+// date is, and one that is not a date in the years 1 to 9999 is refused.
+std::optional<std::string> xmlDateProblem(std::string_view text) {
+    static constexpr const char* notADate =
+        "property list holds a date that is not of the form 2026-12-16T09:30:00Z in the years 1 to 9999";
+    static constexpr std::string_view tag = "<date";
+    for (std::size_t at = text.find(tag); at != std::string_view::npos;
+         at = text.find(tag, at + tag.size())) {
+        const std::size_t afterName = at + tag.size();
+        if (afterName < text.size() && text[afterName] != '>' && text[afterName] != '/' &&
+            !std::isspace(static_cast<unsigned char>(text[afterName])))
+            continue; // another element whose name starts so
+        const std::size_t open = text.find('>', afterName);
+        if (open == std::string_view::npos)
+            break; // an unfinished tag: libplist refuses the whole text
+        const std::size_t close = text[open - 1] == '/' ? open : text.find('<', open);
+        const std::string_view date = text.substr(
+            open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
+        if (close == open || !dateFromISO8601(date))
+            return notADate;
+    }
+    return std::nullopt;
 }
 
 // libplist aborts the process (an assertion) on a dictionary key with a NUL inside, and runs
@@ -89,6 +119,8 @@ std::optional<std::string> xmlProblem(std::span<const std::uint8_t> bytes) {
         if (p > digits && p < text.size() && text[p] == ';')
             return "property list holds text with a NUL character";
     }
+    if (auto problem = xmlDateProblem(text))
+        return problem;
     int depth = 0;
     for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
         const std::string_view tag = text.substr(at + 1, 7);
@@ -261,16 +293,32 @@ std::optional<Value> fromNode(plist_t node, int depth, std::string& error) {
     }
 }
 
-bool holdsNul(const Value& value) {
+// What XML cannot hold: a NUL character, not even as a character reference, and a date outside
+// the years 1 to 9999, which has no text of the form that dates take.
+bool cannotBeXml(const Value& value) {
     if (const auto* text = value.string())
         return text->find('\0') != std::string::npos;
+    if (const auto date = value.date())
+        return !isInYears1To9999(*date);
     if (const auto* items = value.array())
-        return std::any_of(items->begin(), items->end(), holdsNul);
+        return std::any_of(items->begin(), items->end(), cannotBeXml);
     if (const auto* entries = value.dictionary())
         return std::any_of(entries->begin(), entries->end(), [](const auto& entry) {
-            return entry.first.find('\0') != std::string::npos || holdsNul(entry.second);
+            return entry.first.find('\0') != std::string::npos || cannotBeXml(entry.second);
         });
     return false;
+}
+
+// libplist writes a year before 1000 with fewer than four digits ("1-01-01T00:00:00Z"), a text no
+// reader takes for a date.
+void padYears(std::string& xml) {
+    static constexpr std::string_view tag = "<date>";
+    for (std::size_t at = xml.find(tag); at != std::string::npos; at = xml.find(tag, at + tag.size())) {
+        const std::size_t year = at + tag.size();
+        const std::size_t dash = xml.find('-', year);
+        if (dash != std::string::npos && dash - year < 4)
+            xml.insert(year, 4 - (dash - year), '0');
+    }
 }
 
 } // namespace
@@ -278,7 +326,7 @@ bool holdsNul(const Value& value) {
 Data encodePropertyList(const Value& value, PropertyListFormat format) {
     if (format == PropertyListFormat::binary)
         return binaryplist::encode(value);
-    if (holdsNul(value))
+    if (cannotBeXml(value))
         return {};
     PlistPtr root(toNode(value));
     char* raw = nullptr;
@@ -286,9 +334,10 @@ Data encodePropertyList(const Value& value, PropertyListFormat format) {
     plist_to_xml(root.get(), &raw, &length);
     if (!raw)
         return {};
-    Data bytes(reinterpret_cast<const std::uint8_t*>(raw), reinterpret_cast<const std::uint8_t*>(raw) + length);
+    std::string xml(raw, length);
     plist_to_xml_free(raw);
-    return bytes;
+    padYears(xml);
+    return Data(xml.begin(), xml.end());
 }
 
 PropertyListResult decodePropertyList(std::span<const std::uint8_t> bytes) {

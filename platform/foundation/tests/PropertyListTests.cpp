@@ -133,6 +133,75 @@ TEST(PropertyListTest, BinaryDatesKeepTheFullFloat) {
     }
 }
 
+// Dates are taken from a list as from a text: in the years 1 to 9999 only. A date of damaged or
+// hostile data (year 0, year 20000, not a number) is refused, not kept to surface later; in XML,
+// where the date is a text, one that is not a date at all is refused too rather than read as 1970.
+// What the XML writer writes for the first and last second of that range reads back.
+TEST(PropertyListTest, DatesOutsideTheYears1To9999AreRefused) {
+    const Date first = utc(1, 1, 1, 0, 0, 0);
+    const Date last = utc(9999, 12, 31, 23, 59, 59);
+    const auto listOf = [](Date date) { return Value(Dictionary{{"at", date}, {"other", 1}}); };
+    const auto binary = [&](Date date) { return encodePropertyList(listOf(date)); };
+    const auto xml = [&](Date date) { return encodePropertyList(listOf(date), PropertyListFormat::xml); };
+    const auto xmlText = [](const std::string& date) {
+        const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                                 "<key>at</key>" +
+                                 date + "<key>other</key><string>&lt;date&gt;</string></dict></plist>";
+        return Data(text.begin(), text.end());
+    };
+    const auto fromReference = [](double seconds) {
+        return Date::fromTimeIntervalSinceReferenceDate(seconds);
+    };
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    const std::string outside = "property list holds a date outside the years 1 to 9999";
+    const std::string notADate =
+        "property list holds a date that is not of the form 2026-12-16T09:30:00Z in the years 1 to 9999";
+
+    struct Case {
+        const char* name;
+        Data bytes;
+        std::string error; // empty: the list is read, with this date
+        Date date = Date::fromTimeIntervalSince1970(0);
+    };
+    const Case cases[] = {
+        {"binary first", binary(first), "", first},
+        {"binary last", binary(last.addingTimeInterval(0.75)), "", last.addingTimeInterval(0.75)},
+        {"binary before year 1", binary(first.addingTimeInterval(-0.5)), outside},
+        {"binary after year 9999", binary(last.addingTimeInterval(1)), outside},
+        {"binary far past", binary(fromReference(-1e300)), outside},
+        {"binary infinity", binary(fromReference(infinity)), outside},
+        {"binary not a number", binary(fromReference(nan)), outside},
+        {"XML first", xml(first), "", first},
+        {"XML last", xml(last.addingTimeInterval(0.75)), "", last},
+        {"XML year 999", xml(utc(999, 12, 31, 23, 59, 59, 0.5)), "", utc(999, 12, 31, 23, 59, 59)},
+        {"XML from text", xmlText("<date>9999-12-31T23:59:59Z</date>"), "", last},
+        {"XML year 0", xmlText("<date>0000-12-31T23:59:59Z</date>"), notADate},
+        {"XML year 10240", xmlText("<date>10240-01-28T06:13:20Z</date>"), notADate},
+        {"XML negative year", xmlText("<date>-28-12-03T06:13:20Z</date>"), notADate},
+        {"XML no date", xmlText("<date>soon</date>"), notADate},
+        {"XML empty", xmlText("<date/>"), notADate},
+        {"XML another zone", xmlText("<date>2024-05-06T07:08:09+01:00</date>"), notADate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto decoded = decodePropertyList(c.bytes);
+        EXPECT_EQ(decoded.error, c.error);
+        if (!c.error.empty()) {
+            EXPECT_FALSE(decoded);
+            continue;
+        }
+        ASSERT_TRUE(decoded);
+        const auto* date = (*decoded.value)["at"];
+        ASSERT_TRUE(date && date->date());
+        EXPECT_EQ(date->date()->timeIntervalSince1970(), c.date.timeIntervalSince1970());
+    }
+
+    // The XML writer has no text for such a date.
+    for (const Date date : {first.addingTimeInterval(-1), last.addingTimeInterval(1), fromReference(nan)})
+        EXPECT_TRUE(xml(date).empty()) << date.timeIntervalSince1970();
+}
+
 TEST(PropertyListTest, WritesTheFormatAskedFor) {
     const auto binary = encodePropertyList(Value(Array{1}));
     ASSERT_GE(binary.size(), 8u);

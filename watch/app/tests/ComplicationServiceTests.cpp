@@ -259,14 +259,17 @@ INSTANTIATE_TEST_SUITE_P(
                                      "  outerTextProvider: \"96%\"\n"}),
     [](const ::testing::TestParamInfo<CornerCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ComplicationServiceTest, CornerWithANewestReadingOutsideAnyDaySaysSo) {
+// A stored reading dated outside any day (damaged data) is refused with the list it is in: the
+// corner shows what it shows when nothing is stored.
+TEST_F(ComplicationServiceTest, CornerWithANewestReadingOutsideAnyDayShowsNothingStored) {
     store({OxygenSaturation{
         "broken",
         foundation::Date::fromTimeIntervalSinceReferenceDate(std::numeric_limits<double>::quiet_NaN()), 97,
         "normal"}});
     EXPECT_EQ(outlineOf(CLKComplicationFamily::graphicCorner),
-              cornerClass + blueRing + "0\n  outerTextProvider: \"-\"\n");
-    EXPECT_EQ(incorrectCountLines(), 1);
+              cornerClass + "  gaugeProvider: fill gauge, colors [Blue #2F80ED] at [0], fill fraction 1\n"
+                            "  outerTextProvider: \"SpO₂\"\n");
+    EXPECT_EQ(incorrectCountLines(), 0);
 }
 
 struct ViewDataCase {

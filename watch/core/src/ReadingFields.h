@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ISO8601.h"
 #include "foundation/Value.h"
 
 #include <cstdint>
@@ -9,7 +10,8 @@
 namespace watch::detail {
 
 // The fields both kinds of reading start with. A dictionary holds them when "id" is a text,
-// "date" a date (not a number or a text) and "value" a whole number that fits 16 bits unsigned.
+// "date" a date (not a number or a text) in the years 1 to 9999, as every date taken from outside,
+// and "value" a whole number that fits 16 bits unsigned.
 struct ReadingFields {
     std::string id;
     foundation::Date date;
@@ -27,7 +29,7 @@ inline std::optional<ReadingFields> readingFields(const foundation::Dictionary& 
     if (!id || !id->string())
         return std::nullopt;
     const foundation::Value* date = entry(dictionary, dateKey);
-    if (!date || !date->date())
+    if (!date || !date->date() || !foundation::isInYears1To9999(*date->date()))
         return std::nullopt;
     const foundation::Value* value = entry(dictionary, valueKey);
     auto number = value ? value->exactInteger<std::uint16_t>() : std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <unordered_set>
 
 namespace watch {
@@ -97,13 +98,18 @@ TEST_P(MalformedOxygenTest, GivesNoRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, MalformedOxygenTest,
-    ::testing::Values(MalformedCase{"noId", "id", std::nullopt}, MalformedCase{"numericId", "id", Value(7)},
-                      MalformedCase{"noDate", "date", std::nullopt},
-                      MalformedCase{"dateAsSeconds", "date", Value(1797413400.0)},
-                      MalformedCase{"dateAsText", "date", Value("2026-12-16 09:30:00 +0000")},
-                      MalformedCase{"noValue", "value", std::nullopt},
-                      MalformedCase{"noCalculatedValue", "calculatedValue", std::nullopt},
-                      MalformedCase{"numericCalculatedValue", "calculatedValue", Value(1)}),
+    ::testing::Values(
+        MalformedCase{"noId", "id", std::nullopt}, MalformedCase{"numericId", "id", Value(7)},
+        MalformedCase{"noDate", "date", std::nullopt},
+        MalformedCase{"dateAsSeconds", "date", Value(1797413400.0)},
+        MalformedCase{"dateAsText", "date", Value("2026-12-16 09:30:00 +0000")},
+        // Dates of damaged data: a list holding one could not be stored and read back.
+        MalformedCase{"dateAfterYear9999", "date", Value(Date::fromTimeIntervalSince1970(1e12))},
+        MalformedCase{"dateNotANumber", "date",
+                      Value(Date::fromTimeIntervalSince1970(std::numeric_limits<double>::quiet_NaN()))},
+        MalformedCase{"noValue", "value", std::nullopt},
+        MalformedCase{"noCalculatedValue", "calculatedValue", std::nullopt},
+        MalformedCase{"numericCalculatedValue", "calculatedValue", Value(1)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordFromDictionary, HeartRateNeedsNoClassAndIgnoresExtraKeys) {

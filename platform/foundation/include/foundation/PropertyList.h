@@ -20,12 +20,14 @@ struct PropertyListResult {
 };
 
 // Encodes a value as a property list; binary is the platform encoder's default. Texts and keys
-// are written whole, NUL characters included; XML cannot hold a NUL, so a value with one gives
-// no bytes in that format.
+// are written whole, NUL characters included. XML cannot hold a NUL, nor a date outside the years
+// 1 to 9999 (its dates are texts, "2026-12-16T09:30:00Z", of whole seconds), so a value with one
+// gives no bytes in that format.
 Data encodePropertyList(const Value& value, PropertyListFormat format = PropertyListFormat::binary);
 
 // Decodes binary or XML property-list bytes, in time linear in their size. Any bytes give a
-// value or an error, never a crash.
+// value or an error, never a crash. Dates are taken as from a text: one outside the years 1 to
+// 9999 is an error.
 PropertyListResult decodePropertyList(std::span<const std::uint8_t> bytes);
 
 inline PropertyListResult decodePropertyList(const Data& bytes) {

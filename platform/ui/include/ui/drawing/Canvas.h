@@ -68,7 +68,7 @@ public:
     Color pixel(std::size_t x, std::size_t y) const;
     // The picture as straight-alpha RGBA.
     uikit::Bitmap bitmap() const;
-    // The picture encoded as PNG by cairo; empty when encoding failed.
+    // The picture encoded as PNG; empty when encoding failed.
     std::vector<std::uint8_t> png() const;
     // The picture written to a PNG file, atomically (the folder is made when missing); the reason
     // when it could not be.

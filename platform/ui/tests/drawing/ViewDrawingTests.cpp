@@ -10,6 +10,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 namespace ui::drawing {
 namespace {
@@ -287,6 +288,36 @@ TEST_F(ViewDrawingTests, SymbolsAreOurOwnPicturesByPlainName) {
              "accessoryCircular");
     EXPECT_EQ(as<FrameDrawable>(*drawable).height(), 20);
     EXPECT_EQ(as<ImageDrawable>(*drawable->children().at(0)).imagePaint().templateColor, Color::white());
+}
+
+// A tree is a value that threads share: several resolve, lay out and draw the same one at once
+// (each with its own text engine) and get the picture one thread alone draws.
+TEST_F(ViewDrawingTests, ThreadsDrawOneTreeAtOnce) {
+    setSystemSymbolFolder(SYMBOLS_DIR);
+    const View view = VStack({Image::systemName("lungs.fill"),
+                              Text(now.addingTimeInterval(-7500), Text::DateStyle::relative),
+                              Circle().fill(Color::blue()).frame(20, 20).widgetAccentable()})
+                          .foregroundColor(Color::white());
+    const Environment environment = drawingIn("systemSmall", "accented");
+    const auto alone = drawView(view, environment, engine, now);
+    ASSERT_NE(alone, nullptr);
+    const auto expected = alone->png();
+    constexpr std::size_t threadCount = 4;
+    std::vector<int> differing(threadCount, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < threadCount; ++t)
+        threads.emplace_back([&, t] {
+            const TextEngine own;
+            for (int round = 0; round < 3; ++round) {
+                const auto canvas = drawView(view, environment, own, now);
+                if (!canvas || canvas->png() != expected)
+                    ++differing[t];
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (std::size_t t = 0; t < threadCount; ++t)
+        EXPECT_EQ(differing[t], 0) << "thread " << t;
 }
 
 } // namespace

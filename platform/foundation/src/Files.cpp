@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 #include <utility>
 
@@ -292,6 +293,14 @@ FileStamp fileStamp(const fs::path& path) {
             static_cast<std::uint64_t>(info.st_size),
             nanoseconds(info.st_mtim),
             nanoseconds(info.st_ctim)};
+}
+
+bool mayChangeUnseen(const FileStamp& stamp) {
+    // Wider than any clock tick of the file systems we run on.
+    constexpr std::int64_t settled = 1'000'000'000;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return stamp.exists && nanoseconds(now) - stamp.modifiedNanoseconds < settled;
 }
 
 bool processIsAlive(long processId) {

@@ -1,5 +1,6 @@
 #include "ui/Resources.h"
 
+#include "foundation/Files.h"
 #include "uikit/UIGraphics.h"
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace ui {
 
@@ -20,15 +22,18 @@ using foundation::Bundle;
 // once, while lookups of other files go on.
 template <class Value> class AssetFiles {
 public:
+    // read(previous, contents) reads the file and makes its value; it may hand back previous
+    // when the bytes are those it read before (contents tells them apart).
     template <class Read>
     Value lookup(const Bundle& bundle, std::string_view name, Bundle::Asset kind, Read&& read) {
         // Stamped before reading: a file changed while it is read is read again next time.
         const auto stamp = bundle.assetStamp(name, kind);
         const auto entry = entryFor(bundle.resourcePath(), name);
         std::lock_guard lock(entry->mutex);
-        if (!entry->read || entry->stamp != stamp) {
-            entry->value = read();
+        if (!entry->read || entry->stamp != stamp || entry->unsettled) {
+            entry->value = read(std::as_const(entry->value), entry->contents);
             entry->stamp = stamp;
+            entry->unsettled = foundation::mayChangeUnseen(stamp);
             entry->read = true;
         }
         return entry->value;
@@ -39,6 +44,9 @@ private:
         std::mutex mutex;
         bool read = false;
         foundation::FileStamp stamp;
+        // Written so recently that a change may not show in the stamp: read at every lookup.
+        bool unsettled = false;
+        std::size_t contents = 0;
         Value value{};
     };
 
@@ -182,16 +190,24 @@ Resources::Resources()
 Resources::~Resources() = default;
 
 std::shared_ptr<const uikit::UIImage> Resources::image(std::string_view name, const Bundle& bundle) {
-    return state_->pictures.lookup(bundle, name, Bundle::Asset::image,
-                                   [&]() -> std::shared_ptr<const uikit::UIImage> {
-                                       ++state_->fileReads;
-                                       auto bytes = bundle.imageAsset(name);
-                                       return bytes ? uikit::UIImage::fromData(std::move(*bytes)) : nullptr;
-                                   });
+    using Picture = std::shared_ptr<const uikit::UIImage>;
+    return state_->pictures.lookup(
+        bundle, name, Bundle::Asset::image, [&](const Picture& previous, std::size_t& contents) -> Picture {
+            ++state_->fileReads;
+            auto bytes = bundle.imageAsset(name);
+            const std::size_t read = bytes ? std::hash<std::string_view>{}(std::string_view(
+                                                 reinterpret_cast<const char*>(bytes->data()), bytes->size()))
+                                           : 0;
+            // The same bytes read again stay the same picture, with its decoded pixels.
+            if (previous && read == contents)
+                return previous;
+            contents = read;
+            return bytes ? uikit::UIImage::fromData(std::move(*bytes)) : nullptr;
+        });
 }
 
 std::optional<uikit::UIColor> Resources::color(std::string_view name, const Bundle& bundle) {
-    return state_->colors.lookup(bundle, name, Bundle::Asset::color, [&] {
+    return state_->colors.lookup(bundle, name, Bundle::Asset::color, [&](const auto&, std::size_t&) {
         ++state_->fileReads;
         return uikit::UIColor::named(name, bundle);
     });

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -56,6 +57,15 @@ protected:
         ASSERT_EQ(foundation::writeFileAtomically(folder_->path() / "Assets" / file, bytes), std::nullopt);
     }
     void remove(std::string_view file) { fs::remove(folder_->path() / "Assets" / file); }
+    // Rewritten where it stands: the same file, and here the same size.
+    void rewriteInPlace(std::string_view file, std::string_view bytes) {
+        std::ofstream(folder_->path() / "Assets" / file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    // Last changed an hour ago, like the files of an installed program.
+    void settle(std::string_view file) {
+        const auto path = folder_->path() / "Assets" / file;
+        fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
+    }
 
     Bundle bundle() const { return Bundle(folder_->path()); }
 
@@ -69,6 +79,8 @@ TEST_F(ResourcesTest, AnAssetIsReadOnceWhileItsFileIsUnchanged) {
     write("appIcon.png", smallPicture);
     write("Blue.color", "#0A84FF\n");
     write("plus.png", largePicture);
+    for (const char* file : {"appIcon.png", "Blue.color", "plus.png"})
+        settle(file);
     const struct {
         const char* what;
         std::function<std::string(Resources&, const Bundle&)> lookup;
@@ -94,8 +106,22 @@ TEST_F(ResourcesTest, AnAssetIsReadOnceWhileItsFileIsUnchanged) {
     EXPECT_EQ(resources.systemSymbol("plus"), resources.image("plus", bundle()));
 }
 
+// A file written a moment ago may change within the same stamp, so it is read again until it
+// settles; the same bytes stay the same picture.
+TEST_F(ResourcesTest, AFreshFileIsReadAgainAndKeepsItsPicture) {
+    write("appIcon.png", smallPicture);
+    const auto first = resources.image("appIcon", bundle());
+    EXPECT_EQ(resources.image("appIcon", bundle()), first);
+    EXPECT_EQ(resources.work().fileReads, 2u);
+    settle("appIcon.png");
+    EXPECT_EQ(resources.image("appIcon", bundle()), first);
+    EXPECT_EQ(resources.image("appIcon", bundle()), first);
+    EXPECT_EQ(resources.work().fileReads, 3u);
+}
+
 TEST_F(ResourcesTest, APictureIsDecodedOncePerSize) {
     write("appIcon.png", smallPicture);
+    settle("appIcon.png");
     for (int build = 0; build < 3; ++build) {
         const auto picture = resources.image("appIcon", bundle());
         ASSERT_NE(picture, nullptr);
@@ -106,30 +132,44 @@ TEST_F(ResourcesTest, APictureIsDecodedOncePerSize) {
 }
 
 TEST_F(ResourcesTest, AChangedFileIsSeenAtTheNextLookup) {
-    // Each step changes a file (no bytes: removes it), then both assets are looked up.
+    // Each step changes one file, then both assets are looked up.
+    enum class Change { replace, inPlace, remove };
     const struct {
         const char* what;
+        Change change;
         const char* file;
-        std::optional<std::string> bytes;
+        std::string bytes;
         std::string picture;
         std::string colour;
     } steps[] = {
-        {"first picture", "appIcon.png", smallPicture, "6 x 3", "none"},
-        {"first colour", "Blue.color", "#FF0000", "6 x 3", "Blue #FF0000"},
-        {"another picture", "appIcon.png", largePicture, "108 x 96", "Blue #FF0000"},
-        {"another colour", "Blue.color", "#00FF0080", "108 x 96", "Blue #00FF0080"},
-        {"bytes that are no picture", "appIcon.png", "not a picture", "none", "Blue #00FF0080"},
-        {"text that is no colour", "Blue.color", "blue", "none", "none"},
-        {"a picture again", "appIcon.png", smallPicture, "6 x 3", "none"},
-        {"picture removed", "appIcon.png", std::nullopt, "none", "none"},
-        {"colour again", "Blue.color", "#0A84FF", "none", "Blue #0A84FF"},
-        {"colour removed", "Blue.color", std::nullopt, "none", "none"},
+        {"first picture", Change::replace, "appIcon.png", smallPicture, "6 x 3", "none"},
+        {"first colour", Change::replace, "Blue.color", "#FF0000", "6 x 3", "Blue #FF0000"},
+        {"another picture", Change::replace, "appIcon.png", largePicture, "108 x 96", "Blue #FF0000"},
+        {"another colour", Change::replace, "Blue.color", "#00FF0080", "108 x 96", "Blue #00FF0080"},
+        {"bytes that are no picture", Change::replace, "appIcon.png", "not a picture", "none",
+         "Blue #00FF0080"},
+        {"text that is no colour", Change::replace, "Blue.color", "blue", "none", "none"},
+        {"a picture again", Change::replace, "appIcon.png", smallPicture, "6 x 3", "none"},
+        {"picture removed", Change::remove, "appIcon.png", "", "none", "none"},
+        {"colour again", Change::replace, "Blue.color", "#0A84FF", "none", "Blue #0A84FF"},
+        {"colour removed", Change::remove, "Blue.color", "", "none", "none"},
+        {"colour once more", Change::replace, "Blue.color", "#0A84FF", "none", "Blue #0A84FF"},
+        {"same size, same file", Change::inPlace, "Blue.color", "#0A84FE", "none", "Blue #0A84FE"},
+        {"picture written in place", Change::inPlace, "appIcon.png", smallPicture, "6 x 3", "Blue #0A84FE"},
+        {"picture cut short in place", Change::inPlace, "appIcon.png", "\x89PNG", "none", "Blue #0A84FE"},
     };
     for (const auto& step : steps) {
-        if (step.bytes)
-            write(step.file, *step.bytes);
-        else
+        switch (step.change) {
+        case Change::replace:
+            write(step.file, step.bytes);
+            break;
+        case Change::inPlace:
+            rewriteInPlace(step.file, step.bytes);
+            break;
+        case Change::remove:
             remove(step.file);
+            break;
+        }
         EXPECT_EQ(describe(resources.image("appIcon", bundle())), step.picture) << step.what;
         EXPECT_EQ(describe(resources.color("Blue", bundle())), step.colour) << step.what;
     }
@@ -138,6 +178,8 @@ TEST_F(ResourcesTest, AChangedFileIsSeenAtTheNextLookup) {
 TEST_F(ResourcesTest, ViewsBuiltAgainShareWhatWasRead) {
     write("appIcon.png", smallPicture);
     write("Blue.color", "#0A84FF");
+    settle("appIcon.png");
+    settle("Blue.color");
     const auto before = Resources::shared().work().fileReads;
     const Image first("appIcon", bundle()), second("appIcon", bundle());
     EXPECT_EQ(&first.uiImage(), &second.uiImage());

@@ -100,6 +100,10 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 FileStamp fileStamp(const std::filesystem::path& path);
+// Whether the file of a stamp just taken was modified so recently that it may change again
+// without its stamp changing: a rewrite of the same size within one tick of the file system's
+// clock can keep every part of it. A reader that keeps what it read reads such a file again.
+bool mayChangeUnseen(const FileStamp& stamp);
 
 // Size limits, in bytes, by kind of file. A file above its limit is not one of ours.
 namespace fileLimits {

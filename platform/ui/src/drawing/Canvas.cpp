@@ -6,9 +6,11 @@
 #include "uikit/UIGraphics.h"
 
 #include <cairo.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
 
 namespace ui::drawing {
@@ -70,14 +72,81 @@ void setSource(cairo_t* cr, Color colour) {
     cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
 }
 
-double luminance(double r, double g, double b) {
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+// A row of premultiplied ARGB words turned into straight-alpha RGBA bytes, in integers, rounded
+// as pixel() rounds.
+void straightRow(const std::uint32_t* in, std::size_t width, std::uint8_t* out) {
+    for (std::size_t x = 0; x < width; ++x, out += 4) {
+        const std::uint32_t value = in[x];
+        const std::uint32_t a = value >> 24;
+        // Most pixels are opaque or clear: no division for them.
+        if (a == 0) {
+            out[0] = out[1] = out[2] = out[3] = 0;
+            continue;
+        }
+        if (a == 255) {
+            out[0] = static_cast<std::uint8_t>(value >> 16);
+            out[1] = static_cast<std::uint8_t>(value >> 8);
+            out[2] = static_cast<std::uint8_t>(value);
+            out[3] = 255;
+            continue;
+        }
+        auto straight = [a](std::uint32_t v) {
+            return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, ((v & 0xff) * 255 + a / 2) / a));
+        };
+        out[0] = straight(value >> 16);
+        out[1] = straight(value >> 8);
+        out[2] = straight(value);
+        out[3] = static_cast<std::uint8_t>(a);
+    }
 }
 
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
-    bytes->insert(bytes->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
+// libpng reports a failure by jumping back to the setjmp in encodePng, silently.
+[[noreturn]] void pngFailed(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void pngWarning(png_structp, png_const_charp) {}
+
+void appendPng(png_structp png, png_bytep data, png_size_t length) {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    try {
+        bytes->insert(bytes->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        png_error(png, "out of memory");
+    }
+}
+
+// The surface's pixels as a PNG file, a row at a time. Pictures of flat colours and text
+// compress well without row filters, and zlib's fast levels encode them several times as fast
+// as the default settings for a few per cent more bytes (libpng's own "fast" choice). Nothing
+// with a destructor is made between setjmp and the calls that may jump back to it.
+bool encodePng(cairo_surface_t* surface, std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& row) {
+    const auto width = static_cast<png_uint_32>(cairo_image_surface_get_width(surface));
+    const auto height = static_cast<png_uint_32>(cairo_image_surface_get_height(surface));
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+    if (!data || width == 0 || height == 0)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &bytes, appendPng, nullptr);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 3);
+    png_write_info(png, info);
+    for (png_uint_32 y = 0; y < height; ++y) {
+        straightRow(reinterpret_cast<const std::uint32_t*>(data + y * stride), width, row.data());
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 } // namespace
@@ -93,8 +162,15 @@ cairo_surface_t* surfaceFrom(const uikit::Bitmap& bitmap, PixelTurn turn) {
         const std::uint8_t* in = bitmap.row(static_cast<std::size_t>(y));
         auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x, in += 4) {
-            double r = in[0], g = in[1], b = in[2];
             std::uint32_t a = in[3];
+            if (turn == PixelTurn::asIs) {
+                // In integers: v * a / 255 is never halfway between two, so this rounds as
+                // lround does.
+                auto pre = [a](std::uint32_t v) { return (v * a + 127) / 255; };
+                out[x] = (a << 24) | (pre(in[0]) << 16) | (pre(in[1]) << 8) | pre(in[2]);
+                continue;
+            }
+            double r = in[0], g = in[1], b = in[2];
             if (turn == PixelTurn::grey)
                 r = g = b = luminance(r, g, b);
             if (turn == PixelTurn::luminanceAsAlpha) {
@@ -107,23 +183,6 @@ cairo_surface_t* surfaceFrom(const uikit::Bitmap& bitmap, PixelTurn turn) {
     }
     cairo_surface_mark_dirty(surface);
     return surface;
-}
-
-Color PaintMode::apply(Color colour) const {
-    switch (kind) {
-    case Kind::asIs:
-        return colour;
-    case Kind::tinted: {
-        const auto t = tint.components();
-        return {t.red, t.green, t.blue, t.alpha * colour.components().alpha};
-    }
-    case Kind::grey: {
-        const auto c = colour.components();
-        const double level = luminance(c.red, c.green, c.blue);
-        return {level, level, level, c.alpha};
-    }
-    }
-    return colour;
 }
 
 struct Canvas::Impl {
@@ -343,39 +402,24 @@ Color Canvas::pixel(std::size_t x, std::size_t y) const {
 }
 
 uikit::Bitmap Canvas::bitmap() const {
-    // One flush, then the rows read straight from the surface: premultiplied ARGB words turned
-    // into straight-alpha RGBA bytes in integers, rounded as pixel() rounds.
+    // One flush, then the rows read straight from the surface.
     cairo_surface_flush(impl_->surface);
     auto result = uikit::Bitmap::make(pixelWidth(), pixelHeight());
     const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
     const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(impl_->surface));
-    for (std::size_t y = 0; y < result->height(); ++y) {
-        const auto* in = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        std::uint8_t* out = result->row(y);
-        for (std::size_t x = 0; x < result->width(); ++x, out += 4) {
-            const std::uint32_t value = in[x];
-            const std::uint32_t a = value >> 24;
-            auto straight = [a](std::uint32_t v) {
-                return static_cast<std::uint8_t>(
-                    std::min<std::uint32_t>(255, ((v & 0xff) * 255 + a / 2) / a));
-            };
-            if (a == 0) {
-                out[0] = out[1] = out[2] = out[3] = 0;
-                continue;
-            }
-            out[0] = straight(value >> 16);
-            out[1] = straight(value >> 8);
-            out[2] = straight(value);
-            out[3] = static_cast<std::uint8_t>(a);
-        }
-    }
+    for (std::size_t y = 0; y < result->height(); ++y)
+        straightRow(reinterpret_cast<const std::uint32_t*>(data + y * stride), result->width(),
+                    result->row(y));
     return std::move(*result);
 }
 
 std::vector<std::uint8_t> Canvas::png() const {
-    std::vector<std::uint8_t> bytes;
     cairo_surface_flush(impl_->surface);
-    if (cairo_surface_write_to_png_stream(impl_->surface, appendBytes, &bytes) != CAIRO_STATUS_SUCCESS)
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> row(pixelWidth() * 4);
+    // A picture of flat colours compresses to about a tenth of its pixels.
+    bytes.reserve(row.size() * pixelHeight() / 8);
+    if (!encodePng(impl_->surface, bytes, row))
         bytes.clear();
     return bytes;
 }

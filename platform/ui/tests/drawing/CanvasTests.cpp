@@ -278,6 +278,25 @@ TEST(CanvasTests, BitmapHoldsThePixelsStraight) {
         }
 }
 
+// The PNG holds each pixel as the bitmap does: channels in their order, translucent ones
+// un-premultiplied, every row.
+TEST(CanvasTests, PngHoldsEveryPixelOfTheCanvas) {
+    auto canvas = Canvas::make({12, 7}, 3);
+    canvas->fill({}, CGRect{{0, 0}, {12, 4}}, Color{0.9, 0.4, 0.1, 0.35});
+    canvas->fill({ShapeKind::circle}, CGRect{{1, 1}, {10, 6}}, Color{0.2, 0.6, 1, 0.8});
+    canvas->fill({}, CGRect{{0, 5}, {3, 2}}, red);
+    const auto expected = canvas->bitmap();
+    const auto image = uikit::UIImage::fromData(canvas->png());
+    ASSERT_NE(image, nullptr);
+    const auto decoded = decodedPicture(image, 36, 21);
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_EQ(decoded->bitmap()->width(), 36u);
+    ASSERT_EQ(decoded->bitmap()->height(), 21u);
+    for (std::size_t y = 0; y < 21; ++y)
+        for (std::size_t x = 0; x < 36 * 4; ++x)
+            ASSERT_NEAR(decoded->bitmap()->row(y)[x], expected.row(y)[x], 1) << x / 4 << "," << y;
+}
+
 // A write that fails part-way (a full disk; here a limit on the size of files) leaves no picture
 // behind, nor a temporary, and an earlier picture of that name stays as it was.
 TEST(CanvasTests, AFailedWriteLeavesNoPartialPicture) {

@@ -2,6 +2,7 @@
 
 #include "foundation/URL.h"
 #include "ui/Color.h"
+#include "ui/Drawable.h"
 #include "ui/Font.h"
 #include "ui/Geometry.h"
 
@@ -21,11 +22,17 @@
 // A node kind has
 //     NodeOutline describe() const;                                 // its outline
 // and may have
+//     std::unique_ptr<Drawable> makeDrawable(const View&, const DrawableBuilder&,
+//                                            const Inherited&) const; // its drawn form
 //     std::vector<View> resolvedChildren(const std::vector<View>&, const Environment&) const;
 //     static constexpr bool holdsOnlyItsChildren = true;            // lays out as its children
+// A kind without a drawn form of its own draws as its children (see DrawableBuilder).
 // A modifier has
 //     void outline(OutlineWriter&) const;
 // and may have
+//     void passDown(Inherited&) const;                              // to texts and shapes below
+//     std::unique_ptr<Drawable> wrap(std::unique_ptr<Drawable>, const DrawableBuilder&,
+//                                    const Inherited&) const;       // around the drawn form
 //     Modifier resolved(const Environment&) const;                  // views it holds, resolved
 namespace ui {
 
@@ -49,6 +56,9 @@ public:
     virtual ~ViewNode() = default;
 
     virtual NodeOutline describe() const = 0;
+    // The drawn form of a resolved view of this kind.
+    virtual std::unique_ptr<Drawable> makeDrawable(const View& view, const DrawableBuilder& builder,
+                                                   const Inherited& inherited) const;
     // The children of the node built for an environment (a view type's body); most kinds keep
     // their own.
     virtual std::vector<View> resolvedChildren(const std::vector<View>& children,
@@ -66,6 +76,11 @@ public:
     virtual ~ViewModifier() = default;
 
     virtual void outline(OutlineWriter& writer) const = 0;
+    // What it sets for the texts, shapes and symbols of the view it modifies.
+    virtual void passDown(Inherited& inherited) const;
+    // The drawn form of the modified view with this modifier applied; by default the same.
+    virtual std::unique_ptr<Drawable> wrap(std::unique_ptr<Drawable> content, const DrawableBuilder& builder,
+                                           const Inherited& inherited) const;
     // The modifier with the views it holds resolved for an environment; null when it holds none.
     virtual std::shared_ptr<const ViewModifier> resolved(const Environment& environment) const;
 
@@ -89,6 +104,13 @@ template <class T> struct NodeModel final : ViewNode {
     explicit NodeModel(T value)
         : value(std::move(value)) {}
     NodeOutline describe() const override { return value.describe(); }
+    std::unique_ptr<Drawable> makeDrawable(const View& view, const DrawableBuilder& builder,
+                                           const Inherited& inherited) const override {
+        if constexpr (requires { value.makeDrawable(view, builder, inherited); })
+            return value.makeDrawable(view, builder, inherited);
+        else
+            return ViewNode::makeDrawable(view, builder, inherited);
+    }
     std::vector<View> resolvedChildren(const std::vector<View>& children,
                                        const Environment& environment) const override {
         if constexpr (requires { value.resolvedChildren(children, environment); })
@@ -109,6 +131,17 @@ template <class T> struct ModifierModel final : ViewModifier {
     explicit ModifierModel(T value)
         : value(std::move(value)) {}
     void outline(OutlineWriter& writer) const override { value.outline(writer); }
+    void passDown(Inherited& inherited) const override {
+        if constexpr (requires { value.passDown(inherited); })
+            value.passDown(inherited);
+    }
+    std::unique_ptr<Drawable> wrap(std::unique_ptr<Drawable> content, const DrawableBuilder& builder,
+                                   const Inherited& inherited) const override {
+        if constexpr (requires { value.wrap(std::move(content), builder, inherited); })
+            return value.wrap(std::move(content), builder, inherited);
+        else
+            return content;
+    }
     std::shared_ptr<const ViewModifier> resolved(const Environment& environment) const override {
         if constexpr (requires { value.resolved(environment); })
             return std::make_shared<const ModifierModel>(value.resolved(environment));

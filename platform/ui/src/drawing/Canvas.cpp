@@ -73,10 +73,6 @@ void setSource(cairo_t* cr, Color colour) {
     cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
 }
 
-double luminance(double r, double g, double b) {
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
-}
-
 // Straight channel values by alpha and premultiplied value, rounded as pixel() rounds; worked
 // out once, since pictures are read back a row at a time.
 using Unpremultiplied = std::array<std::array<std::uint8_t, 256>, 256>;
@@ -187,23 +183,6 @@ cairo_surface_t* surfaceFrom(const uikit::Bitmap& bitmap, PixelTurn turn) {
     }
     cairo_surface_mark_dirty(surface);
     return surface;
-}
-
-Color PaintMode::apply(Color colour) const {
-    switch (kind) {
-    case Kind::asIs:
-        return colour;
-    case Kind::tinted: {
-        const auto t = tint.components();
-        return {t.red, t.green, t.blue, t.alpha * colour.components().alpha};
-    }
-    case Kind::grey: {
-        const auto c = colour.components();
-        const double level = luminance(c.red, c.green, c.blue);
-        return {level, level, level, c.alpha};
-    }
-    }
-    return colour;
 }
 
 struct Canvas::Impl {

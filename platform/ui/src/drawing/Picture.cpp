@@ -11,7 +11,7 @@ constexpr Color accentColour{0.45, 0.78, 1.0, 1};
 constexpr Color tintedBackdrop{0.09, 0.13, 0.19, 1};
 constexpr Color vibrantBackdrop{0.16, 0.17, 0.19, 1};
 constexpr Color sheetBackground{0.80, 0.80, 0.82, 1};
-constexpr Color sheetText{0.1, 0.1, 0.12, 1};
+constexpr Color sheetTextColour{0.1, 0.1, 0.12, 1};
 // Contact sheets show the pictures at one pixel per point.
 constexpr double sheetScale = 1;
 
@@ -22,20 +22,16 @@ constexpr std::array styleTable{
     RenderingStyle{"vibrant", vibrantBackdrop, PaintMode::grey(), PaintMode::grey(), false},
 };
 
-Element textElement(std::string text, double size, Font::Weight weight) {
-    Element e;
-    e.kind = Element::Kind::text;
-    e.text.runs.push_back({std::move(text), Font::system(size, weight), sheetText});
-    e.text.alignment = TextAlignment::center;
-    return e;
+using Drawables = std::vector<std::unique_ptr<Drawable>>;
+
+std::unique_ptr<Drawable> sheetText(std::string text, double size, Font::Weight weight) {
+    return std::make_unique<TextDrawable>(TextBlock{
+        {TextRun(std::move(text), Font::system(size, weight), sheetTextColour)}, {}, TextAlignment::center});
 }
 
-Element stackElement(Element::Kind kind, double spacing, Alignment alignment) {
-    Element e;
-    e.kind = kind;
-    e.spacing = spacing;
-    e.alignment = alignment;
-    return e;
+std::unique_ptr<Drawable> stack(StackDrawable::Axis axis, double spacing, Alignment alignment,
+                                Drawables children) {
+    return std::make_unique<StackDrawable>(axis, alignment, spacing, std::move(children));
 }
 
 } // namespace
@@ -51,7 +47,7 @@ std::optional<RenderingStyle> renderingStyleNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::unique_ptr<Canvas> render(const Element& root, const Family& family, const RenderingStyle& style,
+std::unique_ptr<Canvas> render(const Drawable& root, const Family& family, const RenderingStyle& style,
                                const TextEngine& engine) {
     auto canvas = Canvas::make(family.size, family.scale);
     if (!canvas)
@@ -69,37 +65,31 @@ std::unique_ptr<Canvas> render(const Element& root, const Family& family, const 
 std::unique_ptr<Canvas> contactSheet(std::vector<SheetRow> rows, double scale, const TextEngine& engine) {
     // The sheet is itself a tree of stacks, laid out by the same pass as the widgets; a picture
     // holds its place as an empty frame of its size, and is painted from its own canvas after.
-    Element sheet = stackElement(Element::Kind::vstack, 20, {HorizontalAlignment::leading});
+    using Axis = StackDrawable::Axis;
+    Drawables lines;
     std::vector<SheetItem*> items;
     for (auto& row : rows) {
-        Element line = stackElement(Element::Kind::vstack, 8, {HorizontalAlignment::leading});
-        line.children.push_back(textElement(row.title, 15, Font::Weight::semibold));
-        Element pictures =
-            stackElement(Element::Kind::hstack, 14, {HorizontalAlignment::center, VerticalAlignment::top});
+        Drawables cells;
         for (auto& item : row.items) {
             if (!item.picture)
                 continue;
             items.push_back(&item);
-            Element cell = stackElement(Element::Kind::vstack, 4, {});
-            Element picture;
-            picture.kind = Element::Kind::frame;
-            picture.width = item.picture->size().width;
-            picture.height = item.picture->size().height;
-            cell.children.push_back(std::move(picture));
-            Element caption;
-            caption.kind = Element::Kind::frame;
-            caption.width = item.picture->size().width;
-            caption.children.push_back(textElement(item.caption, 11, Font::Weight::regular));
-            cell.children.push_back(std::move(caption));
-            pictures.children.push_back(std::move(cell));
+            const uikit::CGSize size = item.picture->size();
+            Drawables cell;
+            cell.push_back(std::make_unique<FrameDrawable>(std::make_unique<EmptyDrawable>(), size.width,
+                                                           size.height, Alignment::center));
+            cell.push_back(std::make_unique<FrameDrawable>(sheetText(item.caption, 11, Font::Weight::regular),
+                                                           size.width, std::nullopt, Alignment::center));
+            cells.push_back(stack(Axis::vertical, 4, {}, std::move(cell)));
         }
-        line.children.push_back(std::move(pictures));
-        sheet.children.push_back(std::move(line));
+        Drawables line;
+        line.push_back(sheetText(row.title, 15, Font::Weight::semibold));
+        line.push_back(stack(Axis::horizontal, 14, {HorizontalAlignment::center, VerticalAlignment::top},
+                             std::move(cells)));
+        lines.push_back(stack(Axis::vertical, 8, {HorizontalAlignment::leading}, std::move(line)));
     }
-    Element padded;
-    padded.kind = Element::Kind::padding;
-    padded.insets = {20, 20, 20, 20};
-    padded.children.push_back(std::move(sheet));
+    const PaddingDrawable padded(stack(Axis::vertical, 20, {HorizontalAlignment::leading}, std::move(lines)),
+                                 {20, 20, 20, 20});
 
     const Layout layout(engine);
     const uikit::CGSize size = layout.sizeThatFits(padded, {});

@@ -141,38 +141,38 @@ PangoLayout* TextEngine::Impl::makeLayout(PangoContext* on, const TextBlock& tex
     for (const auto& run : text.runs) {
         // Pango takes UTF-8; a run with broken bytes is shown with replacement marks, not dropped.
         const std::size_t start = joined.size();
-        if (run.image) {
+        if (run.image()) {
             // One object replacement character holds the picture's place in the line.
             joined += "\xef\xbf\xbc";
-        } else if (g_utf8_validate(run.text.data(), static_cast<gssize>(run.text.size()), nullptr)) {
-            joined += run.text;
+        } else if (g_utf8_validate(run.text().data(), static_cast<gssize>(run.text().size()), nullptr)) {
+            joined += run.text();
         } else {
-            gchar* mended = g_utf8_make_valid(run.text.data(), static_cast<gssize>(run.text.size()));
+            gchar* mended = g_utf8_make_valid(run.text().data(), static_cast<gssize>(run.text().size()));
             joined += mended;
             g_free(mended);
         }
         const std::size_t end = joined.size();
-        PangoFontDescription* description = describe(run.font);
+        PangoFontDescription* description = describe(run.drawnFont());
         insert(attributes, pango_attr_font_desc_new(description), start, end);
         pango_font_description_free(description);
-        const Color colour = mode.apply(run.color);
+        const Color colour = mode.apply(run.drawnColor());
         const auto c = colour.components();
         insert(attributes, pango_attr_foreground_new(channel(c.red), channel(c.green), channel(c.blue)),
                start, end);
         insert(attributes, pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(c.alpha))), start,
                end);
-        if (run.font.hasMonospacedDigits())
+        if (run.drawnFont().hasMonospacedDigits())
             insert(attributes, pango_attr_font_features_new("tnum"), start, end);
-        if (run.image) {
-            const PangoRectangle box = inlineBox(*run.image, run.font.size());
+        if (run.image()) {
+            const PangoRectangle box = inlineBox(*run.image(), run.drawnFont().size());
             // The attribute owns its data from here on and frees it with destroyInline.
-            auto* data = new InlineImage{run.image, colour};
+            auto* data = new InlineImage{run.image(), colour};
             insert(attributes, pango_attr_shape_new_with_data(&box, &box, data, copyInline, destroyInline),
                    start, end);
         }
     }
     if (!text.runs.empty()) {
-        PangoFontDescription* description = describe(text.runs.front().font);
+        PangoFontDescription* description = describe(text.runs.front().drawnFont());
         pango_layout_set_font_description(layout, description);
         pango_font_description_free(description);
     }
@@ -229,18 +229,18 @@ std::string measureKey(const TextBlock& text, std::optional<double> width, std::
         key.append(static_cast<const char*>(data), size);
     };
     for (const auto& run : text.runs) {
-        const std::size_t length = run.text.size();
+        const std::size_t length = run.text().size();
         add(&length, sizeof length);
-        key += run.text;
-        const double size = run.font.size();
-        const Font::Weight weight = run.font.weight();
-        const Font::Design design = run.font.design();
+        key += run.text();
+        const double size = run.drawnFont().size();
+        const Font::Weight weight = run.drawnFont().weight();
+        const Font::Design design = run.drawnFont().design();
         add(&size, sizeof size);
         add(&weight, sizeof weight);
         add(&design, sizeof design);
-        key += run.font.hasMonospacedDigits() ? '1' : '0';
+        key += run.drawnFont().hasMonospacedDigits() ? '1' : '0';
         // A picture in a line counts by its proportions, all the layout reads of it.
-        const uikit::CGSize image = run.image ? run.image->size() : uikit::CGSize{-1, -1};
+        const uikit::CGSize image = run.image() ? run.image()->size() : uikit::CGSize{-1, -1};
         add(&image, sizeof image);
     }
     const int lines = text.lineLimit.value_or(-1);
@@ -259,7 +259,7 @@ uikit::CGSize TextEngine::measure(const TextBlock& text, std::optional<double> w
                                   std::optional<double> height) const {
     bool empty = true;
     for (const auto& run : text.runs)
-        empty = empty && run.text.empty() && !run.image;
+        empty = empty && run.text().empty() && !run.image();
     if (empty)
         return {};
     // The layout asks a text for its size several times over (each stack measures its children

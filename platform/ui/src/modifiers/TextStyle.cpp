@@ -4,6 +4,25 @@
 
 namespace ui {
 
+void FontModifier::passDown(Inherited& inherited) const {
+    inherited.font = font;
+}
+void FontWeightModifier::passDown(Inherited& inherited) const {
+    inherited.weight = weight;
+}
+void ForegroundColor::passDown(Inherited& inherited) const {
+    inherited.foreground = color;
+}
+void ForegroundStyle::passDown(Inherited& inherited) const {
+    inherited.foreground = style;
+}
+void LineLimit::passDown(Inherited& inherited) const {
+    inherited.lineLimit = lines;
+}
+void MultilineTextAlignment::passDown(Inherited& inherited) const {
+    inherited.alignment = alignment;
+}
+
 void FontModifier::outline(OutlineWriter& writer) const {
     writer.line(".font(" + font.description() + ")");
 }

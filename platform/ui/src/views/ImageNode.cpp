@@ -1,6 +1,10 @@
 #include "ui/views/ImageNode.h"
 
 #include "ui/OutlineWriter.h"
+#include "ui/Resources.h"
+#include "ui/modifiers/Layout.h"
+
+#include <cmath>
 
 namespace ui {
 
@@ -38,6 +42,49 @@ std::string head(const ImageNode& image) {
 }
 
 } // namespace
+
+std::shared_ptr<const uikit::UIImage> ImageNode::drawnPicture() const {
+    if (source == Source::systemSymbol)
+        return Resources::shared().systemSymbol(name);
+    return picture;
+}
+
+std::unique_ptr<Drawable> ImageNode::makeDrawable(const View&, const DrawableBuilder& builder,
+                                                  const Inherited& inherited) const {
+    auto image = drawnPicture();
+    const bool symbol = source == Source::systemSymbol;
+    // Asset pictures are made for the screen's scale; a photo keeps one pixel per point.
+    const double scale = source == Source::asset ? builder.family().scale : 1;
+    ImagePaint paint;
+    // Symbols and template pictures take the foreground colour.
+    if (symbol || renderingMode == TemplateRenderingMode::template_)
+        paint.templateColor = builder.foreground(inherited);
+    paint.keepsColorsWhenTinted = widgetAccentedRenderingMode == AccentedRenderingMode::fullColor;
+    if (symbol && image && !resizable) {
+        // A symbol that is not resizable is as tall as the text around it.
+        const auto natural = image->size();
+        const double height = builder.font(inherited).size();
+        const double width = natural.height > 0 ? height * natural.width / natural.height : height;
+        return std::make_unique<FrameDrawable>(
+            std::make_unique<ImageDrawable>(std::move(image), scale, true, std::move(paint)), width, height,
+            Alignment::center);
+    }
+    return std::make_unique<ImageDrawable>(std::move(image), scale, resizable.has_value(), std::move(paint));
+}
+
+Size ImageDrawable::sizeThatFits(Proposal p, const LayoutContext&) const {
+    Size natural = image_ ? image_->size() : Size{};
+    if (pointScale_ > 0 && std::isfinite(pointScale_))
+        natural = {natural.width / pointScale_, natural.height / pointScale_};
+    if (!resizable_)
+        return natural;
+    return {layout::orDefault(p.width, natural.width), layout::orDefault(p.height, natural.height)};
+}
+
+void ImageDrawable::paint(GraphicsContext& context, const Placed& placed, const Painter&) const {
+    if (image_)
+        context.drawImage(image_, placed.frame, paint_);
+}
 
 NodeOutline ImageNode::describe() const {
     NodeOutline outline{head(*this)};

@@ -65,6 +65,40 @@ std::vector<std::string> ShapePaint::outline() const {
     return lines;
 }
 
+// The size the platform gives a shape or colour that is offered no size of its own.
+constexpr double flexibleDefault = 10;
+
+ShapeDrawable::ShapeDrawable(ShapeGeometry shape, const ShapePaint& paint, Color foreground)
+    : ShapeDrawable(shape, paint.fill,
+                    paint.stroke ? std::optional<Color>(paint.stroke->color) : std::nullopt,
+                    paint.stroke ? paint.stroke->style.lineWidth : 1) {
+    if (!paint.fill && !paint.stroke)
+        fill_ = foreground;
+}
+
+Size ShapeDrawable::sizeThatFits(Proposal p, const LayoutContext&) const {
+    return {layout::orDefault(p.width, flexibleDefault), layout::orDefault(p.height, flexibleDefault)};
+}
+
+void ShapeDrawable::paint(GraphicsContext& context, const Placed& placed, const Painter&) const {
+    if (fill_)
+        context.fill(shape_, placed.frame, *fill_);
+    if (stroke_)
+        context.stroke(shape_, placed.frame, lineWidth_, *stroke_);
+}
+
+std::unique_ptr<Drawable> CircleNode::makeDrawable(const View&, const DrawableBuilder& builder,
+                                                   const Inherited& inherited) const {
+    return std::make_unique<ShapeDrawable>(ShapeGeometry{ShapeKind::circle, 0}, paint,
+                                           builder.foreground(inherited));
+}
+
+std::unique_ptr<Drawable> RoundedRectangleNode::makeDrawable(const View&, const DrawableBuilder& builder,
+                                                             const Inherited& inherited) const {
+    return std::make_unique<ShapeDrawable>(ShapeGeometry{ShapeKind::roundedRectangle, cornerSize.width},
+                                           paint, builder.foreground(inherited));
+}
+
 NodeOutline RoundedRectangleNode::describe() const {
     outlining::Arguments arguments;
     if (cornerSize.width == cornerSize.height)

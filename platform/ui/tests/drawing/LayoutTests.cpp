@@ -1,16 +1,22 @@
-#include "ui/drawing/Layout.h"
+#include "ui/Image.h"
+#include "ui/Outline.h"
+#include "ui/OutlineWriter.h"
+#include "ui/Shape.h"
+#include "ui/Text.h"
+#include "ui/drawing/CanvasContext.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <numbers>
 
 namespace ui::drawing {
 namespace {
 
 using uikit::CGRect;
 using uikit::CGSize;
-using Kind = Element::Kind;
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr Color red{1, 0, 0, 1};
@@ -18,30 +24,13 @@ constexpr Color blue{0, 0, 1, 1};
 constexpr Color grey{0.5, 0.5, 0.5, 1};
 
 // Small builders, so that a tree in a test reads like the views it stands for.
-Element node(Kind kind, std::initializer_list<Element> children = {}) {
-    Element e;
-    e.kind = kind;
-    e.children = children;
-    return e;
+View text(std::string value, double size = 16, Font::Weight weight = Font::Weight::regular) {
+    return Text(std::move(value)).font(Font::system(size, weight));
 }
-Element stack(Kind kind, std::optional<double> spacing, Alignment alignment,
-              std::initializer_list<Element> children) {
-    Element e = node(kind, children);
-    e.spacing = spacing;
-    e.alignment = alignment;
-    return e;
+TextBlock textBlock(std::string value, double size = 16, Font::Weight weight = Font::Weight::regular) {
+    return {{TextRun(std::move(value), Font::system(size, weight), Color::black())}, {}, {}};
 }
-Element color(Color c) {
-    Element e = node(Kind::color);
-    e.color = c;
-    return e;
-}
-Element text(std::string value, double size = 16, Font::Weight weight = Font::Weight::regular) {
-    Element e = node(Kind::text);
-    e.text.runs.push_back({std::move(value), Font::system(size, weight), Color::black()});
-    return e;
-}
-Element image(CGSize size, bool resizable, Color fill = red) {
+Image image(CGSize size, bool resizable, Color fill = red) {
     auto bitmap =
         uikit::Bitmap::make(static_cast<std::size_t>(size.width), static_cast<std::size_t>(size.height));
     for (std::size_t i = 0; i < bitmap->pixels().size(); i += 4) {
@@ -50,49 +39,11 @@ Element image(CGSize size, bool resizable, Color fill = red) {
         bitmap->pixels()[i + 2] = static_cast<std::uint8_t>(fill.components().blue * 255);
         bitmap->pixels()[i + 3] = 255;
     }
-    Element e = node(Kind::image);
-    e.image = uikit::UIImage::fromBitmap(std::move(*bitmap), 1);
-    e.resizable = resizable;
-    return e;
+    const Image picture(uikit::UIImage::fromBitmap(std::move(*bitmap), 1));
+    return resizable ? picture.resizable() : picture;
 }
-Element frame(Element child, std::optional<double> width, std::optional<double> height,
-              Alignment alignment = {}) {
-    Element e = node(Kind::frame, {std::move(child)});
-    e.width = width;
-    e.height = height;
-    e.alignment = alignment;
-    return e;
-}
-Element maxFrame(Element child, Alignment alignment) {
-    Element e = node(Kind::flexibleFrame, {std::move(child)});
-    e.maxWidth = infinity;
-    e.maxHeight = infinity;
-    e.alignment = alignment;
-    return e;
-}
-Element padding(Element child, EdgeInsets insets) {
-    Element e = node(Kind::padding, {std::move(child)});
-    e.insets = insets;
-    return e;
-}
-Element ratio(Element child, std::optional<double> value, ContentMode mode) {
-    Element e = node(Kind::aspectRatio, {std::move(child)});
-    e.ratio = value;
-    e.contentMode = mode;
-    return e;
-}
-Element circle(std::optional<Color> fill, std::optional<Color> stroke = std::nullopt) {
-    Element e = node(Kind::shape);
-    e.shape = {ShapeKind::circle};
-    e.fill = fill;
-    e.stroke = stroke;
-    e.lineWidth = 4;
-    return e;
-}
-Element clip(Element child) {
-    Element e = node(Kind::clip, {std::move(child)});
-    e.shape = {ShapeKind::circle};
-    return e;
+View maxFrame(const View& child, Alignment alignment) {
+    return child.frame(FlexibleFrame{.maxWidth = infinity, .maxHeight = infinity, .alignment = alignment});
 }
 
 void expectFrame(const Placed& placed, CGRect expected, const char* what) {
@@ -112,22 +63,31 @@ const Placed& at(const Placed& root, std::initializer_list<std::size_t> path) {
 
 class LayoutTests : public ::testing::Test {
 protected:
+    // The view built as it is drawn, and laid out in a space; the tree is kept for the test.
+    Placed place(const View& view, CGSize space) {
+        trees_.push_back(DrawableBuilder(family, renderingStyleKey.defaultValue, {}).build(view));
+        return layout.place(*trees_.back(), space);
+    }
+
     TextEngine engine;
     Layout layout{engine};
+    const Family family{"test", {170, 170}, 1, {}, Color::white(), Color::black(), 17};
     const CGSize small{170, 170};
     const CGSize medium{364, 170};
+
+private:
+    std::vector<std::unique_ptr<Drawable>> trees_;
 };
 
 // The app placeholder: a background filling the widget, an 84-point icon 8 points above its
 // name, the pair centred.
 TEST_F(LayoutTests, IconAboveTextIsCentredOnItsBackground) {
-    const Element caption = text("Sarventa app", 18, Font::Weight::medium);
-    const CGSize captionSize = engine.measure(caption.text);
-    const Element root =
-        stack(Kind::zstack, {}, {},
-              {color(grey), stack(Kind::vstack, 8, {}, {frame(image({10, 10}, true), 84, 84), caption})});
+    const CGSize captionSize = engine.measure(textBlock("Sarventa app", 18, Font::Weight::medium));
+    const View root = ZStack({grey, VStack(HorizontalAlignment::center, 8,
+                                           {image({10, 10}, true).frame(84, 84),
+                                            text("Sarventa app", 18, Font::Weight::medium)})});
     for (const CGSize family : {small, medium}) {
-        const Placed placed = layout.place(root, family);
+        const Placed placed = place(root, family);
         const double top = (family.height - (84 + 8 + captionSize.height)) / 2;
         expectFrame(placed, {{0, 0}, family}, "root");
         expectFrame(at(placed, {0}), {{0, 0}, family}, "background");
@@ -141,39 +101,37 @@ TEST_F(LayoutTests, IconAboveTextIsCentredOnItsBackground) {
 TEST_F(LayoutTests, StacksShareTheirSpaceByFlexibility) {
     const struct {
         const char* what;
-        Element tree;
+        View tree;
         CGSize space;
         std::vector<std::pair<std::vector<std::size_t>, CGRect>> frames;
     } cases[] = {
         {"two colours share what spacing leaves",
-         stack(Kind::hstack, {}, {}, {color(red), color(blue)}),
+         HStack({red, blue}),
          {100, 50},
          {{{0}, {{0, 0}, {46, 50}}}, {{1}, {{54, 0}, {46, 50}}}}},
         {"a fixed frame keeps its size, the colour takes the rest",
-         stack(Kind::hstack, 10, {}, {frame(color(red), 24, 24), color(blue)}),
+         HStack(VerticalAlignment::center, 10, {View(red).frame(24, 24), blue}),
          {100, 50},
          {{{0}, {{0, 13}, {24, 24}}}, {{1}, {{34, 0}, {66, 50}}}}},
         {"a spacer pushes a corner sign to the trailing edge, flush against it",
-         padding(stack(Kind::hstack, {}, {}, {node(Kind::spacer), frame(color(red), 24, 24)}), {0, 0, 8, 8}),
+         HStack({Spacer(), View(red).frame(24, 24)}).padding(Edge::bottom | Edge::trailing, 8),
          {170, 170},
          {{{}, {{0, 69}, {170, 32}}}, {{0, 0}, {{0, 81}, {138, 0}}}, {{0, 1}, {{138, 69}, {24, 24}}}}},
         {"a spacer in a vertical stack pushes its followers down",
-         frame(stack(Kind::vstack, 4, {}, {node(Kind::spacer), frame(color(red), 18, 18)}), 82, 82),
+         VStack(HorizontalAlignment::center, 4, {Spacer(), View(red).frame(18, 18)}).frame(82, 82),
          {170, 170},
          {{{0, 0}, {{85, 44}, {0, 60}}}, {{0, 1}, {{76, 108}, {18, 18}}}}},
         {"vertical stack alignment and zero spacing",
-         stack(Kind::vstack, 0, {HorizontalAlignment::leading},
-               {frame(color(red), 40, 10), frame(color(blue), 80, 20)}),
+         VStack(HorizontalAlignment::leading, 0, {View(red).frame(40, 10), View(blue).frame(80, 20)}),
          {170, 170},
          {{{}, {{45, 70}, {80, 30}}}, {{0}, {{45, 70}, {40, 10}}}, {{1}, {{45, 80}, {80, 20}}}}},
         {"layers are aligned in the largest",
-         stack(Kind::zstack, {}, {HorizontalAlignment::trailing, VerticalAlignment::bottom},
-               {frame(color(red), 60, 40), frame(color(blue), 20, 20)}),
+         ZStack(Alignment::bottomTrailing, {View(red).frame(60, 40), View(blue).frame(20, 20)}),
          {100, 100},
          {{{}, {{20, 30}, {60, 40}}}, {{1}, {{60, 50}, {20, 20}}}}},
     };
     for (const auto& c : cases) {
-        const Placed placed = layout.place(c.tree, c.space);
+        const Placed placed = place(c.tree, c.space);
         for (const auto& [path, expected] : c.frames) {
             const Placed* p = &placed;
             for (std::size_t i : path)
@@ -186,37 +144,37 @@ TEST_F(LayoutTests, StacksShareTheirSpaceByFlexibility) {
 TEST_F(LayoutTests, FramesPaddingAndAspectRatios) {
     const struct {
         const char* what;
-        Element tree;
+        View tree;
         CGSize space;
         std::vector<std::pair<std::vector<std::size_t>, CGRect>> frames;
     } cases[] = {
         {"a maximal frame fills the space and puts its content top-leading",
-         maxFrame(frame(color(red), 30, 10), {HorizontalAlignment::leading, VerticalAlignment::top}),
+         maxFrame(View(red).frame(30, 10), Alignment::topLeading),
          {172, 76},
          {{{}, {{0, 0}, {172, 76}}}, {{0}, {{0, 0}, {30, 10}}}}},
         {"padding insets the content on its edges only",
-         padding(color(red), {9, 0, 12, 0}),
+         View(red).padding(Edge::top, 9).padding(Edge::bottom, 12),
          {170, 170},
-         {{{}, {{0, 0}, {170, 170}}}, {{0}, {{0, 9}, {170, 149}}}}},
+         {{{}, {{0, 0}, {170, 170}}}, {{0, 0}, {{0, 9}, {170, 149}}}}},
         {"a photo scaled to fill overflows its 82-point frame, centred",
-         frame(clip(ratio(image({30, 20}, true), {}, ContentMode::fill)), 82, 82),
+         image({30, 20}, true).scaledToFill().clipShape(Circle()).frame(82, 82),
          {170, 170},
          {{{}, {{44, 44}, {82, 82}}}, {{0}, {{23.5, 44}, {123, 82}}}, {{0, 0, 0}, {{23.5, 44}, {123, 82}}}}},
         {"a symbol fitted in a 25-point-wide frame keeps its ratio",
-         frame(ratio(image({20, 10}, true), {}, ContentMode::fit), 25, {}),
+         image({20, 10}, true).scaledToFit().frame(25, std::nullopt),
          {76, 76},
          {{{}, {{25.5, 31.75}, {25, 12.5}}}, {{0}, {{25.5, 31.75}, {25, 12.5}}}}},
         {"an image that is not resizable keeps its own size",
-         frame(image({20, 10}, false), 84, 84),
+         image({20, 10}, false).frame(84, 84),
          {100, 100},
          {{{0}, {{40, 45}, {20, 10}}}}},
         {"a ratio of one in a square frame",
-         frame(ratio(image({30, 10}, true), 1.0, ContentMode::fit), 18, 18),
+         image({30, 10}, true).aspectRatio(1.0, ContentMode::fit).frame(18, 18),
          {18, 18},
          {{{0}, {{0, 0}, {18, 18}}}}},
     };
     for (const auto& c : cases) {
-        const Placed placed = layout.place(c.tree, c.space);
+        const Placed placed = place(c.tree, c.space);
         for (const auto& [path, expected] : c.frames) {
             const Placed* p = &placed;
             for (std::size_t i : path)
@@ -227,11 +185,12 @@ TEST_F(LayoutTests, FramesPaddingAndAspectRatios) {
 }
 
 TEST_F(LayoutTests, TextWrapsToTheSpaceItIsOffered) {
-    const Element name = text("Alexandra Konstantinopoulou", 16, Font::Weight::medium);
-    const CGSize ideal = engine.measure(name.text);
+    const CGSize ideal = engine.measure(textBlock("Alexandra Konstantinopoulou", 16, Font::Weight::medium));
     ASSERT_GT(ideal.width, 74);
-    const Element tree = frame(padding(name, {0, 4, 0, 4}), 82, 82);
-    const Placed placed = layout.place(tree, {82, 82});
+    const View tree = text("Alexandra Konstantinopoulou", 16, Font::Weight::medium)
+                          .padding(EdgeSet::horizontal, 4)
+                          .frame(82, 82);
+    const Placed placed = place(tree, {82, 82});
     const Placed& laidOut = at(placed, {0, 0});
     EXPECT_LE(laidOut.frame.size.width, 74);
     EXPECT_GT(laidOut.frame.size.height, ideal.height * 1.5);
@@ -239,9 +198,8 @@ TEST_F(LayoutTests, TextWrapsToTheSpaceItIsOffered) {
 }
 
 TEST_F(LayoutTests, GaugeIsASquareWithItsLabelsInside) {
-    Element gauge = node(Kind::gauge, {text("97", 16, Font::Weight::semibold), frame(color(red), 10, 10)});
-    gauge.fraction = 0.8;
-    const Placed placed = layout.place(gauge, {76, 76});
+    const View gauge = Gauge(0.8, {0, 1}, View(red).frame(10, 10), text("97", 16, Font::Weight::semibold));
+    const Placed placed = place(gauge, {76, 76});
     expectFrame(placed, {{0, 0}, {76, 76}}, "gauge");
     const CGRect value = at(placed, {0}).frame;
     EXPECT_DOUBLE_EQ(value.origin.x + value.size.width / 2, 38);
@@ -250,12 +208,12 @@ TEST_F(LayoutTests, GaugeIsASquareWithItsLabelsInside) {
 }
 
 TEST_F(LayoutTests, StrangeSizesLayOutWithoutHarm) {
-    const Element tree =
-        stack(Kind::vstack, -5, {},
-              {padding(text("97"), {-10, -10, 1e300, 0}), frame(color(red), -3, infinity),
-               ratio(color(blue), 0.0, ContentMode::fill), node(Kind::frame), node(Kind::padding)});
+    const View tree = VStack(HorizontalAlignment::center, -5,
+                             {text("97").padding(Edge::top | Edge::leading, -10).padding(Edge::bottom, 1e300),
+                              View(red).frame(-3, infinity), View(blue).aspectRatio(0.0, ContentMode::fill),
+                              EmptyView().frame(std::nullopt, std::nullopt), EmptyView().padding(0)});
     for (const CGSize space : {CGSize{0, 0}, CGSize{1e300, 1e300}, CGSize{170, 170}}) {
-        const Placed placed = layout.place(tree, space);
+        const Placed placed = place(tree, space);
         EXPECT_EQ(placed.children.size(), 5u);
         auto canvas = Canvas::make({170, 170}, 1);
         draw(*canvas, engine, placed, PaintMode::asIs());
@@ -263,12 +221,11 @@ TEST_F(LayoutTests, StrangeSizesLayOutWithoutHarm) {
 }
 
 TEST_F(LayoutTests, DrawingShowsBackgroundIconAndRing) {
-    const Element root =
-        stack(Kind::zstack, {}, {},
-              {color(grey),
-               stack(Kind::vstack, 8, {}, {frame(image({10, 10}, true, blue), 84, 84), text("Sarventa app")}),
-               frame(circle(std::nullopt, red), 160, 160)});
-    const Placed placed = layout.place(root, small);
+    const View root = ZStack({grey,
+                              VStack(HorizontalAlignment::center, 8,
+                                     {image({10, 10}, true, blue).frame(84, 84), text("Sarventa app")}),
+                              Circle().stroke(red, 4).frame(160, 160)});
+    const Placed placed = place(root, small);
     const struct {
         const char* what;
         PaintMode mode;
@@ -310,9 +267,9 @@ TEST_F(LayoutTests, DrawingShowsBackgroundIconAndRing) {
 }
 
 TEST_F(LayoutTests, AccentableNodesTakeTheAccentWhenTinted) {
-    Element accented = node(Kind::accentable, {frame(color(red), 20, 20)});
-    const Element root = stack(Kind::hstack, 0, {}, {frame(color(red), 20, 20), accented});
-    const Placed placed = layout.place(root, {40, 20});
+    const View root = HStack(VerticalAlignment::center, 0,
+                             {View(red).frame(20, 20), View(red).frame(20, 20).widgetAccentable()});
+    const Placed placed = place(root, {40, 20});
     const Color accent{0.2, 0.6, 1, 1};
     for (const bool tinted : {false, true}) {
         auto canvas = Canvas::make({40, 20}, 1);
@@ -324,6 +281,81 @@ TEST_F(LayoutTests, AccentableNodesTakeTheAccentWhenTinted) {
         EXPECT_NEAR(second.blue, tinted ? accent.components().blue : 0, 0.01);
         EXPECT_NEAR(second.red, tinted ? accent.components().red : 1, 0.01);
     }
+}
+
+// A view kind of a program's own, known nowhere in the framework: a ring showing a share of a
+// whole. It measures, paints and prints itself.
+class ShareRingDrawable final : public Drawable {
+public:
+    ShareRingDrawable(double share, Color color)
+        : share_(share)
+        , color_(color) {}
+    std::string_view name() const override { return "ShareRing"; }
+    // A square as large as the smaller side offered; 30 points where nothing bounds it.
+    Size sizeThatFits(Proposal p, const LayoutContext&) const override {
+        const double side = std::min(layout::orDefault(p.width, 30), layout::orDefault(p.height, 30));
+        return {side, side};
+    }
+    // Clockwise from the top.
+    void paint(GraphicsContext& context, const Placed& placed, const Painter&) const override {
+        const Rect f = placed.frame;
+        const Point centre{f.origin.x + f.size.width / 2, f.origin.y + f.size.height / 2};
+        const double start = -std::numbers::pi / 2;
+        context.strokeArc(centre, std::min(f.size.width, f.size.height) / 2 - 2, start,
+                          start + 2 * std::numbers::pi * share_, 4, color_);
+    }
+
+private:
+    double share_;
+    Color color_;
+};
+
+struct ShareRingNode {
+    double share = 0;
+    NodeOutline describe() const { return {"ShareRing(" + outlining::number(share) + ")"}; }
+    std::unique_ptr<Drawable> makeDrawable(const View&, const DrawableBuilder& builder,
+                                           const Inherited& inherited) const {
+        return std::make_unique<ShareRingDrawable>(share, builder.foreground(inherited));
+    }
+};
+
+// A modifier of its own too: room on every side, built from the framework's padding.
+struct Margin {
+    double length = 0;
+    void outline(OutlineWriter& writer) const { writer.line(".margin(" + outlining::number(length) + ")"); }
+    std::unique_ptr<Drawable> wrap(std::unique_ptr<Drawable> content, const DrawableBuilder&,
+                                   const Inherited&) const {
+        return std::make_unique<PaddingDrawable>(std::move(content),
+                                                 EdgeInsets{length, length, length, length});
+    }
+};
+
+TEST_F(LayoutTests, AKindAndAModifierFromOutsideTheFrameworkLayOutPaintAndPrint) {
+    const View ring = View::make(ShareRingNode{0.25}).modified(Margin{5}).foregroundColor(Color::blue());
+    const View view = HStack(VerticalAlignment::center, 0, {ring, Spacer()});
+    EXPECT_EQ(outline(view), "HStack(spacing: 0)\n"
+                             "  ShareRing(0.25)\n"
+                             "    .margin(5)\n"
+                             "    .foregroundColor(Color.blue)\n"
+                             "  Spacer\n");
+    ASSERT_TRUE(view.children().at(0).modifier<Margin>());
+    EXPECT_EQ(view.children().at(0).as<ShareRingNode>()->share, 0.25);
+
+    // The ring is the less flexible child: it takes its square of what the stack offers, the
+    // spacer the rest.
+    const Placed placed = place(view, {100, 40});
+    expectFrame(at(placed, {0}), {{0, 0}, {40, 40}}, "margin");
+    expectFrame(at(placed, {0, 0}), {{5, 5}, {30, 30}}, "ring");
+    expectFrame(at(placed, {1}), {{40, 20}, {60, 0}}, "spacer");
+
+    // A quarter from the top clockwise, in the foreground colour passed down to it.
+    auto canvas = Canvas::make({100, 40}, 1);
+    draw(*canvas, engine, placed, PaintMode::asIs());
+    const auto drawn = canvas->pixel(29, 10).components(), blueParts = Color::blue().components();
+    EXPECT_NEAR(drawn.blue, blueParts.blue, 0.02);
+    EXPECT_NEAR(drawn.green, blueParts.green, 0.02);
+    EXPECT_NEAR(drawn.alpha, 1, 0.02);
+    EXPECT_EQ(canvas->pixel(10, 29).components().alpha, 0) << "the rest of the circle stays clear";
 }
 
 } // namespace

@@ -27,19 +27,9 @@ void expectNear(Color actualColour, Color expectedColour, const std::string& whe
 }
 
 // A red square of 40 points in the middle, marked accentable.
-Element accentableSquare() {
-    Element square;
-    square.kind = Element::Kind::color;
-    square.color = {1, 0, 0, 1};
-    Element framed;
-    framed.kind = Element::Kind::frame;
-    framed.width = 40;
-    framed.height = 40;
-    framed.children.push_back(square);
-    Element accentable;
-    accentable.kind = Element::Kind::accentable;
-    accentable.children.push_back(framed);
-    return accentable;
+std::unique_ptr<Drawable> accentableSquare() {
+    return std::make_unique<AccentableDrawable>(std::make_unique<FrameDrawable>(
+        std::make_unique<ShapeDrawable>(ShapeGeometry{}, Color{1, 0, 0, 1}), 40, 40, Alignment::center));
 }
 
 TEST(PictureTests, StylesAreTheThreeRenderingModes) {
@@ -55,7 +45,7 @@ TEST(PictureTests, RenderDrawsTheBackdropInsideTheFamilysOutline) {
     TextEngine engine;
     const Family family = testing::familyNamed("systemSmall");
     for (const auto& style : renderingStyles()) {
-        const auto canvas = render(accentableSquare(), family, style, engine);
+        const auto canvas = render(*accentableSquare(), family, style, engine);
         ASSERT_NE(canvas, nullptr);
         EXPECT_EQ(canvas->pixelWidth(), 510u);
         const std::string name(style.name);
@@ -71,7 +61,7 @@ TEST(PictureTests, ContactSheetShowsEveryPictureUnderItsTitle) {
     TextEngine engine;
     const Family family = testing::familyNamed("accessoryCircular");
     const auto style = *renderingStyleNamed("fullColor");
-    auto picture = [&] { return render(accentableSquare(), family, style, engine); };
+    auto picture = [&] { return render(*accentableSquare(), family, style, engine); };
     std::vector<SheetRow> one(1);
     one[0].title = "OxygenWidget";
     one[0].items.push_back({"normal", picture()});
@@ -110,9 +100,9 @@ TEST(PictureTests, WritePicturesWritesEachAndTheSheet) {
     const auto style = *renderingStyleNamed("vibrant");
     auto pictures = [&] {
         std::vector<NamedPicture> made;
-        made.push_back({"first", "row one", "a", render(accentableSquare(), family, style, engine)});
-        made.push_back({"second", "row two", "b", render(accentableSquare(), family, style, engine)});
-        made.push_back({"third", "row one", "c", render(accentableSquare(), family, style, engine)});
+        made.push_back({"first", "row one", "a", render(*accentableSquare(), family, style, engine)});
+        made.push_back({"second", "row two", "b", render(*accentableSquare(), family, style, engine)});
+        made.push_back({"third", "row one", "c", render(*accentableSquare(), family, style, engine)});
         return made;
     };
     const auto folder =

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 
 namespace ui::drawing {
 namespace {
@@ -38,8 +39,8 @@ void expectFrame(const Placed& placed, CGRect expected, const std::string& what)
 }
 
 // The first node of a kind, depth first.
-const Placed* find(const Placed& placed, Element::Kind kind) {
-    if (placed.element->kind == kind)
+const Placed* find(const Placed& placed, std::string_view kind) {
+    if (placed.drawable->name() == kind)
         return &placed;
     for (const auto& child : placed.children)
         if (const auto* found = find(child, kind))
@@ -47,14 +48,26 @@ const Placed* find(const Placed& placed, Element::Kind kind) {
     return nullptr;
 }
 
+// The drawable as the type it must be.
+template <class T> const T& as(const Drawable& drawable) {
+    const auto* typed = dynamic_cast<const T*>(&drawable);
+    if (!typed)
+        throw std::logic_error("a " + std::string(drawable.name()) + " is not the kind looked for");
+    return *typed;
+}
+
+const TextBlock& textOf(const Drawable& drawable) {
+    return as<TextDrawable>(drawable).text();
+}
+
 class ViewDrawingTests : public ::testing::Test {
 protected:
-    Element tree(const View& view, std::string_view family = "systemSmall",
-                 std::string_view style = "fullColor", Environment environment = {}) {
+    std::unique_ptr<Drawable> tree(const View& view, std::string_view family = "systemSmall",
+                                   std::string_view style = "fullColor", Environment environment = {}) {
         return layoutTree(view, drawingIn(family, style, environment), now);
     }
-    Placed place(const Element& element, std::string_view family = "systemSmall") {
-        return Layout(engine).place(element, familyNamed(family).size);
+    Placed place(const Drawable& drawable, std::string_view family = "systemSmall") {
+        return Layout(engine).place(drawable, familyNamed(family).size);
     }
 
     TextEngine engine;
@@ -72,8 +85,8 @@ TEST_F(ViewDrawingTests, PlaceholderLayoutInEveryHomeScreenFamily) {
     const CGSize captionSize = engine.measure(caption);
     for (const std::string_view name : {"systemSmall", "systemMedium"}) {
         const CGSize size = familyNamed(name).size;
-        const Element element = tree(view, name);
-        const Placed placed = place(element, name);
+        const auto drawable = tree(view, name);
+        const Placed placed = place(*drawable, name);
         const double top = (size.height - (84 + 8 + captionSize.height)) / 2;
         const std::string what(name);
         expectFrame(placed.children.at(0), {{0, 0}, size}, what + " background");
@@ -93,23 +106,23 @@ TEST_F(ViewDrawingTests, FontsAndColoursReachTheTextsBelow) {
             .foregroundColor(Color::blue())
             .lineLimit(1)
             .multilineTextAlignment(TextAlignment::center);
-    const Element element = tree(view);
-    ASSERT_EQ(element.children.size(), 3u);
-    const auto& outer = element.children[0].text;
-    EXPECT_EQ(outer.runs.at(0).font, Font::system(24, Font::Weight::semibold));
-    EXPECT_EQ(outer.runs.at(0).color, Color::blue());
+    const auto drawable = tree(view);
+    ASSERT_EQ(drawable->children().size(), 3u);
+    const auto& outer = textOf(*drawable->children()[0]);
+    EXPECT_EQ(outer.runs.at(0).drawnFont(), Font::system(24, Font::Weight::semibold));
+    EXPECT_EQ(outer.runs.at(0).drawnColor(), Color::blue());
     EXPECT_EQ(outer.lineLimit, 1);
     EXPECT_EQ(outer.alignment, TextAlignment::center);
     // An inner modifier wins over an outer one, and a text's own font over both.
-    const auto& innerText = element.children[1].text;
-    EXPECT_EQ(innerText.runs.at(0).font.size(), 11);
-    EXPECT_EQ(innerText.runs.at(0).color, Color::white());
-    const auto& own = element.children[2].text;
-    EXPECT_EQ(own.runs.at(0).font, Font::system(30, Font::Weight::heavy, Font::Design::rounded));
+    const auto& innerText = textOf(*drawable->children()[1]);
+    EXPECT_EQ(innerText.runs.at(0).drawnFont().size(), 11);
+    EXPECT_EQ(innerText.runs.at(0).drawnColor(), Color::white());
+    const auto& own = textOf(*drawable->children()[2]);
+    EXPECT_EQ(own.runs.at(0).drawnFont(), Font::system(30, Font::Weight::heavy, Font::Design::rounded));
     // Without any modifier a text takes the body font and the family's primary colour.
-    const Element plain = tree(Text(std::string("97")), "accessoryRectangular");
-    EXPECT_EQ(plain.text.runs.at(0).font.size(), familyNamed("accessoryRectangular").bodySize);
-    EXPECT_EQ(plain.text.runs.at(0).color, familyNamed("accessoryRectangular").primary);
+    const auto plain = tree(Text(std::string("97")), "accessoryRectangular");
+    EXPECT_EQ(textOf(*plain).runs.at(0).drawnFont().size(), familyNamed("accessoryRectangular").bodySize);
+    EXPECT_EQ(textOf(*plain).runs.at(0).drawnColor(), familyNamed("accessoryRectangular").primary);
 }
 
 // The lowest row of a canvas with any ink, in points; -1 for an empty canvas.
@@ -132,14 +145,14 @@ TEST_F(ViewDrawingTests, AWrappedTextKeepsToItsPlaceInAStack) {
     const View view =
         VStack(HorizontalAlignment::center, 0,
                {View(Color::clear()).frame(82, 98), value, Text(std::string("2 hr, 5 min")).frame(170, 35)});
-    const Element element = tree(view);
-    const Placed placed = place(element);
+    const auto drawable = tree(view);
+    const Placed placed = place(*drawable);
     const auto& text = placed.children.at(1);
     const auto& below = placed.children.at(2);
     EXPECT_LE(text.frame.origin.y + text.frame.size.height, below.frame.origin.y + 1e-9);
     for (const double scale : {1.0, 2.0, 3.0}) {
         auto canvas = Canvas::make({170, 170}, scale);
-        draw(*canvas, engine, Layout(engine).place(element.children.at(1), text.frame.size),
+        draw(*canvas, engine, Layout(engine).place(*drawable->children().at(1), text.frame.size),
              PaintMode::asIs());
         EXPECT_GT(lowestInk(*canvas), 0) << scale;
         EXPECT_LE(lowestInk(*canvas), text.frame.size.height + 1) << scale;
@@ -151,10 +164,10 @@ TEST_F(ViewDrawingTests, ChosenBranchesAndGroupsTakeTheirContentsPlaceInAStack) 
     const View view =
         HStack({square.frame(10, 10), If(false, square.frame(10, 10)), EmptyView(),
                 Group({square.frame(10, 10), square.frame(10, 10)}), If(true, square.frame(10, 10))});
-    const Element element = tree(view);
-    ASSERT_EQ(element.children.size(), 4u);
+    const auto drawable = tree(view);
+    ASSERT_EQ(drawable->children().size(), 4u);
     // Four squares with the default spacing between them, nothing for the false branch.
-    EXPECT_EQ(Layout(engine).sizeThatFits(element, {}), (CGSize{4 * 10 + 3 * defaultSpacing, 10}));
+    EXPECT_EQ(Layout(engine).sizeThatFits(*drawable, {}), (CGSize{4 * 10 + 3 * defaultSpacing, 10}));
 }
 
 TEST_F(ViewDrawingTests, ABackgroundIsDrawnBehindItsView) {
@@ -172,22 +185,22 @@ TEST_F(ViewDrawingTests, ContainerBackgroundOnlyInFullColour) {
     const View view =
         Text(std::string("97"))
             .containerBackground(ContainerBackgroundPlacement::widget, Alignment::center, Color::blue());
-    const Element full = tree(view, "systemSmall", "fullColor");
-    ASSERT_EQ(full.kind, Element::Kind::zstack);
-    expectFrame(place(full).children.at(0), {{0, 0}, {170, 170}}, "container background");
+    const auto full = tree(view, "systemSmall", "fullColor");
+    ASSERT_EQ(full->name(), "ZStack");
+    expectFrame(place(*full).children.at(0), {{0, 0}, {170, 170}}, "container background");
     for (const std::string_view style : {"accented", "vibrant"})
-        EXPECT_EQ(tree(view, "systemSmall", style).kind, Element::Kind::text) << style;
+        EXPECT_EQ(tree(view, "systemSmall", style)->name(), "Text") << style;
 }
 
 TEST_F(ViewDrawingTests, PhotoScaledToFillIsClippedToItsCircle) {
     const View photo = Image(picture(300, 200)).resizable().scaledToFill().frame(82, 82).clipShape(Circle());
     const View view = ZStack({photo, Circle().stroke(Color::blue(), 4).frame(82, 82)});
-    const Element element = tree(view);
-    const Placed placed = place(element);
-    const Placed* image = find(placed, Element::Kind::image);
+    const auto drawable = tree(view);
+    const Placed placed = place(*drawable);
+    const Placed* image = find(placed, "Image");
     ASSERT_NE(image, nullptr);
     expectFrame(*image, {{44 - 20.5, 44}, {123, 82}}, "photo");
-    const Placed* clip = find(placed, Element::Kind::clip);
+    const Placed* clip = find(placed, "Clip");
     ASSERT_NE(clip, nullptr);
     expectFrame(*clip, {{44, 44}, {82, 82}}, "clip");
 
@@ -218,11 +231,10 @@ TEST_F(ViewDrawingTests, GaugeReadsItsValueWithinItsRange) {
     for (const auto& c : cases) {
         const View gauge = Gauge(c.value, {85, 100}, Image::systemName("lungs.fill"), Text(std::string("97")))
                                .gaugeStyle(GaugeStyle::accessoryCircular);
-        const Element element = tree(gauge, "accessoryCircular");
-        ASSERT_EQ(element.kind, Element::Kind::gauge);
-        EXPECT_NEAR(element.fraction, c.fraction, 1e-9) << c.value;
+        const auto drawable = tree(gauge, "accessoryCircular");
+        EXPECT_NEAR(as<GaugeDrawable>(*drawable).fraction(), c.fraction, 1e-9) << c.value;
         // The current value first, then the label.
-        EXPECT_EQ(element.children.at(0).kind, Element::Kind::text);
+        EXPECT_EQ(drawable->children().at(0)->name(), "Text");
     }
 }
 
@@ -238,15 +250,15 @@ TEST_F(ViewDrawingTests, AssetPicturesAreMadeForTheScreensScale) {
         double side;
     } cases[] = {{"systemSmall", 32}, {"graphicRectangular", 48}};
     for (const auto& c : cases) {
-        const Element element = tree(view, c.family);
-        const Placed placed = place(element, c.family);
-        const Placed* image = find(placed, Element::Kind::image);
+        const auto drawable = tree(view, c.family);
+        const Placed placed = place(*drawable, c.family);
+        const Placed* image = find(placed, "Image");
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->frame.size, (CGSize{c.side, c.side})) << c.family;
     }
     // A photo keeps one point per pixel.
-    const Element photo = tree(Image(picture(96, 96)));
-    EXPECT_EQ(Layout(engine).sizeThatFits(photo, {}), (CGSize{96, 96}));
+    const auto photo = tree(Image(picture(96, 96)));
+    EXPECT_EQ(Layout(engine).sizeThatFits(*photo, {}), (CGSize{96, 96}));
 }
 
 TEST_F(ViewDrawingTests, RelativeDatesShowTheirTwoLargestUnits) {
@@ -270,12 +282,11 @@ TEST_F(ViewDrawingTests, SymbolsAreOurOwnPicturesByPlainName) {
     for (const char* name : {"", "no.such.symbol", "../Assets/lungs.fill", ".hidden", "a/b"})
         EXPECT_EQ(systemSymbol(name), nullptr) << name;
     // A symbol that is not resizable is as tall as the text around it, and takes its colour.
-    const Element element =
+    const auto drawable =
         tree(Image::systemName("lungs.fill").font(Font::system(20)).foregroundColor(Color::white()),
              "accessoryCircular");
-    ASSERT_EQ(element.kind, Element::Kind::frame);
-    EXPECT_EQ(element.height, 20);
-    EXPECT_EQ(element.children.at(0).imagePaint.templateColor, Color::white());
+    EXPECT_EQ(as<FrameDrawable>(*drawable).height(), 20);
+    EXPECT_EQ(as<ImageDrawable>(*drawable->children().at(0)).imagePaint().templateColor, Color::white());
 }
 
 } // namespace

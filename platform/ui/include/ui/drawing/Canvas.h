@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Color.h"
+#include "ui/Painting.h"
 #include "ui/drawing/Text.h"
 #include "uikit/Bitmap.h"
 #include "uikit/Geometry.h"
@@ -16,37 +17,11 @@
 
 namespace ui::drawing {
 
-// The outlines the views fill, stroke and clip to. A circle is the largest one centred in its
-// rectangle; a capsule's corners are half its shorter side. Continuous corners are drawn as
-// circular ones.
-enum class ShapeKind { rectangle, roundedRectangle, circle, ellipse, capsule };
-
-struct Shape {
-    ShapeKind kind = ShapeKind::rectangle;
-    double cornerRadius = 0;
-};
-
-// How colours are turned as they are drawn: unchanged, every colour replaced by one tint (its
-// alpha kept), or every colour made the grey of its luminance. The rendering modes are built
-// from these.
-struct PaintMode {
-    enum class Kind { asIs, tinted, grey };
-    Kind kind = Kind::asIs;
-    Color tint = Color::black();
-
-    static constexpr PaintMode asIs() { return {}; }
-    static constexpr PaintMode tinted(Color colour) { return {Kind::tinted, colour}; }
-    static constexpr PaintMode grey() { return {Kind::grey}; }
-
-    Color apply(Color colour) const;
-};
-
-// How an image is painted: in its own colours, or as a template whose alpha is filled with one
-// colour. An image that keeps its colours ignores a tint (a photo marked full colour).
-struct ImagePaint {
-    std::optional<Color> templateColor;
-    bool keepsColorsWhenTinted = false;
-};
+// The drawing speaks the views' painting types.
+using Shape = ui::ShapeGeometry;
+using ui::ImagePaint;
+using ui::PaintMode;
+using ui::ShapeKind;
 
 // A picture in points drawn with cairo at a pixel scale. Drawing calls take rectangles in
 // points, measured from the top-left corner. State (clip, paint mode) is saved and restored in

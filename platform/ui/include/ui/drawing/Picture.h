@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ui/Drawable.h"
 #include "ui/Environment.h"
+#include "ui/View.h"
 #include "ui/drawing/Canvas.h"
+#include "ui/drawing/CanvasContext.h"
 #include "ui/drawing/Families.h"
-#include "ui/drawing/Layout.h"
 
 #include <filesystem>
 #include <memory>
@@ -15,30 +17,18 @@
 
 namespace ui::drawing {
 
-// How the system draws a widget in one of its rendering modes: full colour as the views say;
-// accented with the accentable group in the accent colour and the rest in white at reduced
-// opacity, over a backdrop of its own and without the container background; vibrant in grey
-// levels of the colours' luminance, over the lock screen.
-struct RenderingStyle {
-    std::string_view name;
-    std::optional<Color> backdrop;
-    PaintMode content;
-    PaintMode accent;
-    bool showsContainerBackground = true;
-};
+using ui::RenderingStyle;
 
 // fullColor, accented, vibrant: named as the platform names the modes.
 std::span<const RenderingStyle> renderingStyles();
 std::optional<RenderingStyle> renderingStyleNamed(std::string_view name);
 
-// The style a view is drawn in; full colour unless the layer that owns the modes sets another.
-inline constexpr EnvironmentKey<RenderingStyle> renderingStyleKey{
-    "drawingStyle", RenderingStyle{"fullColor", std::nullopt, PaintMode::asIs(), PaintMode::asIs(), true}};
+using ui::renderingStyleKey;
 
 // A tree laid out in a family's space and drawn at its scale in a style, over the style's
 // backdrop or else the family's surface, clipped to the family's outline. Null only when the family's size
 // cannot be a canvas.
-std::unique_ptr<Canvas> render(const Element& root, const Family& family, const RenderingStyle& style,
+std::unique_ptr<Canvas> render(const Drawable& root, const Family& family, const RenderingStyle& style,
                                const TextEngine& engine);
 
 // One picture of a contact sheet and the line written under it; the sheet lets go of the

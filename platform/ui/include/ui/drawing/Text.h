@@ -1,8 +1,10 @@
 #pragma once
 
 #include "ui/Color.h"
+#include "ui/Drawable.h"
 #include "ui/Font.h"
 #include "ui/Geometry.h"
+#include "ui/views/TextNode.h"
 #include "uikit/Geometry.h"
 #include "uikit/UIImage.h"
 
@@ -17,28 +19,14 @@ namespace ui::drawing {
 // it, ending in a generic family, so that a machine without the face still draws text.
 const char* fontFamilies(Font::Design design);
 
-// One stretch of a text with its own font and colour. A run with an image shows that picture
-// in place of its text, as tall as the font's capitals and in the run's colour (a symbol set in
-// a line of text).
-struct TextRun {
-    std::string text;
-    Font font = Font::system(17);
-    Color color = Color::black();
-    std::shared_ptr<const uikit::UIImage> image = nullptr;
-};
-
+// The drawing reads the views' own text runs, resolved.
 using ui::TextAlignment;
-
-// A text of one or more runs, as a text view holds it.
-struct TextBlock {
-    std::vector<TextRun> runs;
-    std::optional<int> lineLimit;
-    TextAlignment alignment = TextAlignment::leading;
-};
+using ui::TextBlock;
+using ui::TextRun;
 
 // Lays texts out with pango in points, independent of the pixel scale they are later drawn at:
 // metrics are unhinted and glyph positions unrounded, so a size measured here is the size drawn.
-class TextEngine {
+class TextEngine final : public TextMeasurer {
 public:
     TextEngine();
     ~TextEngine();
@@ -50,7 +38,7 @@ public:
     // height or a line limit it drops the lines that do not fit and ends the last with an
     // ellipsis. An empty text measures zero.
     uikit::CGSize measure(const TextBlock& text, std::optional<double> width = std::nullopt,
-                          std::optional<double> height = std::nullopt) const;
+                          std::optional<double> height = std::nullopt) const override;
 
     struct Impl;
     Impl& impl() const { return *impl_; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/ViewCore.h"
+#include "ui/views/Shapes.h"
 
 namespace ui {
 
@@ -8,6 +9,9 @@ namespace ui {
 struct ColorNode {
     Color color;
     NodeOutline describe() const { return {color.description()}; }
+    std::unique_ptr<Drawable> makeDrawable(const View&, const DrawableBuilder&, const Inherited&) const {
+        return std::make_unique<ShapeDrawable>(ShapeGeometry{}, color);
+    }
 };
 
 } // namespace ui

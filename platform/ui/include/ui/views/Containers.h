@@ -31,6 +31,13 @@ struct LinkNode {
     static constexpr bool holdsOnlyItsChildren = true;
 };
 
+// What holds nothing draws: no room, no paint.
+class EmptyDrawable final : public Drawable {
+public:
+    std::string_view name() const override { return "Empty"; }
+    Size sizeThatFits(Proposal, const LayoutContext&) const override { return {}; }
+};
+
 View Group(std::vector<View> children);
 View EmptyView();
 // `if condition { then }` and `if condition { then } else { otherwise }` in a view's body.

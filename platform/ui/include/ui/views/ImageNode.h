@@ -38,6 +38,33 @@ struct ImageNode {
     std::optional<AccentedRenderingMode> widgetAccentedRenderingMode = std::nullopt;
 
     NodeOutline describe() const;
+    std::unique_ptr<Drawable> makeDrawable(const View& view, const DrawableBuilder& builder,
+                                           const Inherited& inherited) const;
+    // The picture drawn: its own, or the symbol's.
+    std::shared_ptr<const uikit::UIImage> drawnPicture() const;
+};
+
+// A picture drawn: its own size in points (pixels over pointScale), or the space it is offered
+// when resizable.
+class ImageDrawable final : public Drawable {
+public:
+    ImageDrawable(std::shared_ptr<const uikit::UIImage> image, double pointScale, bool resizable,
+                  ImagePaint paint)
+        : image_(std::move(image))
+        , pointScale_(pointScale)
+        , resizable_(resizable)
+        , paint_(std::move(paint)) {}
+
+    std::string_view name() const override { return "Image"; }
+    const ImagePaint& imagePaint() const { return paint_; }
+    Size sizeThatFits(Proposal proposal, const LayoutContext& context) const override;
+    void paint(GraphicsContext& context, const Placed& placed, const Painter& painter) const override;
+
+private:
+    std::shared_ptr<const uikit::UIImage> image_;
+    double pointScale_;
+    bool resizable_;
+    ImagePaint paint_;
 };
 
 } // namespace ui

@@ -40,7 +40,7 @@ void roundedPath(cairo_t* cr, const CGRect& r, double radius) {
     cairo_close_path(cr);
 }
 
-void shapePath(cairo_t* cr, const Shape& shape, const CGRect& r) {
+void shapePath(cairo_t* cr, const ShapeGeometry& shape, const CGRect& r) {
     cairo_new_path(cr);
     const double cx = r.origin.x + r.size.width / 2, cy = r.origin.y + r.size.height / 2;
     switch (shape.kind) {
@@ -259,7 +259,7 @@ void Canvas::endLayer(double opacity) {
     restore();
 }
 
-void Canvas::clip(const Shape& shape, CGRect rect) {
+void Canvas::clip(const ShapeGeometry& shape, CGRect rect) {
     if (!usable(rect)) {
         // Clipping to nothing leaves nothing visible.
         cairo_new_path(impl_->cr);
@@ -271,7 +271,7 @@ void Canvas::clip(const Shape& shape, CGRect rect) {
     cairo_clip(impl_->cr);
 }
 
-void Canvas::fill(const Shape& shape, CGRect rect, Color colour) {
+void Canvas::fill(const ShapeGeometry& shape, CGRect rect, Color colour) {
     if (!usable(rect))
         return;
     shapePath(impl_->cr, shape, rect);
@@ -279,7 +279,7 @@ void Canvas::fill(const Shape& shape, CGRect rect, Color colour) {
     cairo_fill(impl_->cr);
 }
 
-void Canvas::stroke(const Shape& shape, CGRect rect, double lineWidth, Color colour) {
+void Canvas::stroke(const ShapeGeometry& shape, CGRect rect, double lineWidth, Color colour) {
     if (!usable(rect) || !std::isfinite(lineWidth) || lineWidth <= 0)
         return;
     shapePath(impl_->cr, shape, rect);

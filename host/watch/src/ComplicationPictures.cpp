@@ -49,7 +49,7 @@ std::optional<std::string> drawRectangularComplications(const std::filesystem::p
                     ui::Environment()
                         .with(clockkit::complicationFamilyKey,
                               clockkit::CLKComplicationFamily::graphicRectangular)
-                        .with(ui::drawing::renderingStyleKey, *ui::drawing::renderingStyleNamed(mode));
+                        .with(ui::renderingStyleKey, *ui::drawing::renderingStyleNamed(mode));
                 const std::string modeName(mode);
                 pictures.push_back({std::string(design.name) + "-" + state + "-" + modeName,
                                     std::string(design.name), state + ", " + modeName,

@@ -32,13 +32,13 @@ TEST(CLKComplicationFamilyTest, NamesAndRawValuesGoBothWays) {
 TEST(CLKComplicationFamilyTest, TheFamilyOfAnEnvironmentSetsTheDrawingsSpace) {
     ui::Environment environment;
     environment.set(complicationFamilyKey, CLKComplicationFamily::graphicRectangular);
-    const auto drawn = environment[ui::drawing::familyKey];
+    const auto drawn = environment[ui::familyKey];
     ASSERT_TRUE(drawn);
     EXPECT_EQ(drawn->name, "graphicRectangular");
     EXPECT_EQ(drawn->size, (uikit::CGSize{171, 54}));
     EXPECT_EQ(drawn->scale, 2);
     environment.set(complicationFamilyKey, CLKComplicationFamily::modularSmall);
-    EXPECT_FALSE(environment[ui::drawing::familyKey]);
+    EXPECT_FALSE(environment[ui::familyKey]);
 }
 
 TEST(CLKTextProviderTest, FormatFillsItsPlacesInOrder) {

@@ -7,11 +7,11 @@ namespace widgetkit {
 namespace {
 
 using ui::Color;
-using ui::drawing::Family;
-using ui::drawing::ShapeKind;
+using ui::Family;
+using ui::ShapeKind;
 
 constexpr double phoneScale = 3;
-constexpr ui::drawing::Shape widgetCorners{ShapeKind::roundedRectangle, 22};
+constexpr ui::ShapeGeometry widgetCorners{ShapeKind::roundedRectangle, 22};
 constexpr Color homeScreen = Color::white();
 constexpr Color lockScreen{0.16, 0.17, 0.19, 1};
 
@@ -40,18 +40,18 @@ Family drawingFamily(WidgetFamily family) {
     return drawingFamily(WidgetFamily::systemSmall);
 }
 
-ui::drawing::RenderingStyle drawingStyle(WidgetRenderingMode mode) {
+ui::RenderingStyle drawingStyle(WidgetRenderingMode mode) {
     return *ui::drawing::renderingStyleNamed(name(mode));
 }
 
 namespace detail {
 
 void setDrawingFamily(ui::Environment& environment, const WidgetFamily& family) {
-    environment.set(ui::drawing::familyKey, std::optional<Family>(drawingFamily(family)));
+    environment.set(ui::familyKey, std::optional<Family>(drawingFamily(family)));
 }
 
 void setDrawingStyle(ui::Environment& environment, const WidgetRenderingMode& mode) {
-    environment.set(ui::drawing::renderingStyleKey, drawingStyle(mode));
+    environment.set(ui::renderingStyleKey, drawingStyle(mode));
 }
 
 } // namespace detail

@@ -25,13 +25,14 @@ TEST(WidgetEnvironmentTests, KeysReadTheirDefaultsUntilSet) {
 // family and mode from, so the two cannot disagree.
 TEST(WidgetEnvironmentTests, FamilyAndModeSetTheDrawingsSpaceAndStyle) {
     ui::Environment environment;
-    EXPECT_FALSE(environment[ui::drawing::familyKey]);
-    EXPECT_EQ(environment[ui::drawing::renderingStyleKey].name, "fullColor");
-    for (const auto family : {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge,
-                              WidgetFamily::systemExtraLarge, WidgetFamily::accessoryCircular,
-                              WidgetFamily::accessoryRectangular, WidgetFamily::accessoryInline}) {
+    EXPECT_FALSE(environment[ui::familyKey]);
+    EXPECT_EQ(environment[ui::renderingStyleKey].name, "fullColor");
+    for (const auto family :
+         {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge,
+          WidgetFamily::systemExtraLarge, WidgetFamily::accessoryCircular, WidgetFamily::accessoryRectangular,
+          WidgetFamily::accessoryInline}) {
         environment.set(widgetFamilyKey, family);
-        const auto drawn = environment[ui::drawing::familyKey];
+        const auto drawn = environment[ui::familyKey];
         ASSERT_TRUE(drawn);
         EXPECT_EQ(drawn->name, name(family));
         EXPECT_TRUE(ui::drawing::Canvas::make(drawn->size, drawn->scale)) << name(family);
@@ -39,7 +40,7 @@ TEST(WidgetEnvironmentTests, FamilyAndModeSetTheDrawingsSpaceAndStyle) {
     for (const auto mode :
          {WidgetRenderingMode::fullColor, WidgetRenderingMode::accented, WidgetRenderingMode::vibrant}) {
         environment.set(widgetRenderingModeKey, mode);
-        EXPECT_EQ(environment[ui::drawing::renderingStyleKey].name, name(mode));
+        EXPECT_EQ(environment[ui::renderingStyleKey].name, name(mode));
     }
 }
 

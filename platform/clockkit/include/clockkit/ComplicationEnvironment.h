@@ -2,8 +2,8 @@
 
 #include "clockkit/CLKComplicationFamily.h"
 
+#include "ui/DrawingSpace.h"
 #include "ui/Environment.h"
-#include "ui/drawing/Families.h"
 
 #include <optional>
 
@@ -11,7 +11,7 @@ namespace clockkit {
 
 // The space a complication family's view is drawn into on a 44 mm watch; nothing for a family
 // whose templates show no view.
-std::optional<ui::drawing::Family> drawingFamily(CLKComplicationFamily family);
+std::optional<ui::Family> drawingFamily(CLKComplicationFamily family);
 
 namespace detail {
 void setDrawingFamily(ui::Environment& environment, const std::optional<CLKComplicationFamily>& family);

@@ -1,5 +1,5 @@
+#include "ui/DrawingSpace.h"
 #include "ui/drawing/Canvas.h"
-#include "ui/drawing/Families.h"
 #include "ui/drawing/Resources.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/drawing/Families.h"
+#include "ui/DrawingSpace.h"
 #include "ui/drawing/Picture.h"
 
 #include <string_view>
@@ -9,7 +9,7 @@ namespace ui::drawing::testing {
 
 // Spaces to draw in, as the layers that own families declare theirs.
 inline Family familyNamed(std::string_view name) {
-    constexpr Shape corners{ShapeKind::roundedRectangle, 22};
+    constexpr ShapeGeometry corners{ShapeKind::roundedRectangle, 22};
     constexpr Color lockScreen{0.16, 0.17, 0.19, 1};
     if (name == "systemMedium")
         return {"systemMedium", {364, 170}, 3, corners, Color::white(), Color::black(), 17};

@@ -17,12 +17,6 @@
 
 namespace ui::drawing {
 
-// The drawing speaks the views' painting types.
-using Shape = ui::ShapeGeometry;
-using ui::ImagePaint;
-using ui::PaintMode;
-using ui::ShapeKind;
-
 // A picture in points drawn with cairo at a pixel scale. Drawing calls take rectangles in
 // points, measured from the top-left corner. State (clip, paint mode) is saved and restored in
 // pairs; a layer collects what is drawn until it ends, then lays it down at an opacity.
@@ -48,10 +42,10 @@ public:
     void beginLayer();
     void endLayer(double opacity);
 
-    void clip(const Shape& shape, uikit::CGRect rect);
-    void fill(const Shape& shape, uikit::CGRect rect, Color colour);
+    void clip(const ShapeGeometry& shape, uikit::CGRect rect);
+    void fill(const ShapeGeometry& shape, uikit::CGRect rect, Color colour);
     // The line is centred on the outline, as the platform strokes a shape.
-    void stroke(const Shape& shape, uikit::CGRect rect, double lineWidth, Color colour);
+    void stroke(const ShapeGeometry& shape, uikit::CGRect rect, double lineWidth, Color colour);
     // An arc around centre, angles in radians clockwise from the positive x axis.
     void strokeArc(uikit::CGPoint centre, double radius, double startAngle, double endAngle, double lineWidth,
                    Color colour);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ui/Drawable.h"
+#include "ui/DrawingSpace.h"
 #include "ui/Environment.h"
 #include "ui/View.h"
 #include "ui/drawing/Canvas.h"
 #include "ui/drawing/CanvasContext.h"
-#include "ui/drawing/Families.h"
 
 #include <filesystem>
 #include <memory>
@@ -17,13 +17,9 @@
 
 namespace ui::drawing {
 
-using ui::RenderingStyle;
-
 // fullColor, accented, vibrant: named as the platform names the modes.
 std::span<const RenderingStyle> renderingStyles();
 std::optional<RenderingStyle> renderingStyleNamed(std::string_view name);
-
-using ui::renderingStyleKey;
 
 // A tree laid out in a family's space and drawn at its scale in a style, over the style's
 // backdrop or else the family's surface, clipped to the family's outline. Null only when the family's size

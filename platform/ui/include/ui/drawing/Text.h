@@ -19,11 +19,6 @@ namespace ui::drawing {
 // it, ending in a generic family, so that a machine without the face still draws text.
 const char* fontFamilies(Font::Design design);
 
-// The drawing reads the views' own text runs, resolved.
-using ui::TextAlignment;
-using ui::TextBlock;
-using ui::TextRun;
-
 // Lays texts out with pango in points, independent of the pixel scale they are later drawn at:
 // metrics are unhinted and glyph positions unrounded, so a size measured here is the size drawn.
 class TextEngine final : public TextMeasurer {

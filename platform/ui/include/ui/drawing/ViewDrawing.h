@@ -5,7 +5,6 @@
 #include "ui/Environment.h"
 #include "ui/View.h"
 #include "ui/drawing/CanvasContext.h"
-#include "ui/drawing/Families.h"
 #include "ui/drawing/Picture.h"
 #include "ui/drawing/Resources.h"
 
@@ -22,7 +21,5 @@ std::unique_ptr<Drawable> layoutTree(const View& view, const Environment& enviro
 // family.
 std::unique_ptr<Canvas> drawView(const View& view, const Environment& environment, const TextEngine& engine,
                                  foundation::Date now);
-
-using ui::relativeText;
 
 } // namespace ui::drawing

@@ -1,7 +1,8 @@
 // Time to draw every widget the way `KavelinWidgetExtension --draw` does, beside a plain
 // cairo/pango drawing of as many pictures of the same sizes (a rounded rectangle, a ring and
 // three text runs each, a PNG file each, then a contact sheet of them all). The counter "ratio"
-// is the first time over the second.
+// is the first time over the second. Most of either time is PNG encoding: the plain side uses
+// cairo's PNG writer at its default settings, the program libpng's fast ones.
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

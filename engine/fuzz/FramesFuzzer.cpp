@@ -1,9 +1,7 @@
 // libFuzzer entry: camera frames of any size, row stride and content through both frame paths
 // and both detectors. Frames up to a few megapixels are made for real; larger sides are only
 // allowed when the other side is zero, so that "nothing to read" is tried with huge sizes too.
-#include "SarventaPrivateFramework/SarventaPrivateFramework.h"
-
-#include "media/SampleBuffer.h"
+#include "FrameFeeding.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -11,13 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    auto& framework = engine::PrivateFramework::shared();
-    const auto service = framework.imageProcessingService();
-    const auto detector = framework.pulseDetector();
-    const auto recalculated = framework.pulseDetectorRecalculated();
-    service->resetFilter();
-    detector->reset();
-    recalculated->reset();
+    enginefuzz::FrameFeeder feeder;
 
     while (input.remaining_bytes() > 0) {
         const bool emptySide = input.ConsumeIntegralInRange<int>(0, 15) == 0;
@@ -45,13 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (input.ConsumeIntegralInRange<int>(0, 31) == 0 && buffer)
             buffer->purge();
-        const media::SampleBuffer sample(buffer, media::MediaTime{ticks, scale});
-        if (const auto result = service->processFrames(sample))
-            detector->addNewValue(result->filteredValue(), result->time());
-        if (const auto result = service->processFramesRecalculated(sample))
-            recalculated->analyzeHeartRatesValue(result->filteredValue(), result->time());
-        (void)detector->getAverage();
-        (void)recalculated->getAveragePulseInterval();
+        feeder.feed(media::SampleBuffer(buffer, media::MediaTime{ticks, scale}));
     }
     return 0;
 }

@@ -5,12 +5,13 @@
 
 #include <array>
 #include <utility>
+#include <variant>
 
 namespace engine_demo {
 
 namespace {
 
-std::uint32_t readLittleEndian(const std::array<unsigned char, 12>& header, std::size_t at) {
+std::uint32_t readLittleEndian(const std::array<std::uint8_t, 12>& header, std::size_t at) {
     return static_cast<std::uint32_t>(header[at]) | static_cast<std::uint32_t>(header[at + 1]) << 8 |
            static_cast<std::uint32_t>(header[at + 2]) << 16 |
            static_cast<std::uint32_t>(header[at + 3]) << 24;
@@ -25,20 +26,17 @@ void writeLittleEndian(std::ostream& out, std::uint32_t value) {
 } // namespace
 
 std::optional<RawClip> RawClip::open(const std::string& path, std::string& error) {
-    // A clip is streamed, not read whole: check first that it is a file that can be read.
-    if (const auto problem = cli::checkInputFile(path)) {
+    auto opened = cli::openInputFile(path);
+    if (const auto* problem = std::get_if<cli::InputFileError>(&opened)) {
         error = problem->message;
         return std::nullopt;
     }
+    auto& file = std::get<foundation::OpenedStoredFile>(opened);
     const std::string named = foundation::escapedText(path);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read " + named;
-        return std::nullopt;
-    }
-    std::array<unsigned char, 12> header{};
-    if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) {
-        error = named + ": shorter than the 12-byte header";
+    std::array<std::uint8_t, 12> header{};
+    if (file.read(header) != header.size()) {
+        error = file ? named + ": shorter than the 12-byte header"
+                     : "cannot read " + named + ": " + file.error()->reason;
         return std::nullopt;
     }
     const std::uint32_t width = readLittleEndian(header, 0);
@@ -56,28 +54,26 @@ std::optional<RawClip> RawClip::open(const std::string& path, std::string& error
     return RawClip(std::move(file), width, height, framesPerSecond);
 }
 
-RawClip::RawClip(std::ifstream file, std::uint32_t width, std::uint32_t height, std::uint32_t framesPerSecond)
+RawClip::RawClip(foundation::OpenedStoredFile file, std::uint32_t width, std::uint32_t height,
+                 std::uint32_t framesPerSecond)
     : file_(std::move(file))
     , width_(width)
     , height_(height)
     , framesPerSecond_(framesPerSecond) {}
 
 std::shared_ptr<media::PixelBuffer> RawClip::nextFrame() {
-    if (truncated_ || file_.peek() == std::ifstream::traits_type::eof()) {
+    if (truncated_)
         return nullptr;
-    }
     auto buffer = media::PixelBuffer::create(width_, height_);
-    if (!buffer) {
+    if (!buffer)
         return nullptr;
-    }
     media::PixelBufferLock lock(*buffer);
-    file_.read(reinterpret_cast<char*>(buffer->baseAddress()),
-               static_cast<std::streamsize>(buffer->dataSize()));
-    if (static_cast<std::size_t>(file_.gcount()) != buffer->dataSize()) {
-        truncated_ = true;
-        return nullptr;
-    }
-    return buffer;
+    const std::size_t read = file_.read({buffer->baseAddress(), buffer->dataSize()});
+    if (read == buffer->dataSize())
+        return buffer;
+    // Nothing more is the end of the clip; a part of a frame, or a failure, ends it short.
+    truncated_ = read > 0 || !file_;
+    return nullptr;
 }
 
 void RawClip::writeHeader(std::ostream& out, std::uint32_t width, std::uint32_t height,

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "foundation/Files.h"
 #include "media/PixelBuffer.h"
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace engine_demo {
@@ -25,8 +26,8 @@ public:
     std::uint32_t height() const { return height_; }
     std::uint32_t framesPerSecond() const { return framesPerSecond_; }
 
-    // The next frame; nothing at the end of the file. A last frame cut short counts as the end
-    // and is reported through truncated().
+    // The next frame; nothing at the end of the file. A last frame cut short (or one that cannot
+    // be read) counts as the end and is reported through truncated().
     std::shared_ptr<media::PixelBuffer> nextFrame();
     bool truncated() const { return truncated_; }
 
@@ -34,9 +35,11 @@ public:
                             std::uint32_t framesPerSecond);
 
 private:
-    RawClip(std::ifstream file, std::uint32_t width, std::uint32_t height, std::uint32_t framesPerSecond);
+    RawClip(foundation::OpenedStoredFile file, std::uint32_t width, std::uint32_t height,
+            std::uint32_t framesPerSecond);
 
-    std::ifstream file_;
+    // Streamed, not read whole: the file that was checked when the clip was opened.
+    foundation::OpenedStoredFile file_;
     std::uint32_t width_;
     std::uint32_t height_;
     std::uint32_t framesPerSecond_;

@@ -21,8 +21,8 @@ constexpr const char* emptyReason = "it is empty";
 // hold something.
 std::variant<std::string, InputFileError> readInputFile(const std::filesystem::path& path,
                                                         std::uintmax_t maximumBytes) {
-    auto file = foundation::readStoredFile(
-        path, static_cast<std::size_t>(std::min<std::uintmax_t>(maximumBytes, std::numeric_limits<std::size_t>::max())));
+    auto file = foundation::readStoredFile(path, static_cast<std::size_t>(std::min<std::uintmax_t>(
+                                                     maximumBytes, std::numeric_limits<std::size_t>::max())));
     if (!file)
         return errorFor(path, file.error->reason);
     if (file.bytes.empty())
@@ -30,13 +30,13 @@ std::variant<std::string, InputFileError> readInputFile(const std::filesystem::p
     return std::move(file.bytes);
 }
 
-std::optional<InputFileError> checkInputFile(const std::filesystem::path& path) {
-    if (auto error = foundation::checkStoredFile(path, std::numeric_limits<std::size_t>::max()))
-        return errorFor(path, error->reason);
-    std::error_code ignored;
-    if (std::filesystem::file_size(path, ignored) == 0)
+std::variant<foundation::OpenedStoredFile, InputFileError> openInputFile(const std::filesystem::path& path) {
+    foundation::OpenedStoredFile file(path, std::numeric_limits<std::size_t>::max());
+    if (!file)
+        return errorFor(path, file.error()->reason);
+    if (file.size() == 0)
         return errorFor(path, emptyReason);
-    return std::nullopt;
+    return file;
 }
 
 } // namespace cli

@@ -54,15 +54,15 @@ TEST_F(InputFileTest, readsAFileOrNamesWhyItCannot) {
         const auto result = readInputFile(path, c.maximum);
         if (const auto* contents = std::get_if<std::string>(&result)) {
             EXPECT_EQ(*contents, c.contentsOrReason) << c.name;
-            EXPECT_EQ(checkInputFile(path), std::nullopt) << c.name;
+            EXPECT_TRUE(std::holds_alternative<foundation::OpenedStoredFile>(openInputFile(path))) << c.name;
             continue;
         }
         const std::string expected = "cannot read " + path.string() + ": " + c.contentsOrReason;
         EXPECT_EQ(std::get<InputFileError>(result).message, expected) << c.name;
         if (c.maximum == 100) {
-            const auto checked = checkInputFile(path);
-            ASSERT_TRUE(checked) << c.name;
-            EXPECT_EQ(checked->message, expected);
+            const auto opened = openInputFile(path);
+            ASSERT_TRUE(std::holds_alternative<InputFileError>(opened)) << c.name;
+            EXPECT_EQ(std::get<InputFileError>(opened).message, expected);
         }
     }
 }
@@ -75,16 +75,15 @@ TEST_F(InputFileTest, aPipeOrADeviceIsRefusedWithoutWaiting) {
     const std::filesystem::path files[] = {pipe, "/dev/null"};
     for (const auto& path : files) {
         auto read = std::async(std::launch::async, [&] { return readInputFile(path, 100); });
-        auto checked = std::async(std::launch::async, [&] { return checkInputFile(path); });
+        auto opened = std::async(std::launch::async, [&] { return openInputFile(path); });
         const auto ready = [](auto& pending, std::chrono::milliseconds wait) {
             return pending.wait_for(wait) == std::future_status::ready;
         };
         const bool waitedOn =
-            !ready(read, std::chrono::seconds(10)) || !ready(checked, std::chrono::seconds(10));
+            !ready(read, std::chrono::seconds(10)) || !ready(opened, std::chrono::seconds(10));
         EXPECT_FALSE(waitedOn) << path << " was waited on";
         // A reader left waiting goes on once a writer comes and goes, so the test ends either way.
-        while (!ready(read, std::chrono::milliseconds(10)) ||
-               !ready(checked, std::chrono::milliseconds(10))) {
+        while (!ready(read, std::chrono::milliseconds(10)) || !ready(opened, std::chrono::milliseconds(10))) {
             const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (writer >= 0)
                 ::close(writer);
@@ -95,9 +94,9 @@ TEST_F(InputFileTest, aPipeOrADeviceIsRefusedWithoutWaiting) {
         const auto result = read.get();
         ASSERT_TRUE(std::holds_alternative<InputFileError>(result)) << path;
         EXPECT_EQ(std::get<InputFileError>(result).message, expected);
-        const auto check = checked.get();
-        ASSERT_TRUE(check) << path;
-        EXPECT_EQ(check->message, expected);
+        const auto open = opened.get();
+        ASSERT_TRUE(std::holds_alternative<InputFileError>(open)) << path;
+        EXPECT_EQ(std::get<InputFileError>(open).message, expected);
     }
 }
 

@@ -2,12 +2,9 @@
 // frame by the demo's reader, each frame handed to both frame paths of the framework as the demo
 // does (stamped at the clip's rate, without the demo's real-time wait). A file that is no clip is
 // refused with a reason; a last frame cut short ends the clip; never a crash.
+#include "FrameFeeding.h"
 #include "FuzzSupport.h"
 #include "RawClip.h"
-
-#include "SarventaPrivateFramework/SarventaPrivateFramework.h"
-
-#include "media/SampleBuffer.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -23,25 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort(); // a refusal always says why
         return 0;
     }
-    auto& framework = engine::PrivateFramework::shared();
-    const auto service = framework.imageProcessingService();
-    const auto detector = framework.pulseDetector();
-    const auto recalculated = framework.pulseDetectorRecalculated();
-    service->resetFilter();
-    detector->reset();
-    recalculated->reset();
+    enginefuzz::FrameFeeder feeder;
     constexpr std::int32_t nanosecondsPerSecond = 1'000'000'000;
     for (std::size_t frame = 0; auto buffer = clip->nextFrame(); ++frame) {
         const double seconds = static_cast<double>(frame) / clip->framesPerSecond();
-        const media::SampleBuffer sample(
+        feeder.feed(media::SampleBuffer(
             std::move(buffer),
-            media::MediaTime{std::llround(seconds * nanosecondsPerSecond), nanosecondsPerSecond});
-        if (const auto hue = service->processFrames(sample))
-            detector->addNewValue(hue->filteredValue(), hue->time());
-        if (const auto red = service->processFramesRecalculated(sample))
-            recalculated->analyzeHeartRatesValue(red->filteredValue(), red->time());
-        (void)detector->getAverage();
-        (void)recalculated->getAveragePulseInterval();
+            media::MediaTime{std::llround(seconds * nanosecondsPerSecond), nanosecondsPerSecond}));
     }
     return 0;
 }

@@ -4,10 +4,12 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -97,6 +99,48 @@ TEST_F(RawClipTest, RefusesShortAndMissingFiles) {
     EXPECT_FALSE(engine_demo::RawClip::open(odd + ".missing", error).has_value());
     EXPECT_EQ(error, "cannot read " + path + "\\n\\xff.missing: no such file");
     std::remove(odd.c_str());
+}
+
+// The clip read is the file that was checked. While the name is swapped, again and again, between
+// a clip and an empty file, each open gives the clip whole or the empty file's refusal, never the
+// one checked and the other read.
+TEST_F(RawClipTest, AFileSwappedWhileItIsOpenedIsReadAsTheOneChecked) {
+    write(3, 2, 30, 2 * 24);
+    const std::string clipFile = path + ".clip";
+    const std::string emptyFile = path + ".empty";
+    const std::string next = path + ".next";
+    ASSERT_EQ(::link(path.c_str(), clipFile.c_str()), 0);
+    std::ofstream(emptyFile).close();
+    std::atomic<bool> done = false;
+    std::thread swapper([&] {
+        for (bool clip = false; !done; clip = !clip) {
+            ::unlink(next.c_str());
+            if (::link((clip ? clipFile : emptyFile).c_str(), next.c_str()) == 0)
+                ::rename(next.c_str(), path.c_str());
+        }
+    });
+    int clips = 0;
+    int refusals = 0;
+    for (int attempt = 0; attempt < 3000; ++attempt) {
+        auto clip = engine_demo::RawClip::open(path, error);
+        if (!clip) {
+            ++refusals;
+            ASSERT_EQ(error, "cannot read " + path + ": it is empty");
+            continue;
+        }
+        ++clips;
+        ASSERT_EQ(clip->width(), 3u);
+        ASSERT_NE(clip->nextFrame(), nullptr);
+        ASSERT_NE(clip->nextFrame(), nullptr);
+        ASSERT_EQ(clip->nextFrame(), nullptr);
+        ASSERT_FALSE(clip->truncated());
+    }
+    done = true;
+    swapper.join();
+    for (const auto& file : {clipFile, emptyFile, next})
+        std::remove(file.c_str());
+    EXPECT_GT(clips, 0);
+    EXPECT_GT(refusals, 0);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <system_error>
+#include <utility>
 
 namespace foundation {
 
@@ -165,107 +166,117 @@ std::string tooLarge(std::size_t maximumSize) {
     return "it is larger than " + std::to_string(maximumSize) + " bytes";
 }
 
-// A stored file opened for reading and checked, closed when it goes.
-class OpenedFile {
-public:
-    OpenedFile(const fs::path& path, std::size_t maximumSize)
-        : path_(path) {
-        // Looked at before opening, so a device is never opened at all; then again on the
-        // opened descriptor, since the name may have been replaced in between. Opening without
-        // waiting: a named pipe would otherwise wait for a writer that may never come.
-        struct stat status {};
-        if (::stat(path.c_str(), &status) != 0) {
-            fail(errno);
-            return;
-        }
-        if (refuse(status, maximumSize))
-            return;
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-        if (fd_ < 0) {
-            fail(errno);
-            return;
-        }
-        if (::fstat(fd_, &status) != 0) {
-            fail(errno);
-            return;
-        }
-        if (refuse(status, maximumSize))
-            return;
-        size_ = static_cast<std::size_t>(status.st_size);
-    }
-    ~OpenedFile() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    OpenedFile(const OpenedFile&) = delete;
-    OpenedFile& operator=(const OpenedFile&) = delete;
-
-    int descriptor() const { return fd_; }
-    std::size_t size() const { return size_; }
-    bool missing() const { return missing_; }
-    const std::optional<FileError>& error() const { return error_; }
-    void fail(int error) {
-        missing_ = error == ENOENT;
-        error_ = FileError{path_, readReason(error)};
-    }
-    void fail(std::string reason) { error_ = FileError{path_, std::move(reason)}; }
-
-private:
-    bool refuse(const struct stat& status, std::size_t maximumSize) {
-        if (auto reason = kindReason(status.st_mode)) {
-            fail(std::move(*reason));
-            return true;
-        }
-        if (static_cast<std::uintmax_t>(status.st_size) > maximumSize) {
-            fail(tooLarge(maximumSize));
-            return true;
-        }
-        return false;
-    }
-
-    fs::path path_;
-    int fd_ = -1;
-    std::size_t size_ = 0;
-    bool missing_ = false;
-    std::optional<FileError> error_;
-};
+// Why a file of that status is not read, or nothing.
+std::optional<std::string> refusal(const struct stat& status, std::size_t maximumSize) {
+    if (auto reason = kindReason(status.st_mode))
+        return reason;
+    if (static_cast<std::uintmax_t>(status.st_size) > maximumSize)
+        return tooLarge(maximumSize);
+    return std::nullopt;
+}
 
 } // namespace
 
-StoredFile readStoredFile(const fs::path& path, std::size_t maximumSize) {
-    OpenedFile file(path, maximumSize);
-    if (file.error())
-        return {{}, file.error(), file.missing()};
-    std::string bytes;
-    bytes.resize(std::min(file.size(), maximumSize) + 1);
+OpenedStoredFile::OpenedStoredFile(const fs::path& path, std::size_t maximumSize)
+    : path_(path) {
+    // Looked at before opening, so a device is never opened at all; then again on the opened
+    // descriptor, since the name may have been replaced in between. Opening without waiting: a
+    // named pipe would otherwise wait for a writer that may never come.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        fail(errno);
+    } else if (auto reason = refusal(status, maximumSize)) {
+        fail(std::move(*reason));
+    } else if (fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); fd_ < 0) {
+        fail(errno);
+    } else if (::fstat(fd_, &status) != 0) {
+        fail(errno);
+    } else if (auto opened = refusal(status, maximumSize)) {
+        fail(std::move(*opened));
+    } else {
+        size_ = static_cast<std::size_t>(status.st_size);
+    }
+}
+
+OpenedStoredFile::~OpenedStoredFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+OpenedStoredFile::OpenedStoredFile(OpenedStoredFile&& other) noexcept
+    : path_(std::move(other.path_))
+    , fd_(std::exchange(other.fd_, -1))
+    , size_(other.size_)
+    , missing_(other.missing_)
+    , error_(std::move(other.error_)) {}
+
+OpenedStoredFile& OpenedStoredFile::operator=(OpenedStoredFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        path_ = std::move(other.path_);
+        fd_ = std::exchange(other.fd_, -1);
+        size_ = other.size_;
+        missing_ = other.missing_;
+        error_ = std::move(other.error_);
+    }
+    return *this;
+}
+
+std::size_t OpenedStoredFile::read(std::span<std::uint8_t> bytes) {
+    if (fd_ < 0 || error_)
+        return 0;
     std::size_t done = 0;
-    for (;;) {
-        if (done == bytes.size()) {
-            if (done > maximumSize) {
-                file.fail(tooLarge(maximumSize)); // grew while being read
-                return {{}, file.error()};
-            }
-            bytes.resize(std::min(bytes.size() * 2, maximumSize + 1));
-        }
-        const ssize_t n = ::read(file.descriptor(), bytes.data() + done, bytes.size() - done);
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd_, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            file.fail(errno);
-            return {{}, file.error()};
+            fail(errno);
+            break;
         }
         if (n == 0)
             break;
         done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+void OpenedStoredFile::fail(int error) {
+    missing_ = error == ENOENT;
+    error_ = FileError{path_, readReason(error)};
+}
+
+void OpenedStoredFile::fail(std::string reason) {
+    error_ = FileError{path_, std::move(reason)};
+}
+
+StoredFile readStoredFile(const fs::path& path, std::size_t maximumSize) {
+    OpenedStoredFile file(path, maximumSize);
+    if (!file)
+        return {{}, file.error(), file.missing()};
+    // One byte more than the size, so that a file that grew past the limit is seen.
+    std::string bytes(std::min(file.size(), maximumSize) + 1, '\0');
+    std::size_t done = 0;
+    for (;;) {
+        const std::size_t wanted = bytes.size() - done;
+        done += file.read({reinterpret_cast<std::uint8_t*>(bytes.data()) + done, wanted});
+        if (!file)
+            return {{}, file.error()};
+        if (done < bytes.size())
+            break;
+        if (done > maximumSize)
+            return {{}, FileError{path, tooLarge(maximumSize)}}; // grew while being read
+        // Doubled, up to a byte past the limit (maximumSize + 1 would wrap for no limit at all).
+        bytes.resize(bytes.size() + std::min(bytes.size(), maximumSize - bytes.size() + 1));
     }
     bytes.resize(done);
     return {std::move(bytes), std::nullopt};
 }
 
 std::optional<FileError> checkStoredFile(const fs::path& path, std::size_t maximumSize) {
-    return OpenedFile(path, maximumSize).error();
+    return OpenedStoredFile(path, maximumSize).error();
 }
-
 namespace {
 std::int64_t nanoseconds(const timespec& time) {
     return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
+#include <limits>
 
 namespace foundation {
 namespace {
@@ -26,7 +28,8 @@ TEST_F(FilesTest, WritesWholeFilesOwnerOnlyAndMakesTheFolder) {
     ASSERT_EQ(writeFileAtomically(path, std::string_view("first")), std::nullopt);
     ASSERT_EQ(writeFileAtomically(path, std::string_view("second\0with NUL", 15)), std::nullopt);
     EXPECT_EQ(contentsOf(path), std::string("second\0with NUL", 15));
-    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1)
         << "no temporary file stays behind";
 }
@@ -90,17 +93,58 @@ TEST_F(FilesTest, AStoredFileIsReadWholeOrNamesWhyNot) {
     for (const auto& c : cases) {
         const auto read = readStoredFile(c.path, c.limit);
         const auto checked = checkStoredFile(c.path, c.limit);
+        const OpenedStoredFile opened(c.path, c.limit);
         if (c.contents) {
             ASSERT_TRUE(read) << c.path << ": " << read.error->description();
             EXPECT_EQ(read.bytes, *c.contents);
             EXPECT_EQ(checked, std::nullopt);
+            EXPECT_TRUE(opened);
+            EXPECT_EQ(opened.size(), c.contents->size());
             continue;
         }
         ASSERT_FALSE(read) << c.path;
         EXPECT_EQ(read.error, (FileError{c.path, c.reason}));
         EXPECT_EQ(read.missing, c.missing) << c.path;
         EXPECT_EQ(checked, read.error);
+        EXPECT_EQ(opened.error(), read.error);
+        EXPECT_EQ(opened.missing(), c.missing) << c.path;
     }
+}
+
+// A file may hold more than its size says (those under /proc say 0): it is read to its end, or
+// refused once it passes the limit, also when there is no limit at all.
+TEST_F(FilesTest, AFileLargerThanItsStatedSizeIsReadToItsEnd) {
+    const fs::path status = "/proc/self/status";
+    ASSERT_EQ(fs::file_size(status), 0u);
+    for (const std::size_t limit : {std::numeric_limits<std::size_t>::max(), std::size_t{1} << 20}) {
+        const auto read = readStoredFile(status, limit);
+        ASSERT_TRUE(read) << read.error->description();
+        EXPECT_TRUE(read.bytes.starts_with("Name:")) << read.bytes;
+        EXPECT_NE(read.bytes.find("\nPid:"), std::string::npos) << read.bytes;
+    }
+    EXPECT_EQ(readStoredFile(status, 100).error, (FileError{status, "it is larger than 100 bytes"}));
+}
+
+// An opened file is read in pieces, and what is read is the file that was opened and checked,
+// whatever stands under its name by then.
+TEST_F(FilesTest, AnOpenedFileIsTheOneReadWhenItsNameIsReplaced) {
+    const fs::path path = file("clip");
+    ASSERT_EQ(writeFileAtomically(path, std::string_view("0123456789")), std::nullopt);
+    OpenedStoredFile opened(path, 100);
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(writeFileAtomically(path, std::string_view("replaced, and longer than before")), std::nullopt);
+
+    OpenedStoredFile moved = std::move(opened);
+    std::array<std::uint8_t, 4> piece{};
+    std::string read;
+    for (const std::size_t expected : {4u, 4u, 2u, 0u}) {
+        const std::size_t n = moved.read(piece);
+        EXPECT_EQ(n, expected);
+        read.append(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    EXPECT_EQ(read, "0123456789");
+    EXPECT_TRUE(moved) << "the end of the file is no failure";
+    EXPECT_EQ(moved.size(), 10u);
 }
 
 // What stands in a stored file's place is refused at once: a named pipe is never waited on,
@@ -114,13 +158,17 @@ TEST_F(FilesTest, APipeADeviceAFolderOrAnOversizedFileIsRefusedAtOnce) {
         std::optional<FileError> checked;
         EXPECT_TRUE(foundation::testing::finishesWithoutWaiting(
             [&] {
-                read = readStoredFile(path, strange.name == "file over the limit" ? limit : std::size_t{1} << 40);
+                read = readStoredFile(path,
+                                      strange.name == "file over the limit" ? limit : std::size_t{1} << 40);
                 checked = checkStoredFile(path, limit);
             },
             path))
             << strange.name << " was waited on";
         EXPECT_EQ(read.error, (FileError{path, strange.reason(limit)})) << strange.name;
         EXPECT_EQ(checked, read.error) << strange.name;
+        EXPECT_TRUE(foundation::testing::finishesWithoutWaiting(
+            [&] { EXPECT_EQ(OpenedStoredFile(path, limit).error(), read.error) << strange.name; }, path))
+            << strange.name << " was waited on";
         EXPECT_TRUE(read.bytes.empty()) << strange.name;
     }
 }

@@ -1,59 +1,46 @@
 // libFuzzer entry: any bytes, decoded as a property list, as the phone's reply to the watch's
 // request for its lists, handed to the phone link as the session delivers it and from there to
 // the record store. The store must keep valid lists, never crash.
-#include "FuzzDataDirectory.h"
+#include "WatchFuzzing.h"
 
-#include "watch/core/StorageService.h"
-#include "watch/core/WatchConnectivityService.h"
-
-#include "dispatch/Dispatch.h"
-#include "foundation/PropertyList.h"
-#include "watchconnectivity/WCSession.h"
-
-#include <cstdlib>
 #include <mutex>
-#include <span>
 
 namespace {
 
-struct Link {
-    watchconnectivity::WCSession session;
-    std::shared_ptr<watch::StorageService> store;
+// What the phone answers: the current input, set from the fuzzer's thread and read on the session's.
+struct Reply {
     std::mutex mutex;
-    foundation::Dictionary reply;
-
-    Link() {
-        watchfuzz::useFreshDataDirectory();
-        watchconnectivity::WCSession::setSupported(true);
-        session.companion().setMessageHandler([this](const foundation::Dictionary&) {
-            std::lock_guard lock(mutex);
-            return watchconnectivity::WCCompanion::Answer{reply, std::nullopt};
-        });
-        store = watch::StorageService::make(watch::WatchConnectivityService::make(session));
-        dispatch::drain();
-    }
+    foundation::Dictionary dictionary;
 };
 
-Link& link() {
-    static Link* instance = new Link;
+Reply& reply() {
+    static auto* instance = new Reply;
+    return *instance;
+}
+
+watchfuzz::WatchStore& watchStore() {
+    static auto* instance = new watchfuzz::WatchStore([](watchconnectivity::WCSession& session) {
+        watchconnectivity::WCSession::setSupported(true);
+        session.companion().setMessageHandler([](const foundation::Dictionary&) {
+            std::lock_guard lock(reply().mutex);
+            return watchconnectivity::WCCompanion::Answer{reply().dictionary, std::nullopt};
+        });
+    });
     return *instance;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto& phone = link();
-    const auto decoded = foundation::decodePropertyList(std::span<const std::uint8_t>(data, size));
-    if (!decoded || !decoded.value->dictionary())
+    auto& watch = watchStore();
+    auto dictionary = watchfuzz::phoneDictionary(data, size);
+    if (!dictionary)
         return 0;
     {
-        std::lock_guard lock(phone.mutex);
-        phone.reply = *decoded.value->dictionary();
+        std::lock_guard lock(reply().mutex);
+        reply().dictionary = std::move(*dictionary);
     }
-    phone.store->watchConnectivityService().requestForceLoadData();
-    dispatch::drain();
-
-    watchfuzz::checkStoredLists();
-    watchfuzz::clearStandardDefaults();
+    watch.store().watchConnectivityService().requestForceLoadData();
+    watchfuzz::settlePhoneInput();
     return 0;
 }

@@ -1,33 +1,12 @@
 // libFuzzer entry: any bytes (after a first one choosing the kind) as the stored blood-oxygen or heart-rate
 // list in the watch's user defaults, then read through the value store and changed through the record store.
 // A list that does not decode reads as nothing, never a crash.
-#include "FuzzDataDirectory.h"
-
-#include "watch/core/StorageService.h"
-#include "watch/core/WatchConnectivityService.h"
-#include "watch/core/WatchValueStore.h"
-
-#include "dispatch/Dispatch.h"
-#include "foundation/UserDefaults.h"
-#include "watchconnectivity/WCSession.h"
-
-#include <cstdlib>
+#include "WatchFuzzing.h"
 
 namespace {
 
-struct Store {
-    watchconnectivity::WCSession session;
-    std::shared_ptr<watch::StorageService> store;
-
-    Store() {
-        watchfuzz::useFreshDataDirectory();
-        store = watch::StorageService::make(watch::WatchConnectivityService::make(session));
-        dispatch::drain();
-    }
-};
-
-Store& store() {
-    static Store* instance = new Store;
+watchfuzz::WatchStore& watchStore() {
+    static auto* instance = new watchfuzz::WatchStore;
     return *instance;
 }
 
@@ -36,7 +15,7 @@ const foundation::Date someDate = foundation::Date::fromTimeIntervalSince1970(17
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto& records = *store().store;
+    auto& records = watchStore().store();
     const bool oxygen = size > 0 && (data[0] & 1) != 0;
     const foundation::Data bytes(size > 0 ? data + 1 : data, data + size);
     auto& defaults = foundation::UserDefaults::standard();

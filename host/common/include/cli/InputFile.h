@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Files.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -21,8 +23,8 @@ struct InputFileError {
 std::variant<std::string, InputFileError> readInputFile(const std::filesystem::path& path,
                                                         std::uintmax_t maximumBytes);
 
-// Checks that the file can be opened for reading and is a regular file with something in it,
-// for a reader that streams it; the error when it cannot.
-std::optional<InputFileError> checkInputFile(const std::filesystem::path& path);
+// Opens the file for a reader that streams it: a regular file with something in it, checked on
+// the opened file, so the file read is the one checked; the error when it cannot be.
+std::variant<foundation::OpenedStoredFile, InputFileError> openInputFile(const std::filesystem::path& path);
 
 } // namespace cli

@@ -54,6 +54,39 @@ StoredFile readStoredFile(const std::filesystem::path& path, std::size_t maximum
 // regular file of at most maximumSize bytes that can be opened for reading.
 std::optional<FileError> checkStoredFile(const std::filesystem::path& path, std::size_t maximumSize);
 
+// A stored file opened and checked as readStoredFile does, for a reader that streams it rather
+// than reading it whole. What it reads is the file that was checked, whatever the name comes to
+// stand for meanwhile. The file is closed when the object goes.
+class OpenedStoredFile {
+public:
+    OpenedStoredFile(const std::filesystem::path& path, std::size_t maximumSize);
+    ~OpenedStoredFile();
+    OpenedStoredFile(OpenedStoredFile&& other) noexcept;
+    OpenedStoredFile& operator=(OpenedStoredFile&& other) noexcept;
+
+    // Why it could not be opened, or why the last read failed; nothing while all is well.
+    const std::optional<FileError>& error() const { return error_; }
+    explicit operator bool() const { return !error_; }
+    // There was no such file; error() says so too.
+    bool missing() const { return missing_; }
+    // Its size when it was opened.
+    std::size_t size() const { return size_; }
+
+    // Reads on from where the last read ended until bytes is full. Fewer bytes only at the end of
+    // the file, or on a failure, which error() then tells.
+    std::size_t read(std::span<std::uint8_t> bytes);
+
+private:
+    void fail(int error);
+    void fail(std::string reason);
+
+    std::filesystem::path path_;
+    int fd_ = -1;
+    std::size_t size_ = 0;
+    bool missing_ = false;
+    std::optional<FileError> error_;
+};
+
 // What tells one version of a file from the next without reading it: a file rewritten, replaced
 // or removed has another stamp. Cheap next to reading the file, so a reader that keeps what it
 // read can check at every use. A missing file has the empty stamp.

@@ -9,6 +9,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 #include <numbers>
@@ -72,31 +73,30 @@ void setSource(cairo_t* cr, Color colour) {
     cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
 }
 
-// A row of premultiplied ARGB words turned into straight-alpha RGBA bytes, in integers, rounded
-// as pixel() rounds.
+// Straight channel values by alpha and premultiplied value, rounded as pixel() rounds; worked
+// out once, since pictures are read back a row at a time.
+using Unpremultiplied = std::array<std::array<std::uint8_t, 256>, 256>;
+const Unpremultiplied& unpremultiplied() {
+    static const Unpremultiplied table = [] {
+        Unpremultiplied t{};
+        for (std::uint32_t a = 1; a < 256; ++a)
+            for (std::uint32_t v = 0; v < 256; ++v)
+                t[a][v] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (v * 255 + a / 2) / a));
+        return t;
+    }();
+    return table;
+}
+
+// A row of premultiplied ARGB words turned into straight-alpha RGBA bytes.
 void straightRow(const std::uint32_t* in, std::size_t width, std::uint8_t* out) {
+    const Unpremultiplied& table = unpremultiplied();
     for (std::size_t x = 0; x < width; ++x, out += 4) {
         const std::uint32_t value = in[x];
-        const std::uint32_t a = value >> 24;
-        // Most pixels are opaque or clear: no division for them.
-        if (a == 0) {
-            out[0] = out[1] = out[2] = out[3] = 0;
-            continue;
-        }
-        if (a == 255) {
-            out[0] = static_cast<std::uint8_t>(value >> 16);
-            out[1] = static_cast<std::uint8_t>(value >> 8);
-            out[2] = static_cast<std::uint8_t>(value);
-            out[3] = 255;
-            continue;
-        }
-        auto straight = [a](std::uint32_t v) {
-            return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, ((v & 0xff) * 255 + a / 2) / a));
-        };
-        out[0] = straight(value >> 16);
-        out[1] = straight(value >> 8);
-        out[2] = straight(value);
-        out[3] = static_cast<std::uint8_t>(a);
+        const auto& straight = table[value >> 24];
+        out[0] = straight[(value >> 16) & 0xff];
+        out[1] = straight[(value >> 8) & 0xff];
+        out[2] = straight[value & 0xff];
+        out[3] = static_cast<std::uint8_t>(value >> 24);
     }
 }
 

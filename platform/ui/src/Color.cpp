@@ -1,6 +1,6 @@
 #include "ui/Color.h"
 
-#include "Format.h"
+#include "ui/OutlineWriter.h"
 #include "ui/Resources.h"
 
 #include <mutex>
@@ -65,20 +65,20 @@ std::string Color::description() const {
     std::string text;
     switch (source_) {
     case Source::components:
-        text = "Color(red: " + detail::formatNumber(red_) + ", green: " + detail::formatNumber(green_) +
-               ", blue: " + detail::formatNumber(blue_) +
-               (alpha_ != 1 ? ", opacity: " + detail::formatNumber(alpha_) : std::string()) + ")";
+        text = "Color(red: " + outlining::number(red_) + ", green: " + outlining::number(green_) +
+               ", blue: " + outlining::number(blue_) +
+               (alpha_ != 1 ? ", opacity: " + outlining::number(alpha_) : std::string()) + ")";
         break;
     case Source::system:
         text = "Color." + std::string(name_);
         break;
     case Source::asset:
     case Source::missingAsset:
-        text = "Color(" + detail::quotedText(name_) + (isMissing() ? ", missing)" : ")");
+        text = "Color(" + outlining::quotedText(name_) + (isMissing() ? ", missing)" : ")");
         break;
     }
     if (opacity_ != 1)
-        text += ".opacity(" + detail::formatNumber(opacity_) + ")";
+        text += ".opacity(" + outlining::number(opacity_) + ")";
     return text;
 }
 

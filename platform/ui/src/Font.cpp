@@ -1,6 +1,6 @@
 #include "ui/Font.h"
 
-#include "Format.h"
+#include "ui/OutlineWriter.h"
 
 namespace ui {
 
@@ -29,7 +29,7 @@ std::string name(Font::Design design) {
 }
 
 std::string Font::description() const {
-    std::string text = "system " + detail::formatNumber(size_) + " " + name(weight_);
+    std::string text = "system " + outlining::number(size_) + " " + name(weight_);
     if (design_ != Design::standard)
         text += " " + name(design_);
     if (monospacedDigits_)

@@ -1,16 +1,25 @@
 #include "ui/Outline.h"
 
-#include "Format.h"
 #include "ui/OutlineWriter.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace ui {
 
 namespace outlining {
 
 std::string number(double value) {
-    return detail::formatNumber(value);
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value > 0 ? "infinity" : "-infinity";
+    if (value == 0)
+        return "0";
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
 }
 
 std::string name(HorizontalAlignment alignment) {

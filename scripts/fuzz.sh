@@ -1,37 +1,40 @@
 #!/usr/bin/env bash
-# Runs the libFuzzer harnesses of the fuzz preset, each for a while, and prints how many inputs
+# Runs the libFuzzer harnesses of a build, each for a while, and prints how many inputs
 # each ran and how fast. A short run is CI's smoke test; a long one is a fuzzing campaign.
 #
-#   scripts/fuzz.sh [--seconds N] [--runs N] [HARNESS...]
+#   scripts/fuzz.sh [--seconds N] [--runs N] [--preset NAME] [HARNESS...]
 #
 # --seconds N  time per harness (default 5); --runs N stops a harness after N inputs instead.
+# --preset NAME  the build that holds the harnesses: fuzz (optimised, default) or asan (debug).
 # Each harness starts from its seed corpus (fuzz/corpus/NAME beside its sources) and keeps what
-# it learns in build/fuzz/corpus/NAME; inputs that fail are kept in build/fuzz/findings/NAME.
+# it learns in build/PRESET/corpus/NAME; inputs that fail are kept in build/PRESET/findings/NAME.
 # Exits 1 when any harness found a failing input.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=5
 runs=""
+preset=fuzz
 harnesses=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --seconds) seconds="$2"; shift 2 ;;
     --runs) runs="$2"; shift 2 ;;
-    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --preset) preset="$2"; shift 2 ;;
+    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) harnesses+=("$1"); shift ;;
   esac
 done
 
-bin=build/fuzz/bin
+bin=build/$preset/bin
 if [[ ${#harnesses[@]} -eq 0 ]]; then
   for program in "$bin"/*_fuzzer; do
     [[ -x "$program" ]] && harnesses+=("$(basename "$program")")
   done
 fi
 if [[ ${#harnesses[@]} -eq 0 ]]; then
-  echo "fuzz.sh: no harnesses in $bin; build them with: cmake --preset fuzz && cmake --build --preset fuzz" >&2
+  echo "fuzz.sh: no harnesses in $bin; build them with: cmake --preset $preset && cmake --build --preset $preset" >&2
   exit 2
 fi
 
@@ -42,12 +45,12 @@ failed=0
 printf '%-26s %12s %9s %12s  %s\n' harness inputs seconds inputs/s result
 for name in "${harnesses[@]}"; do
   seeds=$(find . -path ./build -prune -o -type d -path "*/fuzz/corpus/$name" -print | head -n 1)
-  corpus=build/fuzz/corpus/$name
-  findings=build/fuzz/findings/$name
+  corpus=build/$preset/corpus/$name
+  findings=build/$preset/findings/$name
   mkdir -p "$corpus" "$findings"
   limit=(-max_total_time="$seconds")
   [[ -n "$runs" ]] && limit=(-runs="$runs")
-  log=build/fuzz/$name.log
+  log=build/$preset/$name.log
   start=$(date +%s.%N)
   status=0
   "$bin/$name" "${limit[@]}" -print_final_stats=1 -artifact_prefix="$findings/" -timeout=25 -rss_limit_mb=4096 \

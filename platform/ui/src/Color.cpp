@@ -42,23 +42,13 @@ Color::Color(std::string_view name, const foundation::Bundle& bundle)
 }
 
 uikit::UIColor Color::resolved() const {
-    switch (source_) {
-    case Source::components:
-        return uikit::UIColor(red_, green_, blue_, alpha());
-    case Source::asset:
-        return uikit::namedColor(std::string(name_), uikit::UIColor(red_, green_, blue_, alpha()));
-    case Source::missingAsset:
-        return uikit::UIColor::systemBlue().withAlphaComponent(alpha());
-    case Source::system:
-        break;
-    }
-    if (name_ == "white")
-        return uikit::UIColor::white().withAlphaComponent(alpha());
-    if (name_ == "clear")
-        return uikit::UIColor::clear().withAlphaComponent(alpha());
-    if (name_ == "blue")
-        return uikit::UIColor::systemBlue().withAlphaComponent(alpha());
-    return uikit::namedColor(std::string(name_), uikit::UIColor(red_, green_, blue_, alpha()));
+    const uikit::UIColor components(red_, green_, blue_, alpha());
+    if (source_ == Source::components)
+        return components;
+    // A missing asset is drawn in the system blue, which the platform names "systemBlue"; every
+    // other named colour keeps its own name.
+    const bool systemBlue = source_ == Source::missingAsset || (source_ == Source::system && name_ == "blue");
+    return uikit::namedColor(systemBlue ? std::string("systemBlue") : std::string(name_), components);
 }
 
 std::string Color::description() const {

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 
 namespace foundation::binaryplist {
 
@@ -111,8 +113,10 @@ public:
         }
         marks_.assign(count_, 0);
         // Objects may be shared; a list that shares them over and over would expand without
-        // end, so the values made are counted against what a list of this size can hold.
-        budget_ = count_ * 8 + 1024;
+        // end, so the values made are counted against what a list of this size can hold: one
+        // for each reference of at least a byte (a value used under many keys), and a few for
+        // each object.
+        budget_ = bytes_.size() + count_ * 8 + 1024;
         result.value = object(top_, 0);
         if (!result.value)
             result.error = error_;
@@ -342,14 +346,28 @@ private:
     std::string error_;
 };
 
+// Writes as the platform's encoder does: every text, number, date and data is one object that
+// all its equal uses share, so a value repeated under many keys costs one reference each, and
+// what is written is never larger than what it was read from. Lists are not shared; they are
+// written last, once the number of objects (and with it the width of a reference) is known.
 class Writer {
 public:
+    Writer()
+        : written_(0, WrittenHash{&out_}, WrittenEqual{&out_}) {}
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
     Data write(const Value& root) {
-        count_ = countObjects(root);
-        referenceSize_ = widthFor(count_ - 1);
-        offsets_.assign(count_, 0);
         out_.assign(magic.begin(), magic.end());
-        add(root);
+        add(root); // the root is object 0
+        referenceSize_ = widthFor(offsets_.size() - 1);
+        for (const auto& list : lists_) {
+            offsets_[list.index] = out_.size();
+            putHeader(list.kind, list.count);
+            const std::size_t references = list.kind == dictionary ? 2 * list.count : list.count;
+            for (std::size_t i = 0; i < references; ++i)
+                putBigEndian(references_[list.first + i], referenceSize_);
+        }
         const std::uint64_t table = out_.size();
         const std::size_t offsetSize = widthFor(table);
         for (const auto offset : offsets_)
@@ -357,13 +375,41 @@ public:
         out_.insert(out_.end(), 6, 0);
         out_.push_back(static_cast<std::uint8_t>(offsetSize));
         out_.push_back(static_cast<std::uint8_t>(referenceSize_));
-        putBigEndian(count_, 8);
-        putBigEndian(0, 8); // the root is object 0
+        putBigEndian(offsets_.size(), 8);
+        putBigEndian(0, 8);
         putBigEndian(table, 8);
         return std::move(out_);
     }
 
 private:
+    // Bytes of out_ that hold one object, compared and hashed by what they hold.
+    struct Written {
+        std::size_t offset;
+        std::size_t size;
+    };
+    static std::string_view bytesOf(const Data& out, Written object) {
+        return {reinterpret_cast<const char*>(out.data()) + object.offset, object.size};
+    }
+    struct WrittenHash {
+        const Data* out;
+        std::size_t operator()(Written object) const {
+            return std::hash<std::string_view>{}(bytesOf(*out, object));
+        }
+    };
+    struct WrittenEqual {
+        const Data* out;
+        bool operator()(Written a, Written b) const { return bytesOf(*out, a) == bytesOf(*out, b); }
+    };
+
+    // An array or dictionary waiting to be written: its references are references_[first...],
+    // a dictionary's keys first, then its values.
+    struct List {
+        std::uint64_t index;
+        Kind kind;
+        std::size_t count;
+        std::size_t first;
+    };
+
     static std::size_t widthFor(std::uint64_t value) {
         if (value <= 0xff)
             return 1;
@@ -372,17 +418,6 @@ private:
         if (value <= 0xffffffff)
             return 4;
         return 8;
-    }
-
-    static std::uint64_t countObjects(const Value& value) {
-        std::uint64_t count = 1;
-        if (const auto* items = value.array())
-            for (const auto& item : *items)
-                count += countObjects(item);
-        if (const auto* entries = value.dictionary())
-            for (const auto& [key, item] : *entries)
-                count += 1 + countObjects(item);
-        return count;
     }
 
     void putBigEndian(std::uint64_t value, std::size_t width) {
@@ -428,24 +463,7 @@ private:
             putBigEndian(unit, 2);
     }
 
-    // Writes the value (its parts first) and answers its object number.
-    std::uint64_t add(const Value& value) {
-        const std::uint64_t index = next_++;
-        std::vector<std::uint64_t> references;
-        if (const auto* items = value.array()) {
-            for (const auto& item : *items)
-                references.push_back(add(item));
-        } else if (const auto* entries = value.dictionary()) {
-            std::vector<std::uint64_t> values;
-            for (const auto& [key, item] : *entries) {
-                references.push_back(next_++);
-                offsets_[references.back()] = out_.size();
-                putText(key);
-                values.push_back(add(item));
-            }
-            references.insert(references.end(), values.begin(), values.end());
-        }
-        offsets_[index] = out_.size();
+    void putScalar(const Value& value) {
         switch (value.type()) {
         case Value::Type::string:
             putText(*value.string());
@@ -487,24 +505,67 @@ private:
             out_.insert(out_.end(), value.data()->begin(), value.data()->end());
             break;
         case Value::Type::array:
-            putHeader(array, references.size());
-            for (const auto reference : references)
-                putBigEndian(reference, referenceSize_);
-            break;
         case Value::Type::dictionary:
-            putHeader(dictionary, references.size() / 2);
-            for (const auto reference : references)
-                putBigEndian(reference, referenceSize_);
             break;
         }
+    }
+
+    // The object just written from start to the end of out_, or the equal one written before
+    // (and the bytes just written are taken back).
+    std::uint64_t shared(std::size_t start) {
+        const auto [found, added] =
+            written_.try_emplace(Written{start, out_.size() - start}, offsets_.size());
+        if (added)
+            offsets_.push_back(start);
+        else
+            out_.resize(start);
+        return found->second;
+    }
+
+    std::uint64_t addText(const std::string& text) {
+        const std::size_t start = out_.size();
+        putText(text);
+        return shared(start);
+    }
+
+    // Numbers the value and its parts (a list before its parts) and answers its object number.
+    std::uint64_t add(const Value& value) {
+        const auto* items = value.array();
+        const auto* entries = value.dictionary();
+        if (!items && !entries) {
+            const std::size_t start = out_.size();
+            putScalar(value);
+            return shared(start);
+        }
+        const std::uint64_t index = offsets_.size();
+        offsets_.push_back(0); // known once the list is written
+        const std::size_t count = items ? items->size() : entries->size();
+        const std::size_t first = references_.size();
+        references_.resize(first + (items ? count : 2 * count));
+        std::size_t i = 0;
+        if (items) {
+            for (const auto& item : *items) {
+                const auto reference = add(item);
+                references_[first + i++] = reference;
+            }
+        } else {
+            for (const auto& [key, item] : *entries) {
+                const auto keyReference = addText(key);
+                const auto itemReference = add(item);
+                references_[first + i] = keyReference;
+                references_[first + count + i++] = itemReference;
+            }
+        }
+        lists_.push_back({index, items ? array : dictionary, count, first});
         return index;
     }
 
-    std::uint64_t count_ = 0;
-    std::uint64_t next_ = 0;
-    std::size_t referenceSize_ = 1;
-    std::vector<std::uint64_t> offsets_;
     Data out_;
+    std::unordered_map<Written, std::uint64_t, WrittenHash, WrittenEqual> written_;
+    std::vector<std::uint64_t> offsets_;
+    std::vector<std::uint64_t> references_;
+    std::vector<List> lists_;
+    std::size_t referenceSize_ = 1;
 };
 
 } // namespace

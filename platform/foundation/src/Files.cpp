@@ -277,6 +277,15 @@ StoredFile readStoredFile(const fs::path& path, std::size_t maximumSize) {
 std::optional<FileError> checkStoredFile(const fs::path& path, std::size_t maximumSize) {
     return OpenedStoredFile(path, maximumSize).error();
 }
+
+std::optional<FileError> writeStoredFile(const fs::path& path, std::span<const std::uint8_t> bytes,
+                                         std::size_t maximumSize) {
+    if (bytes.size() > maximumSize)
+        return FileError{path, "it would be larger than " + std::to_string(maximumSize) + " bytes (" +
+                                   std::to_string(bytes.size()) + "), more than is read back"};
+    return writeFileAtomically(path, bytes);
+}
+
 namespace {
 std::int64_t nanoseconds(const timespec& time) {
     return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;

@@ -134,7 +134,7 @@ private:
         removeStaleTemporaryFiles(path_);
         if (unreadable_)
             keepUnreadableFileAside();
-        auto error = writeFileAtomically(path_, encodePropertyList(Value(contents_)));
+        auto error = writeStoredFile(path_, encodePropertyList(Value(contents_)), fileLimits::userDefaults);
         unsaved_ = error.has_value();
         if (!unsaved_)
             stamp_ = fileStamp(path_);

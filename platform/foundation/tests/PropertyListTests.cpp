@@ -236,6 +236,42 @@ TEST(PropertyListTest, AnotherDecoderReadsWhatWeWrite) {
               "real=real:0.1,text=string:Grüße 👋,uint64Max=int:18446744073709551615,yes=bool:true}\n");
 }
 
+// As the platform's encoder does, a value used many times is written once and referred to: a
+// text repeated under 700,000 keys must not make the file several times what it was read from.
+TEST(PropertyListTest, RepeatedValuesAreWrittenOnceAndReadBackWhole) {
+    constexpr std::size_t uses = 1000;
+    const std::string text(100, 'x');
+    const std::vector<Value> repeated = {
+        Value(text),
+        Value("Grüße " + text),
+        Value(std::numeric_limits<std::int64_t>::min()),
+        Value(std::numeric_limits<std::uint64_t>::max()),
+        Value(0.1),
+        Value(true),
+        Value(Date::fromTimeIntervalSinceReferenceDate(7e8)),
+        Value(Data(100, 7)),
+    };
+    for (const auto& value : repeated) {
+        Dictionary byKey;
+        for (std::size_t i = 0; i < uses; ++i)
+            byKey.emplace("key" + std::to_string(i), value);
+        const std::size_t once = encodePropertyList(value).size();
+        struct Case {
+            Value list;
+            std::size_t bytesPerUse; // references and offsets, and the key when there is one
+        };
+        for (const auto& c : {Case{Value(Array(uses, value)), 2}, Case{Value(std::move(byKey)), 15}}) {
+            SCOPED_TRACE(static_cast<int>(value.type()));
+            SCOPED_TRACE(static_cast<int>(c.list.type()));
+            const auto bytes = encodePropertyList(c.list);
+            EXPECT_LT(bytes.size(), once + uses * c.bytesPerUse);
+            const auto decoded = decodePropertyList(bytes);
+            ASSERT_TRUE(decoded) << decoded.error;
+            EXPECT_EQ(*decoded.value, c.list);
+        }
+    }
+}
+
 TEST(PropertyListTest, BadBytesGiveAnErrorNeverACrash) {
     for (const char* text : {"", "bplist00", "bplist0", "<?xml version=\"1.0\"?><plist><dict><key>a",
                              "not a property list at all"}) {

@@ -273,6 +273,30 @@ TEST_F(UserDefaultsTest, AFailedWriteIsReportedOnceAndTheChangeStaysInMemory) {
     EXPECT_TRUE(UserDefaults::writeFailures().empty());
 }
 
+// A file over the reader's limit would read as empty later: the write is refused instead, the
+// file keeps what it held, and the change stays in this process as for any failed write.
+TEST_F(UserDefaultsTest, AWriteTooLargeToReadBackIsRefusedAndTheFileKept) {
+    UserDefaults::forgetWriteFailures();
+    auto suite = UserDefaults::suite("large");
+    ASSERT_TRUE(suite->set(Value("kept"), "small"));
+    const Data before = read(suite->filePath());
+
+    const WriteResult result = suite->set(Value(Data(fileLimits::userDefaults, 7)), "photo");
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->path, suite->filePath());
+    EXPECT_NE(result.error->reason.find("larger than " + std::to_string(fileLimits::userDefaults) + " bytes"),
+              std::string::npos)
+        << result.error->reason;
+    EXPECT_EQ(read(suite->filePath()), before);
+    EXPECT_EQ(suite->string("small"), "kept");
+    EXPECT_EQ(suite->data("photo")->size(), fileLimits::userDefaults) << "the change stays in memory";
+    EXPECT_EQ(UserDefaults::writeFailures().size(), 1u);
+
+    EXPECT_TRUE(suite->removeObject("photo")) << "a write that fits is stored again";
+    EXPECT_EQ(UserDefaults::suite("large")->string("small"), "kept");
+    UserDefaults::forgetWriteFailures();
+}
+
 // A process id that no process has now: a child that has exited and been reaped.
 long deadProcessId() {
     const pid_t child = ::fork();

@@ -103,8 +103,9 @@ bool Keychain::set(const std::string& value, const std::string& key) const {
         {synchronizableField, foundation::Value(synchronizable_)},
         {valueField, foundation::Value(value)},
     }));
-    return !foundation::writeFileAtomically(itemsFilePath(),
-                                            foundation::encodePropertyList(foundation::Value(std::move(items))));
+    return !foundation::writeStoredFile(itemsFilePath(),
+                                        foundation::encodePropertyList(foundation::Value(std::move(items))),
+                                        maximumFileSize);
 }
 
 } // namespace keychain

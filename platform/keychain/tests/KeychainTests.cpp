@@ -110,5 +110,14 @@ TEST(Keychain, AnItemIsWrittenWholeAndOwnerOnlyWithNoTemporaryLeft) {
     EXPECT_FALSE(Keychain(service, group).set("user-2", "userId"));
 }
 
+TEST(Keychain, AnItemTooLargeToReadBackIsRefusedAndTheOthersStay) {
+    foundation::testing::ScopedDataDirectory data;
+    const Keychain keychain(service, group);
+    ASSERT_TRUE(keychain.set("user-1", "userId"));
+    EXPECT_FALSE(keychain.set(std::string(Keychain::maximumFileSize, 'x'), "note"));
+    EXPECT_EQ(keychain.get("userId"), "user-1");
+    EXPECT_EQ(keychain.get("note"), std::nullopt);
+}
+
 } // namespace
 } // namespace keychain

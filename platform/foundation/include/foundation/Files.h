@@ -54,6 +54,12 @@ StoredFile readStoredFile(const std::filesystem::path& path, std::size_t maximum
 // regular file of at most maximumSize bytes that can be opened for reading.
 std::optional<FileError> checkStoredFile(const std::filesystem::path& path, std::size_t maximumSize);
 
+// Writes a file that is read back with readStoredFile(path, maximumSize), as writeFileAtomically
+// does. Bytes more than maximumSize are refused and the file stays as it was: written, they would
+// be a file its reader refuses, and what it held would be lost.
+std::optional<FileError> writeStoredFile(const std::filesystem::path& path,
+                                         std::span<const std::uint8_t> bytes, std::size_t maximumSize);
+
 // A stored file opened and checked as readStoredFile does, for a reader that streams it rather
 // than reading it whole. What it reads is the file that was checked, whatever the name comes to
 // stand for meanwhile. The file is closed when the object goes.

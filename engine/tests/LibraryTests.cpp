@@ -2,7 +2,20 @@
 
 #include <dlfcn.h>
 
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,15 +55,99 @@ TEST_F(LoadedLibrary, ExportsTheFacade) {
         << "engine::PrivateFramework::shared()";
 }
 
-// Internal types and the media layer linked into the library stay out of its symbol table.
-TEST_F(LoadedLibrary, HidesEverythingElse) {
-    for (const char* name : {"_ZN6engine6Filter12processValueEd",       // engine::Filter::processValue
-                             "_ZN6engine13PulseDetector11getAverageEv", // engine::PulseDetector::getAverage
-                             "_ZN6engine8rgbToHsvEfff",                 // engine::rgbToHsv
-                             "_ZN5media8hostTimeEv",                    // media::hostTime
-                             "_ZN5media11areaAverageERNS_11PixelBufferE"}) { // media::areaAverage
-        EXPECT_EQ(dlsym(handle, name), nullptr) << name;
+// The external names an object file or archive defines, as nm lists them.
+std::vector<std::string> definedNames(const std::string& file) {
+    const std::string command = "nm --defined-only --extern-only --format=posix '" + file + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return {};
+    std::vector<std::string> names;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        std::istringstream fields(line);
+        std::string name;
+        std::string type;
+        // An archive names each member as "archive[member.o]:", a line with no type.
+        if (fields >> name >> type && name.back() != ':')
+            names.push_back(name);
     }
+    EXPECT_EQ(::pclose(pipe), 0) << "nm " << file;
+    return names;
+}
+
+std::string demangled(const std::string& name) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 ? std::string(text.get()) : name;
+}
+
+// What the compiler writes before the name of a type or function it made a symbol for.
+const std::string madeFor =
+    "^(vtable for |typeinfo for |typeinfo name for |non-virtual thunk to |guard variable for )?";
+
+// Whether a name is one the public header exports: one of its classes marked for export (with
+// their members, virtual tables and type information), or one of its functions so marked.
+class PublicHeader {
+public:
+    explicit PublicHeader(const char* path) {
+        std::ifstream file(path);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        static const std::regex marked(
+            "class\\s+SARVENTA_EXPORT\\s+(\\w+)|SARVENTA_EXPORT\\s+[^;{()]*?(\\w+)\\s*\\(");
+        for (std::sregex_iterator it(text.begin(), text.end(), marked), end; it != end; ++it)
+            ((*it)[1].matched ? classes : functions).push_back((*it)[1].matched ? (*it)[1] : (*it)[2]);
+    }
+
+    bool exports(const std::string& demangledName) const {
+        static const std::regex prefix(madeFor);
+        const std::string name = std::regex_replace(demangledName, prefix, "");
+        return std::any_of(classes.begin(), classes.end(),
+                           [&](const std::string& type) {
+                               const std::string owner = "engine::" + type;
+                               return name == owner || name.starts_with(owner + "::");
+                           }) ||
+               std::any_of(functions.begin(), functions.end(), [&](const std::string& function) {
+                   return name.starts_with("engine::" + function + "(");
+               });
+    }
+
+    std::vector<std::string> classes;
+    std::vector<std::string> functions;
+};
+
+// The library's own code and the media layer it links in, read from the object files the
+// library is made of: everything that is not in the public header stays out of its symbol table.
+TEST_F(LoadedLibrary, HidesEverythingElse) {
+    std::vector<std::string> files;
+    std::istringstream objects(SARVENTA_OBJECT_FILES);
+    for (std::string file; std::getline(objects, file, '|');)
+        files.push_back(file);
+    files.push_back(SARVENTA_MEDIA_LIBRARY);
+
+    const PublicHeader header(SARVENTA_PUBLIC_HEADER);
+    ASSERT_TRUE(std::find(header.classes.begin(), header.classes.end(), "PrivateFramework") !=
+                header.classes.end());
+    ASSERT_TRUE(std::find(header.functions.begin(), header.functions.end(), "oxygenTestQuestion") !=
+                header.functions.end());
+
+    static const std::regex ours(madeFor + "(engine|media)::");
+    std::set<std::string> hidden;
+    for (const auto& file : files)
+        for (const auto& name : definedNames(file)) {
+            const std::string readable = demangled(name);
+            if (!std::regex_search(readable, ours) || header.exports(readable))
+                continue;
+            hidden.insert(readable);
+            EXPECT_EQ(dlsym(handle, name.c_str()), nullptr) << readable << " (" << name << ")";
+        }
+
+    // The check saw the internals it is about.
+    for (const char* internal :
+         {"engine::Filter::processValue(double)", "engine::PulseDetector::getAverage()",
+          "engine::rgbToHsv(float, float, float)", "media::hostTime()",
+          "media::areaAverage(media::PixelBuffer&)"})
+        EXPECT_TRUE(hidden.contains(internal)) << internal;
 }
 
 } // namespace

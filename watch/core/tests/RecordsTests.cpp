@@ -151,7 +151,7 @@ TEST(RecordIdentity, ListsCompareByIdsInOrder) {
     EXPECT_EQ((std::vector<HeartRate>{a, b}), (std::vector<HeartRate>{aChanged, b}));
     EXPECT_NE((std::vector<HeartRate>{a, b}), (std::vector<HeartRate>{b, a}));
     EXPECT_NE((std::vector<HeartRate>{a}), (std::vector<HeartRate>{a, b}));
-    EXPECT_EQ(std::vector<HeartRate>{}, std::vector<HeartRate>{});
+    EXPECT_NE(std::vector<HeartRate>{}, (std::vector<HeartRate>{a})) << "emptying a list is a change";
 }
 
 TEST(OxygenSaturationLevelFrom, NamesExactlyTheFourTexts) {

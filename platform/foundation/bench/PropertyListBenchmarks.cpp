@@ -1,13 +1,21 @@
 // Decoding speed of long property lists: 100,000 family members should cost a small multiple
-// of reading the file's bytes, and ten times the members about ten times the time.
+// of reading the file's bytes, and ten times the members about ten times the time. And what a
+// large defaults file costs when it is read and written back: its size before and after, and
+// the memory it takes.
 #include <foundation/Files.h>
 #include <foundation/PropertyList.h>
+#include <foundation/TemporaryFolder.h>
+#include <foundation/UserDefaults.h>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <unistd.h>
+#include <variant>
 
 namespace {
 
@@ -29,7 +37,8 @@ PropertyListFormat formatOf(const benchmark::State& state) {
 }
 
 void readBytes(benchmark::State& state) {
-    const auto path = std::filesystem::temp_directory_path() / ("kavelin-bench-" + std::to_string(::getpid()));
+    const auto path =
+        std::filesystem::temp_directory_path() / ("kavelin-bench-" + std::to_string(::getpid()));
     const Data bytes = encodePropertyList(members(static_cast<int>(state.range(0))), formatOf(state));
     writeFileAtomically(path, bytes);
     for (auto _ : state)
@@ -69,10 +78,91 @@ void decodingIsLinear(benchmark::State& state) {
     }
 }
 
+// The process's resident size, or its peak since the last reset, in bytes.
+double residentBytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(field))
+            return 1024.0 * static_cast<double>(
+                                std::strtol(line.c_str() + std::string_view(field).size(), nullptr, 10));
+    return 0;
+}
+
+// Starts a new peak from the resident size now.
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A defaults file of about 20 MB: 800,000 keys that share one long text, as settings written
+// by another encoder can be.
+Data largeDefaultsFile() {
+    const std::string shared(100, 's');
+    Dictionary settings;
+    for (int i = 0; i < 800'000; ++i)
+        settings.emplace("setting-" + std::to_string(i), shared);
+    return encodePropertyList(Value(std::move(settings)));
+}
+
+// Memory counters: the peak during the step, and what the step took on top of what was
+// resident before it.
+void countMemory(benchmark::State& state, double residentBefore) {
+    const double peak = residentBytes("VmHWM:");
+    state.counters["peak_MiB"] = peak / (1 << 20);
+    state.counters["step_MiB"] = (peak - residentBefore) / (1 << 20);
+}
+
+// The file read at launch, one setting changed, the file written back.
+void defaultsFileWrittenBack(benchmark::State& state) {
+    auto made = TemporaryFolder::make("kavelin-bench");
+    if (!std::holds_alternative<TemporaryFolder>(made)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const auto& folder = std::get<TemporaryFolder>(made).path();
+    UserDefaults::setDataDirectory(folder);
+    const auto defaults = UserDefaults::suite("large");
+    const Data file = largeDefaultsFile();
+    std::uintmax_t written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        writeFileAtomically(defaults->filePath(), file);
+        const double before = residentBytes("VmRSS:");
+        resetPeak();
+        state.ResumeTiming();
+        if (!defaults->set(Value(true), "isOnboardingPresented"))
+            state.SkipWithError("the file was not written back");
+        state.PauseTiming();
+        countMemory(state, before);
+        written = std::filesystem::file_size(defaults->filePath());
+        state.ResumeTiming();
+    }
+    state.counters["bytes_in"] = static_cast<double>(file.size());
+    state.counters["bytes_out"] = static_cast<double>(written);
+}
+
+// The encoder alone, on the same settings.
+void encodeLargeDefaults(benchmark::State& state) {
+    const auto decoded = decodePropertyList(largeDefaultsFile());
+    std::size_t written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = residentBytes("VmRSS:");
+        resetPeak();
+        state.ResumeTiming();
+        written = encodePropertyList(*decoded.value).size();
+        state.PauseTiming();
+        countMemory(state, before);
+        state.ResumeTiming();
+    }
+    state.counters["bytes_out"] = static_cast<double>(written);
+}
+
 BENCHMARK(readBytes)->ArgsProduct({{100'000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(decode)->ArgsProduct({{1'000, 10'000, 100'000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(encode)->ArgsProduct({{100'000}, {0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(decodingIsLinear)->ArgsProduct({{0}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(defaultsFileWrittenBack)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(encodeLargeDefaults)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -281,8 +281,8 @@ std::optional<FileError> checkStoredFile(const fs::path& path, std::size_t maxim
 std::optional<FileError> writeStoredFile(const fs::path& path, std::span<const std::uint8_t> bytes,
                                          std::size_t maximumSize) {
     if (bytes.size() > maximumSize)
-        return FileError{path, "it would be larger than " + std::to_string(maximumSize) + " bytes (" +
-                                   std::to_string(bytes.size()) + "), more than is read back"};
+        return FileError{path, "it would be larger than " + std::to_string(maximumSize) +
+                                   " bytes, more than is read back"};
     return writeFileAtomically(path, bytes);
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <thread>
@@ -236,6 +237,34 @@ TEST_F(ViewDrawingTests, GaugeReadsItsValueWithinItsRange) {
         EXPECT_NEAR(as<GaugeDrawable>(*drawable).fraction(), c.fraction, 1e-9) << c.value;
         // The current value first, then the label.
         EXPECT_EQ(drawable->children().at(0)->name(), "Text");
+    }
+}
+
+// The lock screen cuts the circular gauge to its circle: the ring, its knob and the label keep
+// inside it, wherever the knob stands. A label that fills all the space it is offered stands for
+// any label.
+TEST_F(ViewDrawingTests, CircularGaugeStaysInsideItsCircle) {
+    const Family family = familyNamed("accessoryCircular");
+    for (const double value : {0.0, 0.5, 1.0}) {
+        const View gauge = Gauge(value, {0, 1}, View(Color::white()), Text(std::string("97")))
+                               .gaugeStyle(GaugeStyle::accessoryCircular);
+        const auto canvas = drawView(gauge, drawingIn("accessoryCircular"), engine, now);
+        ASSERT_NE(canvas, nullptr);
+        const uikit::Bitmap bitmap = canvas->bitmap();
+        const double radius = family.size.width * family.scale / 2;
+        // Light pixels in the outermost 3 pixels of the circle, or outside it.
+        int light = 0;
+        for (std::size_t y = 0; y < bitmap.height(); ++y)
+            for (std::size_t x = 0; x < bitmap.width(); ++x) {
+                const double dx = static_cast<double>(x) + 0.5 - radius,
+                             dy = static_cast<double>(y) + 0.5 - radius;
+                if (std::hypot(dx, dy) < radius - 3)
+                    continue;
+                const std::uint8_t* px = bitmap.row(y) + x * 4;
+                const double lightness = luminance(px[0], px[1], px[2]) / 255 * (px[3] / 255.0);
+                light += lightness > 0.35 ? 1 : 0;
+            }
+        EXPECT_EQ(light, 0) << "value " << value;
     }
 }
 

@@ -123,13 +123,19 @@ void renderInline(cairo_t* cr, PangoAttrShape* attribute, gboolean doPath, gpoin
 } // namespace
 
 const char* fontFamilies(Font::Design design) {
+    // The face for Chinese, Japanese and Korean is named, so that these names look the same on
+    // every machine that has it. The colour emoji face is not: pango looks for emoji in a colour
+    // face of its own accord, and naming one turns the whole list to emoji (digits among them).
+    static const std::string others = ",WenQuanYi Micro Hei,sans-serif";
+    static const std::string rounded = "Comfortaa,Nunito,Varela Round,Inter,DejaVu Sans" + others;
+    static const std::string standard = "Inter,DejaVu Sans" + others;
     switch (design) {
     case Font::Design::rounded:
-        return "Comfortaa,Nunito,Varela Round,Inter,DejaVu Sans,sans-serif";
+        return rounded.c_str();
     case Font::Design::standard:
         break;
     }
-    return "Inter,DejaVu Sans,sans-serif";
+    return standard.c_str();
 }
 
 PangoLayout* TextEngine::Impl::makeLayout(PangoContext* on, const TextBlock& text,

@@ -16,7 +16,8 @@
 namespace ui::drawing {
 
 // The fontconfig family list for a design: the wanted face first, then ones that stand in for
-// it, ending in a generic family, so that a machine without the face still draws text.
+// it, then the face for Chinese, Japanese and Korean, which the design faces lack, ending in a
+// generic family, so that a machine without the faces still draws text.
 const char* fontFamilies(Font::Design design);
 
 // Lays texts out with pango in points, independent of the pixel scale they are later drawn at:

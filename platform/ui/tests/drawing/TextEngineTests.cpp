@@ -136,8 +136,7 @@ TEST_F(TextEngineTests, NamesInEveryScriptAndEmojiHaveTheirGlyphs) {
     for (const auto design : {Font::Design::standard, Font::Design::rounded})
         for (const auto& c : cases) {
             PangoLayout* layout = engine.impl().makeLayout(
-                engine.impl().context, text(c.name, Font::system(17, Font::Weight::semibold, design)), {}, {},
-                PaintMode::asIs());
+                text(c.name, Font::system(17, Font::Weight::semibold, design)), {}, {}, PaintMode::asIs());
             EXPECT_EQ(pango_layout_get_unknown_glyphs_count(layout), 0)
                 << c.what << (design == Font::Design::rounded ? ", rounded" : "");
             g_object_unref(layout);

@@ -349,5 +349,36 @@ TEST_F(ViewDrawingTests, ThreadsDrawOneTreeAtOnce) {
         EXPECT_EQ(differing[t], 0) << "thread " << t;
 }
 
+// One text engine is shared by threads that measure and draw at once: each gets the picture one
+// thread alone draws with an engine of its own.
+TEST_F(ViewDrawingTests, ThreadsShareOneTextEngine) {
+    setSystemSymbolFolder(SYMBOLS_DIR);
+    const View view =
+        VStack({Text(std::string("Blood Oxygen")).font(Font::system(17, Font::Weight::semibold)),
+                Text(now.addingTimeInterval(-7500), Text::DateStyle::relative),
+                Text(LocalizedStringKey{Image::systemName("lungs.fill"), " 97 %"})})
+            .foregroundColor(Color::white());
+    const Environment environment = drawingIn("systemMedium");
+    const auto alone = drawView(view, environment, engine, now);
+    ASSERT_NE(alone, nullptr);
+    const auto expected = alone->png();
+    const TextEngine shared;
+    constexpr std::size_t threadCount = 4;
+    std::vector<int> differing(threadCount, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < threadCount; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 5; ++round) {
+                const auto canvas = drawView(view, environment, shared, now);
+                if (!canvas || canvas->png() != expected)
+                    ++differing[t];
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (std::size_t t = 0; t < threadCount; ++t)
+        EXPECT_EQ(differing[t], 0) << "thread " << t;
+}
+
 } // namespace
 } // namespace ui::drawing

@@ -22,6 +22,8 @@ const char* fontFamilies(Font::Design design);
 
 // Lays texts out with pango in points, independent of the pixel scale they are later drawn at:
 // metrics are unhinted and glyph positions unrounded, so a size measured here is the size drawn.
+// An engine is safe to share between threads: it measures and draws one text at a time, so
+// threads that draw much text at once do better with an engine each.
 class TextEngine final : public TextMeasurer {
 public:
     TextEngine();

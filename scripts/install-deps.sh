@@ -13,6 +13,8 @@ packages=(
   nlohmann-json3-dev
   libpng-dev libjpeg62-turbo-dev libturbojpeg0-dev
   libcairo2-dev libpango1.0-dev fonts-inter fonts-comfortaa
+  # Names in Chinese, Japanese and Korean, and emoji in colour, which the design faces lack.
+  fonts-wqy-microhei fonts-noto-color-emoji
   python3
 )
 

@@ -12,11 +12,37 @@ namespace {
 
 using Span = RowResampler::Span;
 
+// An enlarged side interpolates linearly between the two source pixels whose centres are nearest
+// the target pixel's centre, as the platform does, so that pixels do not show as steps; at the
+// picture's edges it keeps the edge pixel.
+Span interpolated(std::size_t sourceLength, double centre) {
+    Span span;
+    const double last = static_cast<double>(sourceLength - 1);
+    if (!(centre > 0)) {
+        span.weights.push_back(1.0);
+    } else if (!(centre < last)) {
+        span.first = sourceLength - 1;
+        span.weights.push_back(1.0);
+    } else {
+        const double below = std::floor(centre);
+        span.first = static_cast<std::size_t>(below);
+        span.weights = {1 - (centre - below), centre - below};
+    }
+    return span;
+}
+
 std::vector<Span> spans(std::size_t sourceLength, double targetOrigin, double targetLength,
                         std::size_t targetBegin, std::size_t targetEnd) {
     std::vector<Span> result;
     const double scale = static_cast<double>(sourceLength) / targetLength;
     for (std::size_t t = targetBegin; t < targetEnd; ++t) {
+        if (scale < 1) {
+            result.push_back(
+                interpolated(sourceLength, (static_cast<double>(t) + 0.5 - targetOrigin) * scale - 0.5));
+            continue;
+        }
+        // A reduced side averages every source pixel the target pixel covers, so that fine detail
+        // keeps its average instead of aliasing.
         double from = (static_cast<double>(t) - targetOrigin) * scale;
         double to = (static_cast<double>(t) + 1 - targetOrigin) * scale;
         from = std::clamp(from, 0.0, static_cast<double>(sourceLength));

@@ -34,8 +34,8 @@ public:
     // that fails halfway leaves the target untouched.
     void drawInto(Bitmap& target) const;
 
-    // For each target column (or row) the source span it covers and the weight of each source
-    // pixel in it.
+    // For each target column (or row) the source pixels it is made from and the weight of each:
+    // those it covers when reducing, the two nearest when enlarging.
     struct Span {
         std::size_t first = 0;
         std::vector<double> weights;

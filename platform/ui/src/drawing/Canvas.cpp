@@ -315,11 +315,8 @@ void Canvas::drawText(const TextEngine& engine, const TextBlock& text, CGRect fr
     // A little slack, so that rounding to pango units never wraps or drops a line the
     // measurement kept.
     constexpr double slack = 1.0 / 64;
-    PangoLayout* layout = engine.impl().makeLayout(engine.impl().context, text, frame.size.width + slack,
-                                                   frame.size.height + slack, mode_);
     cairo_move_to(impl_->cr, frame.origin.x, frame.origin.y);
-    pango_cairo_show_layout(impl_->cr, layout);
-    g_object_unref(layout);
+    engine.impl().show(impl_->cr, text, frame.size.width + slack, frame.size.height + slack, mode_);
 }
 
 void Canvas::drawImage(const std::shared_ptr<const uikit::UIImage>& image, CGRect rect,

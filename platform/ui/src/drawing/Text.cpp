@@ -123,19 +123,24 @@ void renderInline(cairo_t* cr, PangoAttrShape* attribute, gboolean doPath, gpoin
 } // namespace
 
 const char* fontFamilies(Font::Design design) {
+    // The face for Chinese, Japanese and Korean is named, so that these names look the same on
+    // every machine that has it. The colour emoji face is not: pango looks for emoji in a colour
+    // face of its own accord, and naming one turns the whole list to emoji (digits among them).
+    static const std::string others = ",WenQuanYi Micro Hei,sans-serif";
+    static const std::string rounded = "Comfortaa,Nunito,Varela Round,Inter,DejaVu Sans" + others;
+    static const std::string standard = "Inter,DejaVu Sans" + others;
     switch (design) {
     case Font::Design::rounded:
-        return "Comfortaa,Nunito,Varela Round,Inter,DejaVu Sans,sans-serif";
+        return rounded.c_str();
     case Font::Design::standard:
         break;
     }
-    return "Inter,DejaVu Sans,sans-serif";
+    return standard.c_str();
 }
 
-PangoLayout* TextEngine::Impl::makeLayout(PangoContext* on, const TextBlock& text,
-                                          std::optional<double> width, std::optional<double> height,
-                                          const PaintMode& mode) const {
-    PangoLayout* layout = pango_layout_new(on);
+PangoLayout* TextEngine::Impl::makeLayout(const TextBlock& text, std::optional<double> width,
+                                          std::optional<double> height, const PaintMode& mode) const {
+    PangoLayout* layout = pango_layout_new(context);
     std::string joined;
     PangoAttrList* attributes = pango_attr_list_new();
     for (const auto& run : text.runs) {
@@ -207,6 +212,14 @@ PangoLayout* TextEngine::Impl::makeLayout(PangoContext* on, const TextBlock& tex
     return layout;
 }
 
+void TextEngine::Impl::show(cairo_t* cr, const TextBlock& text, double width, double height,
+                            const PaintMode& mode) {
+    std::lock_guard lock(mutex);
+    PangoLayout* layout = makeLayout(text, width, height, mode);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+}
+
 TextEngine::TextEngine()
     : impl_(std::make_unique<Impl>()) {
     impl_->fontMap = pango_cairo_font_map_new();
@@ -265,12 +278,10 @@ uikit::CGSize TextEngine::measure(const TextBlock& text, std::optional<double> w
     // The layout asks a text for its size several times over (each stack measures its children
     // for their flexibility, then for their share); each text is shaped once per proposal.
     const std::string key = measureKey(text, width, height);
-    {
-        std::lock_guard lock(impl_->mutex);
-        if (const auto it = impl_->measured.find(key); it != impl_->measured.end())
-            return it->second;
-    }
-    PangoLayout* layout = impl_->makeLayout(impl_->context, text, width, height, PaintMode::asIs());
+    std::lock_guard lock(impl_->mutex);
+    if (const auto it = impl_->measured.find(key); it != impl_->measured.end())
+        return it->second;
+    PangoLayout* layout = impl_->makeLayout(text, width, height, PaintMode::asIs());
     PangoRectangle logical{};
     pango_layout_get_extents(layout, nullptr, &logical);
     g_object_unref(layout);
@@ -278,7 +289,6 @@ uikit::CGSize TextEngine::measure(const TextBlock& text, std::optional<double> w
     if (bounded(width))
         measuredWidth = std::min(measuredWidth, *width);
     const uikit::CGSize size{measuredWidth, static_cast<double>(logical.height) / PANGO_SCALE};
-    std::lock_guard lock(impl_->mutex);
     // The texts of a run of pictures are few; a bound keeps a long-lived engine small.
     if (impl_->measured.size() >= 4096)
         impl_->measured.clear();

@@ -36,11 +36,18 @@ namespace {
 // The accessory circular gauge's side when nothing bounds it.
 constexpr double gaugeDefault = 58;
 
-// The gauge's parts, relative to its square.
+// The gauge's parts, relative to its square. The lock screen shows the gauge cut to the circle
+// its square bounds, so everything keeps a little inside that circle: the ring is inset by as
+// much as the knob, which is wider than the ring, reaches past it, and the label's lower corners
+// stay within the same bound.
 struct GaugeGeometry {
     double side;
     double lineWidth;
     double radius;
+    double knobSide;
+    double knobLineWidth;
+    // Nothing is drawn farther from the centre.
+    double bound;
     Size valueSpace;
     Size labelSpace;
 };
@@ -48,7 +55,11 @@ struct GaugeGeometry {
 GaugeGeometry gaugeGeometry(Size size) {
     const double side = std::min(size.width, size.height);
     const double lineWidth = side * 0.1;
-    return {side, lineWidth, side / 2 - lineWidth / 2, {side * 0.62, side * 0.42}, {side * 0.3, side * 0.22}};
+    const double knobSide = lineWidth * 1.1, knobLineWidth = lineWidth * 0.3;
+    const double knobReach = knobSide / 2 + knobLineWidth / 2;
+    const double bound = side / 2 - side * 0.02;
+    return {side,          lineWidth, bound - knobReach,          knobSide,
+            knobLineWidth, bound,     {side * 0.62, side * 0.42}, {side * 0.3, side * 0.22}};
 }
 
 } // namespace
@@ -70,8 +81,10 @@ std::vector<Rect> GaugeDrawable::placeChildren(Rect frame, const LayoutContext& 
     const Size value = child(0).sizeThatFits({g.valueSpace.width, g.valueSpace.height}, context);
     // The label sits in the opening at the bottom of the ring.
     const Size label = child(1).sizeThatFits({g.labelSpace.width, g.labelSpace.height}, context);
+    const double halfWidth = std::min(label.width / 2, g.bound);
+    const double bottom = std::sqrt(g.bound * g.bound - halfWidth * halfWidth);
     return {{{centre.x - value.width / 2, centre.y - value.height / 2}, value},
-            {{centre.x - label.width / 2, centre.y + g.side / 2 - label.height}, label}};
+            {{centre.x - label.width / 2, centre.y + bottom - label.height}, label}};
 }
 
 void GaugeDrawable::paint(GraphicsContext& context, const Placed& placed, const Painter& painter) const {
@@ -84,10 +97,9 @@ void GaugeDrawable::paint(GraphicsContext& context, const Placed& placed, const 
     const double fraction = std::isnan(fraction_) ? 0 : std::clamp(fraction_, 0.0, 1.0);
     const double angle = start + sweep * fraction;
     const Point knob{centre.x + g.radius * std::cos(angle), centre.y + g.radius * std::sin(angle)};
-    const double knobSide = g.lineWidth * 1.1;
-    const Rect knobRect{{knob.x - knobSide / 2, knob.y - knobSide / 2}, {knobSide, knobSide}};
+    const Rect knobRect{{knob.x - g.knobSide / 2, knob.y - g.knobSide / 2}, {g.knobSide, g.knobSide}};
     context.fill({ShapeKind::circle}, knobRect, Color::black().opacity(0.6));
-    context.stroke({ShapeKind::circle}, knobRect, g.lineWidth * 0.3, Color::white());
+    context.stroke({ShapeKind::circle}, knobRect, g.knobLineWidth, Color::white());
     painter.paintChildren(context, placed);
 }
 

@@ -182,6 +182,55 @@ TEST(CanvasTests, ImagesDrawInTheirColoursAsTemplatesOrGrey) {
     expectColour(at(*canvas, 10, 10), red, "an image far larger than the canvas");
 }
 
+// Black and white stripes two pixels wide, across (columns) or down (rows).
+std::shared_ptr<const uikit::UIImage> stripes(std::size_t width, std::size_t height, bool columns) {
+    auto bitmap = uikit::Bitmap::make(width, height);
+    for (std::size_t y = 0; y < height; ++y)
+        for (std::size_t x = 0; x < width; ++x) {
+            std::uint8_t* px = bitmap->row(y) + x * 4;
+            px[0] = px[1] = px[2] = ((columns ? x : y) / 2) % 2 ? 255 : 0;
+            px[3] = 255;
+        }
+    return uikit::UIImage::fromBitmap(std::move(*bitmap), 1);
+}
+
+// An enlarged picture is interpolated, so its stripes fade into each other instead of showing
+// steps; a reduced one keeps its average light. Either way the light of the whole stays.
+TEST(CanvasTests, PicturesAreInterpolatedWhenEnlargedAndAveragedWhenReduced) {
+    const struct {
+        const char* what;
+        bool columns;
+        uikit::CGSize points;
+        double scale;
+        // The share of pixels between black and white.
+        double inBetweenAtLeast;
+    } cases[] = {
+        // The watch's 120 x 50 backgrounds fill a 171 x 54 face at scale 2.
+        {"enlarged across", true, {171, 54}, 2, 0.35},
+        {"enlarged down", false, {171, 54}, 2, 0.35},
+        {"reduced to a third", true, {40, 20}, 1, 0},
+        // Four pixels of stripes become one grey pixel.
+        {"reduced to a quarter", true, {30, 12}, 1, 1},
+    };
+    for (const auto& c : cases) {
+        auto canvas = Canvas::make(c.points, c.scale);
+        ASSERT_NE(canvas, nullptr) << c.what;
+        canvas->drawImage(stripes(120, 50, c.columns), CGRect{{0, 0}, c.points});
+        const uikit::Bitmap bitmap = canvas->bitmap();
+        double light = 0;
+        std::size_t inBetween = 0;
+        for (std::size_t y = 0; y < bitmap.height(); ++y)
+            for (std::size_t x = 0; x < bitmap.width(); ++x) {
+                const std::uint8_t value = bitmap.row(y)[x * 4];
+                light += value / 255.0;
+                inBetween += value > 12 && value < 243 ? 1 : 0;
+            }
+        const double pixels = static_cast<double>(bitmap.width() * bitmap.height());
+        EXPECT_NEAR(light / pixels, 0.5, 0.02) << c.what;
+        EXPECT_GE(static_cast<double>(inBetween) / pixels, c.inBetweenAtLeast) << c.what;
+    }
+}
+
 TEST(CanvasTests, TextDrawsInsideItsFrameInItsColour) {
     TextEngine engine;
     const TextBlock block{

@@ -204,7 +204,9 @@ TEST_F(LayoutTests, GaugeIsASquareWithItsLabelsInside) {
     const CGRect value = at(placed, {0}).frame;
     EXPECT_DOUBLE_EQ(value.origin.x + value.size.width / 2, 38);
     EXPECT_DOUBLE_EQ(value.origin.y + value.size.height / 2, 38);
-    expectFrame(at(placed, {1}), {{33, 66}, {10, 10}}, "label in the opening");
+    // The label sits in the opening, its lower corners 1.52 points (2 %) inside the circle.
+    const double bottom = 38 + std::sqrt(36.48 * 36.48 - 5 * 5);
+    expectFrame(at(placed, {1}), {{33, bottom - 10}, {10, 10}}, "label in the opening");
 }
 
 TEST_F(LayoutTests, StrangeSizesLayOutWithoutHarm) {

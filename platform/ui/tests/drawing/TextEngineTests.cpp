@@ -1,6 +1,11 @@
 #include "ui/drawing/Text.h"
 
+#include "PangoText.h"
+#include "ui/drawing/Canvas.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <limits>
@@ -113,6 +118,41 @@ TEST_F(TextEngineTests, FontDesignsEndInAGenericFamily) {
         const std::string families = fontFamilies(design);
         EXPECT_TRUE(families.ends_with("sans-serif")) << families;
     }
+}
+
+// Members are named in any script: every character of a name in Chinese, Japanese or Korean, or
+// with an emoji, has a glyph in either design, and emoji are drawn in their own colours.
+TEST_F(TextEngineTests, NamesInEveryScriptAndEmojiHaveTheirGlyphs) {
+    const struct {
+        const char* what;
+        const char* name;
+    } cases[] = {
+        {"Chinese", "王小明"},
+        {"Japanese", "さくら・タナカ 田中"},
+        {"Korean", "김민준"},
+        {"emoji", "Anna 🫁 ❤️ 😀"},
+        {"mixed", "Anna 田中 김 😀 97%"},
+    };
+    for (const auto design : {Font::Design::standard, Font::Design::rounded})
+        for (const auto& c : cases) {
+            PangoLayout* layout = engine.impl().makeLayout(
+                text(c.name, Font::system(17, Font::Weight::semibold, design)), {}, {}, PaintMode::asIs());
+            EXPECT_EQ(pango_layout_get_unknown_glyphs_count(layout), 0)
+                << c.what << (design == Font::Design::rounded ? ", rounded" : "");
+            g_object_unref(layout);
+        }
+    // Black text: a colour anywhere is the emoji's own.
+    auto canvas = Canvas::make({60, 30}, 3);
+    canvas->drawText(engine, text("😀🫁", Font::system(20)), uikit::CGRect{{0, 0}, {60, 30}});
+    const uikit::Bitmap bitmap = canvas->bitmap();
+    int coloured = 0;
+    for (std::size_t y = 0; y < bitmap.height(); ++y)
+        for (std::size_t x = 0; x < bitmap.width(); ++x) {
+            const std::uint8_t* px = bitmap.row(y) + x * 4;
+            const auto [low, high] = std::minmax({px[0], px[1], px[2]});
+            coloured += px[3] > 128 && high - low > 80 ? 1 : 0;
+        }
+    EXPECT_GT(coloured, 100);
 }
 
 TEST_F(TextEngineTests, StrangeInputMeasuresWithoutHarm) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <thread>
@@ -239,6 +240,34 @@ TEST_F(ViewDrawingTests, GaugeReadsItsValueWithinItsRange) {
     }
 }
 
+// The lock screen cuts the circular gauge to its circle: the ring, its knob and the label keep
+// inside it, wherever the knob stands. A label that fills all the space it is offered stands for
+// any label.
+TEST_F(ViewDrawingTests, CircularGaugeStaysInsideItsCircle) {
+    const Family family = familyNamed("accessoryCircular");
+    for (const double value : {0.0, 0.5, 1.0}) {
+        const View gauge = Gauge(value, {0, 1}, View(Color::white()), Text(std::string("97")))
+                               .gaugeStyle(GaugeStyle::accessoryCircular);
+        const auto canvas = drawView(gauge, drawingIn("accessoryCircular"), engine, now);
+        ASSERT_NE(canvas, nullptr);
+        const uikit::Bitmap bitmap = canvas->bitmap();
+        const double radius = family.size.width * family.scale / 2;
+        // Light pixels in the outermost 3 pixels of the circle, or outside it.
+        int light = 0;
+        for (std::size_t y = 0; y < bitmap.height(); ++y)
+            for (std::size_t x = 0; x < bitmap.width(); ++x) {
+                const double dx = static_cast<double>(x) + 0.5 - radius,
+                             dy = static_cast<double>(y) + 0.5 - radius;
+                if (std::hypot(dx, dy) < radius - 3)
+                    continue;
+                const std::uint8_t* px = bitmap.row(y) + x * 4;
+                const double lightness = luminance(px[0], px[1], px[2]) / 255 * (px[3] / 255.0);
+                light += lightness > 0.35 ? 1 : 0;
+            }
+        EXPECT_EQ(light, 0) << "value " << value;
+    }
+}
+
 TEST_F(ViewDrawingTests, AssetPicturesAreMadeForTheScreensScale) {
     ImageNode asset;
     asset.source = ImageNode::Source::asset;
@@ -310,6 +339,37 @@ TEST_F(ViewDrawingTests, ThreadsDrawOneTreeAtOnce) {
             const TextEngine own;
             for (int round = 0; round < 3; ++round) {
                 const auto canvas = drawView(view, environment, own, now);
+                if (!canvas || canvas->png() != expected)
+                    ++differing[t];
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (std::size_t t = 0; t < threadCount; ++t)
+        EXPECT_EQ(differing[t], 0) << "thread " << t;
+}
+
+// One text engine is shared by threads that measure and draw at once: each gets the picture one
+// thread alone draws with an engine of its own.
+TEST_F(ViewDrawingTests, ThreadsShareOneTextEngine) {
+    setSystemSymbolFolder(SYMBOLS_DIR);
+    const View view =
+        VStack({Text(std::string("Blood Oxygen")).font(Font::system(17, Font::Weight::semibold)),
+                Text(now.addingTimeInterval(-7500), Text::DateStyle::relative),
+                Text(LocalizedStringKey{Image::systemName("lungs.fill"), " 97 %"})})
+            .foregroundColor(Color::white());
+    const Environment environment = drawingIn("systemMedium");
+    const auto alone = drawView(view, environment, engine, now);
+    ASSERT_NE(alone, nullptr);
+    const auto expected = alone->png();
+    const TextEngine shared;
+    constexpr std::size_t threadCount = 4;
+    std::vector<int> differing(threadCount, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < threadCount; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 5; ++round) {
+                const auto canvas = drawView(view, environment, shared, now);
                 if (!canvas || canvas->png() != expected)
                     ++differing[t];
             }

@@ -37,9 +37,11 @@ private:
 };
 
 // Resamples the source into the destination rectangle [x, x + width) × [y, y + height) of the
-// target (in pixels, clipped to the target), averaging every source pixel each target pixel
-// covers, so large reductions keep their detail instead of aliasing. Colours are averaged
-// weighted by their alpha, so a transparent pixel's colour never shows.
+// target (in pixels, clipped to the target). Along a side it reduces, each target pixel averages
+// every source pixel it covers, so large reductions keep their detail instead of aliasing; along
+// a side it enlarges, it interpolates linearly between the nearest source pixels, so pixels do
+// not show as steps. Colours are weighted by their alpha, so a transparent pixel's colour never
+// shows.
 void drawScaled(const Bitmap& source, Bitmap& target, double x, double y, double width, double height);
 
 } // namespace uikit

@@ -16,11 +16,14 @@
 namespace ui::drawing {
 
 // The fontconfig family list for a design: the wanted face first, then ones that stand in for
-// it, ending in a generic family, so that a machine without the face still draws text.
+// it, then the face for Chinese, Japanese and Korean, which the design faces lack, ending in a
+// generic family, so that a machine without the faces still draws text.
 const char* fontFamilies(Font::Design design);
 
 // Lays texts out with pango in points, independent of the pixel scale they are later drawn at:
 // metrics are unhinted and glyph positions unrounded, so a size measured here is the size drawn.
+// An engine is safe to share between threads: it measures and draws one text at a time, so
+// threads that draw much text at once do better with an engine each.
 class TextEngine final : public TextMeasurer {
 public:
     TextEngine();

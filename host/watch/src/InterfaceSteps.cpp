@@ -78,12 +78,13 @@ StepAction readModel(Fields& fields, Stage& stage) {
 StepAction readKeychain(Fields& fields, Stage& stage) {
     auto userId = fields.text("userId", true);
     return [&stage, userId] {
-        const bool written =
+        // A failure is noted with the store's, so the run's end reports it and fails.
+        const auto written =
             keychain::Keychain(watch::keychainItem::service, watch::keychainItem::accessGroup)
                 .synchronizable(true)
                 .set(*userId, watch::keychainItem::userIdKey);
         stage.out << (written ? "keychain: the phone stored the user id " + foundation::quotedText(*userId)
-                              : std::string("keychain: the item could not be written"))
+                              : "keychain: not stored: could not write " + written.error->description())
                   << "\n";
     };
 }

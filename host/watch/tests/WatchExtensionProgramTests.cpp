@@ -2,6 +2,8 @@
 // second run over the same store, and scenarios that must stop with a clear message.
 #include "watch/core/WatchValueStore.h"
 
+#include "foundation/Files.h"
+#include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/testing/ScopedDataDirectory.h"
 
@@ -13,6 +15,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <span>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -361,6 +365,108 @@ TEST_F(WatchExtensionProgram, TheEndListingSaysInWhichOrderTheListIs) {
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find(c.listing), std::string::npos) << run.out;
     }
+}
+
+// The data folder's files whose names start with prefix.
+std::vector<std::filesystem::path> filesStartingWith(const std::filesystem::path& folder,
+                                                     const std::string& prefix) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(prefix))
+            found.push_back(entry.path());
+    return found;
+}
+
+// One record of three damaged: the list reads as none, as before, but the run that adds a
+// reading keeps the three aside first and says so, naming the file and the key.
+TEST_F(WatchExtensionProgram, ADamagedListIsKeptAsideByTheRunThatAddsAReading) {
+    const auto data = scratch.path() / "data";
+    foundation::UserDefaults::setDataDirectory(data);
+    foundation::UserDefaults::setStandardDomainName("com.kavelin.watchapp.watchkitextension");
+    foundation::Array list;
+    for (int i = 0; i < 3; ++i)
+        list.push_back(foundation::Value(foundation::Dictionary{
+            {"id", foundation::Value("good-" + std::to_string(i))},
+            {"date", foundation::Value(foundation::Date::fromTimeIntervalSince1970(1797415200 - 60 * i))},
+            {"value", i == 1 ? foundation::Value("61") : foundation::Value(60 + i)}}));
+    const foundation::Value damaged(foundation::encodePropertyList(foundation::Value(list)));
+    ASSERT_TRUE(foundation::UserDefaults::standard().set(damaged, watch::keys::watchHeartRateData));
+    const auto file = foundation::UserDefaults::standard().filePath();
+
+    auto path = write("add.json", R"([{"step": "manualHeartRate", "value": 70, "id": "new"}])");
+    auto run = runProgram(dataDirArgument() + " " + quoted(path.string()), scratch.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("stored watchHeartRateData: 1 record\n"), std::string::npos) << run.out;
+    const auto aside = filesStartingWith(data, file.filename().string() + ".watchHeartRateData.unreadable-");
+    ASSERT_EQ(aside.size(), 1u);
+    // The warning goes where the program's warnings go.
+    EXPECT_NE((run.err + run.out)
+                  .find("warning: unreadable value of user defaults file " + file.string() +
+                        ", key watchHeartRateData kept as " + aside[0].string() + "\n"),
+              std::string::npos)
+        << run.err << run.out;
+    const auto kept = foundation::readStoredFile(aside[0], foundation::fileLimits::userDefaults);
+    ASSERT_TRUE(kept);
+    const auto decoded = foundation::decodePropertyList(
+        std::span(reinterpret_cast<const std::uint8_t*>(kept.bytes.data()), kept.bytes.size()));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded.value,
+              foundation::Value(foundation::Dictionary{{watch::keys::watchHeartRateData, damaged}}));
+}
+
+// A NaN stored under a setting is what the file holds after every write: no step reports it as
+// changed or as not stored.
+TEST_F(WatchExtensionProgram, AStoredNaNIsNeitherChangedNorNotStored) {
+    foundation::UserDefaults::setDataDirectory(scratch.path() / "data");
+    foundation::UserDefaults::setStandardDomainName("com.kavelin.watchapp.watchkitextension");
+    ASSERT_TRUE(
+        foundation::UserDefaults::standard().set(foundation::Value(std::numeric_limits<double>::quiet_NaN()),
+                                                 watch::keys::iswatchDangerousValueOxygen));
+    auto path = write("add.json", R"([{"step": "manualHeartRate", "value": 70, "id": "new"},
+                                      {"step": "manualHeartRate", "value": 71, "id": "newer"}])");
+    auto run = runProgram(dataDirArgument() + " " + quoted(path.string()), scratch.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string steps = run.out.substr(0, run.out.find("== end =="));
+    EXPECT_EQ(steps.find("iswatchDangerousValueOxygen"), std::string::npos) << steps;
+    EXPECT_EQ(occurrences(steps, "stored watchHeartRateData: "), 2u) << steps;
+    EXPECT_NE(run.out.find("  iswatchDangerousValueOxygen = nan\n"), std::string::npos) << run.out;
+}
+
+// The phone's keychain item cannot be written (a folder stands at its name): the step says so,
+// and the run ends with the file named on standard error and status 1, as for the store.
+TEST_F(WatchExtensionProgram, AKeychainItemThatCannotBeWrittenFailsTheRun) {
+    const auto items = scratch.path() / "data" / "keychain.plist";
+    std::filesystem::create_directories(items / "inside");
+    auto path = write("keychain.json", R"([{"step": "keychain", "userId": "user-7"}, {"step": "launch"}])");
+    auto run = runProgram(dataDirArgument() + " " + quoted(path.string()), scratch.path());
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.out.find("keychain: not stored: could not write " + items.string() + ": "),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.err.find("could not write " + items.string() + ": "), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("== end =="), std::string::npos) << "the run goes on";
+}
+
+// A keychain file that does not decode may hold another account's item: it is kept aside, with
+// a warning, before the phone's item is written.
+TEST_F(WatchExtensionProgram, AKeychainFileThatDoesNotDecodeIsKeptAside) {
+    const auto data = scratch.path() / "data";
+    std::filesystem::create_directories(data);
+    const std::string damaged = "bplist00 another account's item, cut";
+    std::ofstream(data / "keychain.plist", std::ios::binary) << damaged;
+    auto path = write("keychain.json", R"([{"step": "keychain", "userId": "user-7"}, {"step": "launch"}])");
+    auto run = runProgram(dataDirArgument() + " " + quoted(path.string()), scratch.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("analytics: user id user-7\n"), std::string::npos) << run.out;
+    const auto aside = filesStartingWith(data, "keychain.plist.unreadable-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readFile(aside[0]), damaged);
+    EXPECT_NE((run.err + run.out)
+                  .find("warning: unreadable keychain file " + (data / "keychain.plist").string() +
+                        " kept as " + aside[0].string() + "\n"),
+              std::string::npos)
+        << run.err << run.out;
 }
 
 // The size a PNG file declares in its header, or 0 × 0 when it is not one.

@@ -312,6 +312,33 @@ bool mayChangeUnseen(const FileStamp& stamp) {
     return stamp.exists && nanoseconds(now) - stamp.modifiedNanoseconds < settled;
 }
 
+namespace {
+std::string timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &parts);
+    return buffer;
+}
+} // namespace
+
+fs::path asideName(const fs::path& path, std::string_view label) {
+    const std::string stem = path.filename().string() + "." + std::string(label) + "-" + timestamp();
+    fs::path aside = path.parent_path() / stem;
+    std::error_code error;
+    for (int n = 2; fs::exists(fs::symlink_status(aside, error)); ++n)
+        aside = path.parent_path() / (stem + "-" + std::to_string(n));
+    return aside;
+}
+
+KeptAside keepFileAside(const fs::path& path, std::string_view label) {
+    const fs::path aside = asideName(path, label);
+    if (::rename(path.c_str(), aside.c_str()) != 0)
+        return {aside, errorFor(path, errno)};
+    return {aside, std::nullopt};
+}
+
 bool processIsAlive(long processId) {
     if (processId <= 0)
         return false;

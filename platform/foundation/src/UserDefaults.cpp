@@ -7,12 +7,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -21,15 +22,6 @@ namespace foundation {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &parts);
-    return buffer;
-}
 
 struct Failures {
     std::mutex mutex;
@@ -54,6 +46,8 @@ std::uint64_t nextContentsVersion() {
     return ++last;
 }
 
+using ValueChecks = std::map<std::string, UserDefaults::ValueCheck>;
+
 class Domain {
 public:
     explicit Domain(fs::path path)
@@ -74,13 +68,24 @@ public:
     // The change starts from the file as it is inside both locks, never from a copy another
     // process may have replaced since.
     // change answers whether it changed anything; nothing is written when it did not.
-    WriteResult write(const std::function<bool(Dictionary&)>& change) {
+    // A value under a checked key that the change replaces or removes is kept aside first when
+    // its check fails.
+    WriteResult write(const std::function<bool(Dictionary&)>& change, const ValueChecks& checks) {
         std::lock_guard lock(mutex_);
         FileLock fileLock(lockPath_);
         refresh(!unsaved_);
+        std::vector<std::pair<const std::string*, Value>> before;
+        for (const auto& [key, check] : checks)
+            if (const auto found = contents_.find(key); found != contents_.end())
+                before.emplace_back(&key, found->second);
         if (!change(contents_))
             return {};
         version_ = nextContentsVersion();
+        for (const auto& [key, value] : before) {
+            const auto after = contents_.find(*key);
+            if ((after == contents_.end() || !(after->second == value)) && !checks.at(*key)(value))
+                keepUnreadableValueAside(*key, value);
+        }
         return save(fileLock.error());
     }
 
@@ -146,21 +151,31 @@ private:
     }
 
     void keepUnreadableFileAside() {
-        fs::path aside = path_;
-        aside += ".unreadable-" + timestamp();
-        std::error_code error;
-        for (int n = 2; fs::exists(aside, error); ++n) {
-            aside = path_;
-            aside += ".unreadable-" + timestamp() + "-" + std::to_string(n);
-        }
-        fs::rename(path_, aside, error);
-        if (error) {
+        const auto aside = keepFileAside(path_, "unreadable");
+        if (!aside) {
             printWarning("could not keep unreadable user defaults file " + path_.string() +
-                         " aside: " + error.message());
+                         " aside: " + aside.error->reason);
             return;
         }
         unreadable_ = false;
-        printWarning("unreadable user defaults file " + path_.string() + " kept as " + aside.string());
+        printWarning("unreadable user defaults file " + path_.string() + " kept as " + aside.path.string());
+    }
+
+    // A value its readers cannot decode, about to be replaced: a property list of the key and
+    // the value beside the domain's file, as a whole file is kept.
+    void keepUnreadableValueAside(const std::string& key, const Value& value) {
+        // The key names the copy; what could leave the folder or confuse a shell is left out.
+        std::string label = key;
+        for (char& c : label)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+                c = '_';
+        const auto aside = asideName(path_, label + ".unreadable");
+        const auto where = "user defaults file " + path_.string() + ", key " + escapedText(key);
+        if (auto error = writeFileAtomically(aside, encodePropertyList(Value(Dictionary{{key, value}})))) {
+            printWarning("could not keep the unreadable value of " + where + " aside: " + error->reason);
+            return;
+        }
+        printWarning("unreadable value of " + where + " kept as " + aside.string());
     }
 
     std::mutex mutex_;
@@ -224,6 +239,16 @@ double numberOf(const std::optional<Value>& value) {
 
 } // namespace
 
+struct UserDefaults::Checks {
+    std::mutex mutex;
+    ValueChecks byKey;
+};
+
+UserDefaults::UserDefaults(Kind kind, std::string name)
+    : kind_(kind)
+    , name_(std::move(name))
+    , checks_(std::make_shared<Checks>()) {}
+
 UserDefaults& UserDefaults::standard() {
     static UserDefaults instance(Kind::standard, std::string());
     return instance;
@@ -274,28 +299,46 @@ std::optional<Value> UserDefaults::object(const std::string& forKey) const {
     });
 }
 
+WriteResult UserDefaults::write(const std::function<bool(Dictionary& contents)>& change) const {
+    ValueChecks checks;
+    {
+        std::lock_guard lock(checks_->mutex);
+        checks = checks_->byKey;
+    }
+    return domainNamed(domainName())->write(change, checks);
+}
+
 WriteResult UserDefaults::set(Value value, const std::string& forKey) {
-    return domainNamed(domainName())->write([&](Dictionary& contents) {
+    return write([&](Dictionary& contents) {
         contents.insert_or_assign(forKey, std::move(value));
         return true;
     });
 }
 
 WriteResult UserDefaults::removeObject(const std::string& forKey) {
-    return domainNamed(domainName())->write([&](Dictionary& contents) {
+    return write([&](Dictionary& contents) {
         contents.erase(forKey);
         return true;
     });
 }
 
 WriteResult UserDefaults::update(const std::function<bool(Dictionary& contents)>& change) {
-    return domainNamed(domainName())->write(change);
+    return write(change);
+}
+
+void UserDefaults::setValueCheck(const std::string& forKey, ValueCheck check) {
+    std::lock_guard lock(checks_->mutex);
+    checks_->byKey.insert_or_assign(forKey, std::move(check));
 }
 
 std::vector<FileError> UserDefaults::writeFailures() {
     auto& f = failures();
     std::lock_guard lock(f.mutex);
     return f.list;
+}
+
+void UserDefaults::noteWriteFailure(const FileError& failure) {
+    recordFailure(failure);
 }
 
 void UserDefaults::forgetWriteFailures() {

@@ -28,6 +28,11 @@ bool operator==(const Value& a, const Value& b) {
             return *x == b.exactInteger<std::int64_t>();
         return a.exactInteger<std::uint64_t>() == b.exactInteger<std::uint64_t>();
     }
+    if (a.type() == Value::Type::real && b.type() == Value::Type::real) {
+        const double x = *a.real();
+        const double y = *b.real();
+        return x == y || (std::isnan(x) && std::isnan(y));
+    }
     return a.storage_ == b.storage_;
 }
 

@@ -176,6 +176,66 @@ TEST_F(UserDefaultsTest, UnreadableFileReadsEmptyAndIsKeptAsideBeforeTheNextWrit
     EXPECT_EQ(std::string(kept.begin(), kept.end()), garbage);
 }
 
+// A value under a checked key that fails its check is kept aside by the first change that
+// replaces or removes it, and by no other change.
+TEST_F(UserDefaultsTest, AValueThatFailsItsCheckIsKeptAsideBeforeAChangeReplacesIt) {
+    struct Case {
+        const char* name;
+        Value stored;
+        std::function<void(UserDefaults&)> change;
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"replaced", Value("not a number"), [](auto& d) { d.set(Value(1), "count"); }, true},
+        {"removed", Value("not a number"), [](auto& d) { d.removeObject("count"); }, true},
+        {"replaced in an update", Value(Array{}),
+         [](auto& d) {
+             d.update([](Dictionary& contents) {
+                 contents["count"] = Value(2);
+                 return true;
+             });
+         },
+         true},
+        {"another key changed", Value("not a number"), [](auto& d) { d.set(Value(1), "other"); }, false},
+        {"set again as it is", Value("not a number"), [](auto& d) { d.set(Value("not a number"), "count"); },
+         false},
+        {"an update that changes nothing", Value("x"),
+         [](auto& d) { d.update([](Dictionary&) { return false; }); }, false},
+        {"a value that passes", Value(3), [](auto& d) { d.set(Value(1), "count"); }, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const auto suite = UserDefaults::suite("group.checked" + std::to_string(n++));
+        suite->setValueCheck("count", [](const Value& value) { return value.isNumber(); });
+        ASSERT_TRUE(suite->set(c.stored, "count"));
+        const fs::path file = suite->filePath();
+        std::vector<std::string> warnings;
+        {
+            ScopedConsoleCapture capture;
+            c.change(*suite);
+            c.change(*suite);
+            warnings = capture.lines();
+        }
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(directory.path()))
+            if (entry.path().filename().string().starts_with(file.filename().string() + ".count.unreadable-"))
+                aside.push_back(entry.path());
+        if (!c.keptAside) {
+            EXPECT_EQ(aside, std::vector<fs::path>{}) << c.name;
+            EXPECT_EQ(warnings, std::vector<std::string>{}) << c.name;
+            continue;
+        }
+        ASSERT_EQ(aside.size(), 1u) << c.name;
+        EXPECT_EQ(warnings,
+                  std::vector<std::string>{"warning: unreadable value of user defaults file " +
+                                           file.string() + ", key count kept as " + aside[0].string()})
+            << c.name;
+        const auto kept = decodePropertyList(read(aside[0]));
+        ASSERT_TRUE(kept) << c.name;
+        EXPECT_EQ(*kept.value, Value(Dictionary{{"count", c.stored}})) << c.name;
+    }
+}
+
 // A pipe, a device, a folder or a huge file where a domain belongs (the app group, say) reads
 // as empty with one warning naming it, at once; the next write keeps it aside.
 TEST_F(UserDefaultsTest, WhatIsNotADomainFileReadsEmptyAtOnceWithAWarning) {

@@ -72,5 +72,16 @@ TEST(ValueTest, EqualityComparesIntegersByValueAcrossKinds) {
     EXPECT_NE(Value(Array{1, "a"}), Value(Array{"a", 1}));
 }
 
+// A value read back must equal the one written, a real that is not a number too; otherwise a
+// stored NaN would look changed, or not stored, at every comparison.
+TEST(ValueTest, EveryValueEqualsItselfANaNToo) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(Value(nan), Value(nan));
+    EXPECT_EQ(Value(Dictionary{{"limit", Value(nan)}}), Value(Dictionary{{"limit", Value(-nan)}}));
+    EXPECT_NE(Value(nan), Value(0.0));
+    EXPECT_NE(Value(nan), Value(std::numeric_limits<double>::infinity()));
+    EXPECT_EQ(Value(0.0), Value(-0.0)) << "reals still compare by value";
+}
+
 } // namespace
 } // namespace foundation

@@ -29,22 +29,38 @@ void warnUnreadable(const foundation::FileError& error) {
         foundation::printWarning(line);
 }
 
-// The stored items; an empty list when there is no file or it does not decode. A file that
-// is not one (a folder, a pipe, a device, a huge file) is said.
-foundation::Array readItems() {
+// The stored items: an empty list when there is no file, nothing when there is one that gives no
+// list (it does not decode, or its root is not a list). A file that is not one (a folder, a
+// pipe, a device, a huge file) is said.
+std::optional<foundation::Array> readItems() {
     const auto path = Keychain::itemsFilePath();
     const auto file = foundation::readStoredFile(path, Keychain::maximumFileSize);
     if (!file) {
-        if (!file.missing)
-            warnUnreadable(*file.error);
-        return {};
+        if (file.missing)
+            return foundation::Array{};
+        warnUnreadable(*file.error);
+        return std::nullopt;
     }
     auto decoded = foundation::decodePropertyList(
         std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()));
-    if (!decoded)
-        return {};
-    const auto* items = decoded.value->array();
-    return items ? *items : foundation::Array{};
+    if (!decoded || !decoded.value->array())
+        return std::nullopt;
+    return std::move(*decoded.value->array());
+}
+
+// A file that gave no items is kept rather than written over: what it holds may be another
+// account's item. A folder is left where it is; the write then fails and says so.
+void keepUnreadableFileAside(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(path, error)))
+        return;
+    const auto aside = foundation::keepFileAside(path, "unreadable");
+    if (!aside) {
+        foundation::printWarning("could not keep unreadable keychain file " + path.string() +
+                                 " aside: " + aside.error->reason);
+        return;
+    }
+    foundation::printWarning("unreadable keychain file " + path.string() + " kept as " + aside.path.string());
 }
 
 std::optional<std::string> text(const foundation::Dictionary& item, const char* field) {
@@ -76,7 +92,7 @@ std::filesystem::path Keychain::itemsFilePath() {
 }
 
 std::optional<std::string> Keychain::get(const std::string& key) const {
-    for (const auto& entry : readItems()) {
+    for (const auto& entry : readItems().value_or(foundation::Array{})) {
         const auto* item = entry.dictionary();
         if (!item || text(*item, serviceField) != service_ || text(*item, accessGroupField) != accessGroup_ ||
             text(*item, accountField) != key || isSynchronizable(*item) != synchronizable_)
@@ -86,10 +102,14 @@ std::optional<std::string> Keychain::get(const std::string& key) const {
     return std::nullopt;
 }
 
-bool Keychain::set(const std::string& value, const std::string& key) const {
-    foundation::removeStaleTemporaryFiles(itemsFilePath());
+foundation::WriteResult Keychain::set(const std::string& value, const std::string& key) const {
+    const auto path = itemsFilePath();
+    foundation::removeStaleTemporaryFiles(path);
+    auto stored = readItems();
+    if (!stored)
+        keepUnreadableFileAside(path);
     foundation::Array items;
-    for (auto& entry : readItems()) {
+    for (auto& entry : stored.value_or(foundation::Array{})) {
         const auto* item = entry.dictionary();
         if (item && text(*item, serviceField) == service_ && text(*item, accessGroupField) == accessGroup_ &&
             text(*item, accountField) == key && isSynchronizable(*item) == synchronizable_)
@@ -103,9 +123,11 @@ bool Keychain::set(const std::string& value, const std::string& key) const {
         {synchronizableField, foundation::Value(synchronizable_)},
         {valueField, foundation::Value(value)},
     }));
-    return !foundation::writeStoredFile(itemsFilePath(),
-                                        foundation::encodePropertyList(foundation::Value(std::move(items))),
-                                        maximumFileSize);
+    auto error = foundation::writeStoredFile(
+        path, foundation::encodePropertyList(foundation::Value(std::move(items))), maximumFileSize);
+    if (error)
+        foundation::UserDefaults::noteWriteFailure(*error);
+    return {std::move(error)};
 }
 
 } // namespace keychain

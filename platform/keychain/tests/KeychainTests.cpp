@@ -2,12 +2,14 @@
 
 #include "foundation/PropertyList.h"
 #include "foundation/Console.h"
+#include "foundation/UserDefaults.h"
 #include "foundation/testing/ScopedDataDirectory.h"
 #include "foundation/testing/StrangeFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace keychain {
 namespace {
@@ -91,6 +93,102 @@ TEST(Keychain, AFileThatIsNotAKeychainIsNoItemAtOnce) {
                                                       strange.reason(Keychain::maximumFileSize) +
                                                       "; no item is read from it"});
     }
+}
+
+// The one file of the folder that is not the items file.
+std::vector<std::filesystem::path> keptAside(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(std::string(Keychain::itemsFileName) +
+                                                         ".unreadable-"))
+            found.push_back(entry.path());
+    return found;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A file that gives no items may still hold another account's item: it is kept beside the new
+// file, as it was, with a warning, before the phone's item is written.
+TEST(Keychain, AFileThatGivesNoItemsIsKeptAsideBeforeAnItemIsWritten) {
+    const foundation::Array items{
+        foundation::Value(foundation::Dictionary{{"service", foundation::Value(service)},
+                                                 {"accessGroup", foundation::Value("TEAM.other")},
+                                                 {"account", foundation::Value("other")},
+                                                 {"value", foundation::Value("kept")}}),
+    };
+    const auto asText = [](const foundation::Data& bytes) { return std::string(bytes.begin(), bytes.end()); };
+    std::string cut = asText(foundation::encodePropertyList(foundation::Value(items)));
+    cut.pop_back();
+    std::string nested =
+        asText(foundation::encodePropertyList(foundation::Value(items), foundation::PropertyListFormat::xml));
+    std::string deep;
+    for (int i = 0; i < 600; ++i)
+        deep += "<array>";
+    for (int i = 0; i < 600; ++i)
+        deep += "</array>";
+    nested.insert(nested.rfind("</array>"), deep);
+    const std::pair<const char*, std::string> undecodable[] = {
+        {"the last byte cut", cut},
+        {"a dictionary at the top", asText(foundation::encodePropertyList(foundation::Value(
+                                        foundation::Dictionary{{"items", foundation::Value(items)}})))},
+        {"nesting too deep", nested},
+    };
+    std::vector<foundation::testing::StrangeFile> cases;
+    for (const auto& [name, bytes] : undecodable)
+        cases.push_back({name,
+                         [bytes](const std::filesystem::path& path, std::size_t) {
+                             std::ofstream(path, std::ios::binary) << bytes;
+                         },
+                         {}});
+    for (const auto& strange : foundation::testing::strangeFiles())
+        if (strange.name != "folder")
+            cases.push_back(strange);
+
+    for (const auto& c : cases) {
+        foundation::testing::ScopedDataDirectory data;
+        const auto path = Keychain::itemsFilePath();
+        c.place(path, Keychain::maximumFileSize);
+        const auto type = std::filesystem::symlink_status(path).type();
+        const auto bytes = type == std::filesystem::file_type::regular ? readFile(path) : std::string();
+        const auto shared = Keychain(service, group).synchronizable(true);
+        std::vector<std::string> warnings;
+        {
+            foundation::ScopedConsoleCapture capture;
+            EXPECT_TRUE(foundation::testing::finishesWithoutWaiting(
+                [&] { EXPECT_TRUE(shared.set("user-2", "userId")) << c.name; }, path));
+            warnings = capture.lines();
+        }
+        EXPECT_EQ(shared.get("userId"), "user-2") << c.name;
+        const auto aside = keptAside(data.path());
+        ASSERT_EQ(aside.size(), 1u) << c.name;
+        ASSERT_FALSE(warnings.empty()) << c.name;
+        EXPECT_EQ(warnings.back(),
+                  "warning: unreadable keychain file " + path.string() + " kept as " + aside[0].string())
+            << c.name;
+        EXPECT_EQ(std::filesystem::symlink_status(aside[0]).type(), type) << c.name;
+        if (type == std::filesystem::file_type::regular) {
+            EXPECT_EQ(readFile(aside[0]), bytes) << c.name;
+        }
+    }
+}
+
+// The phone's item cannot be written: the result says why, and the failure is one of the data
+// folder's, which a program reports at its end.
+TEST(Keychain, AFailedWriteSaysWhyAndIsNotedWithTheDataFoldersFailures) {
+    foundation::testing::ScopedDataDirectory data;
+    foundation::UserDefaults::forgetWriteFailures();
+    const auto path = Keychain::itemsFilePath();
+    std::filesystem::create_directories(path / "inside");
+    const auto written = Keychain(service, group).set("user-2", "userId");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error->path, path);
+    EXPECT_EQ(foundation::UserDefaults::writeFailures(), std::vector<foundation::FileError>{*written.error});
+    EXPECT_TRUE(std::filesystem::exists(path / "inside")) << "a folder is not moved";
+    EXPECT_EQ(keptAside(data.path()), std::vector<std::filesystem::path>{});
+    foundation::UserDefaults::forgetWriteFailures();
 }
 
 TEST(Keychain, AnItemIsWrittenWholeAndOwnerOnlyWithNoTemporaryLeft) {

@@ -9,8 +9,44 @@ namespace watch {
 
 using foundation::UserDefaults;
 
+namespace {
+
+template <class Record> bool decodes(const foundation::Value& value) {
+    return value.data() && decodeRecords<Record>(*value.data());
+}
+
+// The names of sent events: an array of texts only.
+std::optional<std::set<std::string>> sentEventIds(const foundation::Value& value) {
+    const auto* array = value.array();
+    if (!array)
+        return std::nullopt;
+    std::set<std::string> ids;
+    for (const auto& entry : *array) {
+        if (!entry.string())
+            return std::nullopt;
+        ids.insert(*entry.string());
+    }
+    return ids;
+}
+
+// The standard domain, told once how the values read here decode, so that one which does not is
+// kept aside before a change replaces it.
+UserDefaults& defaults() {
+    static UserDefaults& standard = []() -> UserDefaults& {
+        auto& domain = UserDefaults::standard();
+        domain.setValueCheck(RecordKind<OxygenSaturation>::storedKey, decodes<OxygenSaturation>);
+        domain.setValueCheck(RecordKind<HeartRate>::storedKey, decodes<HeartRate>);
+        domain.setValueCheck(keys::idsOnesSentEvent,
+                             [](const foundation::Value& value) { return sentEventIds(value).has_value(); });
+        return domain;
+    }();
+    return standard;
+}
+
+} // namespace
+
 template <class Record> std::optional<std::vector<Record>> loadWatchRecords() {
-    auto bytes = UserDefaults::standard().data(RecordKind<Record>::storedKey);
+    auto bytes = defaults().data(RecordKind<Record>::storedKey);
     if (!bytes)
         return std::nullopt;
     return decodeRecords<Record>(*bytes);
@@ -18,10 +54,10 @@ template <class Record> std::optional<std::vector<Record>> loadWatchRecords() {
 
 template <class Record> void saveWatchRecords(const std::optional<std::vector<Record>>& records) {
     if (!records) {
-        UserDefaults::standard().removeObject(RecordKind<Record>::storedKey);
+        defaults().removeObject(RecordKind<Record>::storedKey);
         return;
     }
-    UserDefaults::standard().set(foundation::Value(encodeRecords(*records)), RecordKind<Record>::storedKey);
+    defaults().set(foundation::Value(encodeRecords(*records)), RecordKind<Record>::storedKey);
 }
 
 namespace {
@@ -48,7 +84,7 @@ bool putDate(foundation::Dictionary& contents, const std::optional<foundation::D
 
 template <class Record>
 foundation::WriteResult updateWatchRecords(const std::function<bool(StoredRecords<Record>& stored)>& change) {
-    return UserDefaults::standard().update([&](foundation::Dictionary& contents) {
+    return defaults().update([&](foundation::Dictionary& contents) {
         StoredRecords<Record> stored;
         const auto found = contents.find(RecordKind<Record>::storedKey);
         if (found != contents.end() && found->second.data())
@@ -65,7 +101,7 @@ foundation::WriteResult updateWatchRecords(const std::function<bool(StoredRecord
 
 foundation::WriteResult
 updateLastMeasuredOxygenDate(const std::function<bool(std::optional<foundation::Date>& date)>& change) {
-    return UserDefaults::standard().update([&](foundation::Dictionary& contents) {
+    return defaults().update([&](foundation::Dictionary& contents) {
         const auto before = dateIn(contents);
         auto after = before;
         change(after);
@@ -97,7 +133,7 @@ void saveWatchHeartRates(const std::optional<std::vector<HeartRate>>& records) {
 }
 
 std::optional<foundation::Date> loadLastMeasuredOxygenDate() {
-    auto value = UserDefaults::standard().object(keys::lastMeasuredOxygenDate);
+    auto value = defaults().object(keys::lastMeasuredOxygenDate);
     if (!value)
         return std::nullopt;
     return value->date();
@@ -105,27 +141,19 @@ std::optional<foundation::Date> loadLastMeasuredOxygenDate() {
 
 void saveLastMeasuredOxygenDate(std::optional<foundation::Date> date) {
     if (!date) {
-        UserDefaults::standard().removeObject(keys::lastMeasuredOxygenDate);
+        defaults().removeObject(keys::lastMeasuredOxygenDate);
         return;
     }
-    UserDefaults::standard().set(foundation::Value(*date), keys::lastMeasuredOxygenDate);
+    defaults().set(foundation::Value(*date), keys::lastMeasuredOxygenDate);
 }
 
 std::string loadShouldShowWatchNewTrack() {
-    return UserDefaults::standard().string(keys::shouldShowWatchNewTrack).value_or("true");
+    return defaults().string(keys::shouldShowWatchNewTrack).value_or("true");
 }
 
 std::set<std::string> loadSentEventIds() {
-    auto array = UserDefaults::standard().array(keys::idsOnesSentEvent);
-    if (!array)
-        return {};
-    std::set<std::string> ids;
-    for (const auto& entry : *array) {
-        if (!entry.string())
-            return {};
-        ids.insert(*entry.string());
-    }
-    return ids;
+    const auto value = defaults().object(keys::idsOnesSentEvent);
+    return value ? sentEventIds(*value).value_or(std::set<std::string>{}) : std::set<std::string>{};
 }
 
 } // namespace watch

@@ -1,10 +1,18 @@
 #include "watch/core/RecordCoding.h"
 #include "watch/core/WatchValueStore.h"
 
+#include "foundation/Console.h"
+#include "foundation/Files.h"
+#include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/testing/ScopedDataDirectory.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <span>
 
 namespace watch {
 namespace {
@@ -55,6 +63,104 @@ TEST_F(WatchValueStoreTest, WrongTypesAndUndecodableDataReadAsAbsentAndStayStore
         EXPECT_FALSE(loadWatchHeartRates());
         EXPECT_EQ(defaults.object(keys::watchHeartRateData), stored) << "a read never repairs what is stored";
     }
+}
+
+// Files of the data folder whose names start with prefix.
+std::vector<std::filesystem::path> filesStartingWith(const std::filesystem::path& folder,
+                                                     const std::string& prefix) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(prefix))
+            found.push_back(entry.path());
+    return found;
+}
+
+// A list with one damaged record, or a list damaged whole, still reads as no list; but the
+// reading the next change adds no longer replaces it unseen: the stored value is kept beside
+// the file first, once, with a warning naming the file and the key.
+TEST(WatchValueStore, AListThatDoesNotDecodeIsKeptAsideBeforeTheFirstWriteReplacesIt) {
+    const Date date = Date::fromTimeIntervalSince1970(1797413400);
+    const auto records = [&](const std::function<void(foundation::Dictionary & second)>& damage) {
+        Array list;
+        for (int i = 0; i < 3; ++i) {
+            foundation::Dictionary record{{HeartRate::idKey, Value("r" + std::to_string(i))},
+                                          {HeartRate::dateKey, Value(date.addingTimeInterval(-60.0 * i))},
+                                          {HeartRate::valueKey, Value(60 + i)}};
+            if (i == 1)
+                damage(record);
+            list.emplace_back(std::move(record));
+        }
+        return foundation::encodePropertyList(Value(std::move(list)));
+    };
+    auto cut = records([](foundation::Dictionary&) {});
+    cut.pop_back();
+    struct Case {
+        const char* name;
+        Value stored;
+    };
+    const Case cases[] = {
+        {"a value that is a text", Value(records([](auto& r) { r[HeartRate::valueKey] = Value("61"); }))},
+        {"a record without id", Value(records([](auto& r) { r.erase(HeartRate::idKey); }))},
+        {"a value that is not a number", Value(records([](auto& r) {
+             r[HeartRate::valueKey] = Value(std::numeric_limits<double>::quiet_NaN());
+         }))},
+        {"a negative value", Value(records([](auto& r) { r[HeartRate::valueKey] = Value(-61); }))},
+        {"a list cut short", Value(cut)},
+        {"a list stored as a text", Value("r0 r1 r2")},
+    };
+    for (const auto& c : cases) {
+        foundation::testing::ScopedDataDirectory dataDirectory;
+        auto& defaults = UserDefaults::standard();
+        ASSERT_TRUE(defaults.set(c.stored, keys::watchHeartRateData)) << c.name;
+        ASSERT_FALSE(loadWatchHeartRates()) << c.name;
+
+        const auto add = [](const HeartRate& record) {
+            return updateWatchRecords<HeartRate>([&](StoredRecords<HeartRate>& stored) {
+                stored.records.insert(stored.records.begin(), record);
+                return true;
+            });
+        };
+        std::vector<std::string> warnings;
+        {
+            foundation::ScopedConsoleCapture capture;
+            EXPECT_TRUE(add({"new", date, 70})) << c.name;
+            EXPECT_TRUE(add({"newer", date, 71})) << c.name;
+            warnings = capture.lines();
+        }
+        EXPECT_EQ(loadWatchHeartRates()->size(), 2u) << c.name << ": what does not decode is still nothing";
+        const auto file = defaults.filePath();
+        const auto aside = filesStartingWith(dataDirectory.path(),
+                                             file.filename().string() + ".watchHeartRateData.unreadable-");
+        ASSERT_EQ(aside.size(), 1u) << c.name;
+        ASSERT_EQ(warnings.size(), 1u) << c.name;
+        EXPECT_EQ(warnings[0], "warning: unreadable value of user defaults file " + file.string() +
+                                   ", key watchHeartRateData kept as " + aside[0].string())
+            << c.name;
+        const auto kept = foundation::readStoredFile(aside[0], foundation::fileLimits::userDefaults);
+        ASSERT_TRUE(kept) << c.name;
+        const auto decoded = foundation::decodePropertyList(
+            std::span(reinterpret_cast<const std::uint8_t*>(kept.bytes.data()), kept.bytes.size()));
+        ASSERT_TRUE(decoded) << c.name;
+        EXPECT_EQ(*decoded.value, Value(foundation::Dictionary{{keys::watchHeartRateData, c.stored}}))
+            << c.name;
+    }
+}
+
+// What decodes, or is not replaced, is never copied.
+TEST_F(WatchValueStoreTest, NothingIsKeptAsideOfAListThatDecodesOrStays) {
+    saveWatchHeartRates(std::vector<HeartRate>{{"a", date, 64}});
+    defaults.set(Value("damaged"), keys::watchOxygenSaturationsData);
+    std::vector<std::string> warnings;
+    {
+        foundation::ScopedConsoleCapture capture;
+        saveWatchHeartRates(std::vector<HeartRate>{{"b", date, 65}});
+        saveLastMeasuredOxygenDate(date);
+        warnings = capture.lines();
+    }
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+    EXPECT_EQ(defaults.object(keys::watchOxygenSaturationsData), Value("damaged"));
+    EXPECT_EQ(filesStartingWith(dataDirectory.path(), defaults.filePath().filename().string() + ".watch"),
+              std::vector<std::filesystem::path>{});
 }
 
 TEST_F(WatchValueStoreTest, LastMeasuredDate) {

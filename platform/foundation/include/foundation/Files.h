@@ -130,6 +130,19 @@ void removeStaleTemporaryFiles(const std::filesystem::path& path);
 // The same for every file of a folder whose name starts with namePrefix.
 void removeStaleTemporaryFiles(const std::filesystem::path& folder, std::string_view namePrefix);
 
+// A name beside path, free when asked, for a copy of it kept aside: "NAME.LABEL-TIME" (the time
+// in UTC, to the second), with "-2", "-3", ... added when that is taken.
+std::filesystem::path asideName(const std::filesystem::path& path, std::string_view label);
+
+// Renames what stands at path (a link itself, not what it points to) to asideName(path, label):
+// the new name, or why it could not be moved.
+struct KeptAside {
+    std::filesystem::path path;
+    std::optional<FileError> error;
+    explicit operator bool() const { return !error; }
+};
+KeptAside keepFileAside(const std::filesystem::path& path, std::string_view label);
+
 // Whether a process with that id is running (or exists but belongs to someone else).
 bool processIsAlive(long processId);
 

@@ -60,6 +60,16 @@ public:
     // no other thread or process comes between. change must not call user defaults itself.
     WriteResult update(const std::function<bool(Dictionary& contents)>& change);
 
+    // Whether a stored value is one that the readers of its key can decode.
+    using ValueCheck = std::function<bool(const Value& value)>;
+    // Tells this object's changes how the readers of a key decode its value. A stored value that
+    // fails the check still reads as it is (its readers take it for nothing stored), but the
+    // first change that replaces or removes it keeps it aside beside the domain's file, as
+    // "NAME.plist.KEY.unreadable-TIME" (a property list of the key and the value), with a
+    // warning naming the file and the key. The check runs under the domain's locks, so it must
+    // not use user defaults.
+    void setValueCheck(const std::string& forKey, ValueCheck check);
+
     // Typed readers with the platform's conversions: a Boolean or a number reads as either
     // (non-zero is true); anything else, or nothing, reads as false or 0.
     bool boolValue(const std::string& forKey) const;
@@ -80,18 +90,22 @@ public:
 
     // The distinct write failures of this process (file and reason), in the order they came.
     static std::vector<FileError> writeFailures();
+    // Adds the failure to write another file of the data directory (the keychain's), so that a
+    // program reports every file it could not write alike.
+    static void noteWriteFailure(const FileError& failure);
     static void forgetWriteFailures();
     const std::string& name() const { return name_; }
 
 private:
     enum class Kind { standard, suite };
-    UserDefaults(Kind kind, std::string name)
-        : kind_(kind)
-        , name_(std::move(name)) {}
+    struct Checks;
+    UserDefaults(Kind kind, std::string name);
     std::string domainName() const;
+    WriteResult write(const std::function<bool(Dictionary& contents)>& change) const;
 
     Kind kind_;
     std::string name_;
+    std::shared_ptr<Checks> checks_;
 };
 
 } // namespace foundation

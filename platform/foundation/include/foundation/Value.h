@@ -84,7 +84,8 @@ public:
 
     // Numbers compare by value across the integer kinds (the property-list formats keep no
     // difference between a small unsigned and a small signed integer); everything else by type
-    // and content.
+    // and content. Every value equals itself, a real that is not a number too, so a value read
+    // back equals the one that was written.
     friend bool operator==(const Value& a, const Value& b);
 
 private:

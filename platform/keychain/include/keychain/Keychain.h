@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/UserDefaults.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -31,9 +33,12 @@ public:
     std::optional<std::string> get(const std::string& key) const;
 
     // Stores the text item under the key, replacing one there; the phone's side, which
-    // programs and tests play. Answers false when the file cannot be written; nothing then
-    // changes.
-    bool set(const std::string& value, const std::string& key) const;
+    // programs and tests play. A file that gives no list of items (one that does not decode or
+    // cannot be read, but not a folder) is first kept aside beside it as
+    // "keychain.plist.unreadable-TIME", with a warning, so the items it holds are not lost. When
+    // the file cannot be written the result says why, the failure is noted with those of user
+    // defaults (foundation::UserDefaults::writeFailures), and no item changes.
+    foundation::WriteResult set(const std::string& value, const std::string& key) const;
 
     // Where the items are: itemsFileName in foundation::UserDefaults::dataDirectory().
     static std::filesystem::path itemsFilePath();

@@ -50,11 +50,22 @@ std::optional<widgetkit::AnyEntry> withPhoto(widgetkit::AnyEntry entry,
 
 } // namespace
 
+std::vector<StateEntry> withStandInPhotos(std::vector<StateEntry> entries) {
+    static const auto photo = memberPhoto();
+    std::vector<StateEntry> shown;
+    for (auto& shownEntry : entries) {
+        auto photographed = shownEntry.state == "normal" ? withPhoto(shownEntry.entry, photo) : std::nullopt;
+        shown.push_back(std::move(shownEntry));
+        if (photographed)
+            shown.push_back({"photo", std::move(*photographed)});
+    }
+    return shown;
+}
+
 std::optional<std::string> drawWidgets(const widgetkit::WidgetBundle& bundle, const EntriesOf& entries,
                                        const std::filesystem::path& folder) {
     using widgetkit::WidgetRenderingMode;
     const ui::drawing::TextEngine engine;
-    const auto photo = memberPhoto();
     const auto now = foundation::Date::now();
     std::vector<ui::drawing::NamedPicture> pictures;
     for (const int version : drawnIOSVersions) {
@@ -63,12 +74,7 @@ std::optional<std::string> drawWidgets(const widgetkit::WidgetBundle& bundle, co
             const auto& kind = widget.settings().kind;
             for (const auto family : widget.settings().supportedFamilies) {
                 const std::string familyName(widgetkit::name(family));
-                auto shown = entries(widget, family);
-                for (const auto& shownEntry : std::vector<StateEntry>(shown))
-                    if (shownEntry.state == "normal")
-                        if (auto photographed = withPhoto(shownEntry.entry, photo))
-                            shown.push_back({"photo", *photographed});
-                for (const auto& [state, entry] : shown) {
+                for (const auto& [state, entry] : entries(widget, family)) {
                     for (const auto mode : {WidgetRenderingMode::fullColor, WidgetRenderingMode::accented,
                                             WidgetRenderingMode::vibrant}) {
                         const auto environment = ui::Environment()

@@ -40,7 +40,7 @@ using widgetkit::WidgetFamily;
 constexpr cli::Program program{
     "KavelinWidgetExtension",
     "usage: KavelinWidgetExtension [--data-dir DIR] [--ios VERSION] [--rendering-mode MODE] [COMMAND]\n"
-    "       KavelinWidgetExtension --draw DIR\n"
+    "       KavelinWidgetExtension [--data-dir DIR] --draw FOLDER\n"
     "  views\n"
     "      show every widget in each state and family it offers, from the built-in demo stored in\n"
     "      a data folder of its own (the default command)\n"
@@ -59,9 +59,10 @@ constexpr cli::Program program{
     "      the system's major version the views are shown on, 15 to 26 (default 18)\n"
     "  --rendering-mode MODE\n"
     "      how the system draws the widgets: fullColor (default), accented or vibrant\n"
-    "  --draw DIR\n"
-    "      draw every widget from the built-in demo as PNG pictures into DIR: each state, family,\n"
-    "      system version (16, 17, 18) and rendering mode, and a contact sheet of them all\n"};
+    "  --draw FOLDER\n"
+    "      draw every widget as PNG pictures into FOLDER: each state, family, system version\n"
+    "      (16, 17, 18) and rendering mode, and a contact sheet of them all; from the built-in\n"
+    "      demo, or with --data-dir from what that data directory stores (each stored member)\n"};
 
 // Whom a configuration names when no member is given.
 enum class WithoutMember { intentsDefault, none };
@@ -189,6 +190,20 @@ int withBuiltInDemo(const std::function<int(const DemoData&)>& body) {
     return body(demo);
 }
 
+// A widget's snapshot entry in a family for each member, configured as the platform configures a
+// widget for that member; nothing for a member the provider did not answer for.
+std::vector<std::optional<widgetkit::AnyEntry>> memberSnapshots(const widgetkit::WidgetConfiguration& widget,
+                                                                WidgetFamily family,
+                                                                const std::vector<std::string>& memberIds) {
+    const widgetkit::TimelineProviderContext context{family, 0, 0, false};
+    std::vector<std::optional<widgetkit::AnyEntry>> snapshots(memberIds.size());
+    for (std::size_t slot = 0; slot < memberIds.size(); ++slot)
+        widget.getSnapshot(*configuration(memberIds[slot], WithoutMember::none), context,
+                           [&snapshots, slot](widgetkit::AnyEntry entry) { snapshots[slot] = entry; });
+    dispatch::drain();
+    return snapshots;
+}
+
 // A widget's entries for the built-in demo in a family: the placeholder entry, then the last
 // member (no data, onboarding presented: an empty entry) and the first member (values: a normal
 // one), each with the label it is printed under and the state it shows.
@@ -201,17 +216,11 @@ struct DemoEntry {
 std::vector<DemoEntry> demoEntries(const widgetkit::WidgetConfiguration& widget, WidgetFamily family,
                                    const DemoData& demo) {
     const widgetkit::TimelineProviderContext context{family, 0, 0, false};
-    std::vector<DemoEntry> entries{{"placeholder", "placeholder", widget.placeholder(context)}};
-    const std::pair<std::string, std::string> shownMembers[] = {{demo.familyMembers->back().id, "empty"},
-                                                                {demo.familyMembers->front().id, "normal"}};
-    for (const auto& [member, state] : shownMembers) {
-        const auto slot = entries.size();
-        entries.push_back({"member " + member, state, std::nullopt});
-        widget.getSnapshot(*configuration(member, WithoutMember::none), context,
-                           [&entries, slot](widgetkit::AnyEntry entry) { entries[slot].entry = entry; });
-    }
-    dispatch::drain();
-    return entries;
+    const std::string empty = demo.familyMembers->back().id, normal = demo.familyMembers->front().id;
+    auto snapshots = memberSnapshots(widget, family, {empty, normal});
+    return {{"placeholder", "placeholder", widget.placeholder(context)},
+            {"member " + empty, "empty", std::move(snapshots[0])},
+            {"member " + normal, "normal", std::move(snapshots[1])}};
 }
 
 // Every widget in each of its states, in each family it offers, from the built-in demo.
@@ -238,8 +247,8 @@ int showViews(const Display& display) {
 }
 
 // Pictures of every widget from the built-in demo, in every state, family, drawn system version
-// and rendering mode.
-int drawViews(const std::filesystem::path& folder) {
+// and rendering mode, as seen at the demo's moment; the normal state once more with a photo.
+int drawDemo(const std::filesystem::path& folder) {
     const foundation::ScopedClock clock(*foundation::dateFromISO8601(std::string(builtInDemoDrawnAt)));
     return withBuiltInDemo([&](const DemoData& demo) {
         const auto entries = [&demo](const widgetkit::WidgetConfiguration& widget, WidgetFamily family) {
@@ -247,12 +256,38 @@ int drawViews(const std::filesystem::path& folder) {
             for (auto& [label, state, entry] : demoEntries(widget, family, demo))
                 if (entry)
                     shown.push_back({state, *entry});
-            return shown;
+            return withStandInPhotos(std::move(shown));
         };
         if (auto error = drawWidgets(widget::KavelinWidgets{}, entries, folder))
             return program.fail(*error, 1);
         return 0;
     });
+}
+
+// Pictures of every widget as it shows what the data directory stores, now: the placeholder, then
+// each stored member in the stored order, as "memberN-STATE" (N counted from 1), so that members
+// in the same state keep pictures of their own.
+int drawStored(const std::filesystem::path& folder) {
+    if (const auto status = unusableDataDirectory())
+        return *status;
+    std::vector<std::string> memberIds;
+    for (const auto& member : widget::loadFamilyMemberModels())
+        memberIds.push_back(member.id);
+    const auto entries = [&memberIds](const widgetkit::WidgetConfiguration& widget, WidgetFamily family) {
+        std::vector<StateEntry> shown{{"placeholder", widget.placeholder({family, 0, 0, false})}};
+        auto snapshots = memberSnapshots(widget, family, memberIds);
+        for (std::size_t i = 0; i < snapshots.size(); ++i) {
+            if (!snapshots[i])
+                continue;
+            const auto fields = entryFields(*snapshots[i]);
+            const auto state = fields && !fields->empty() ? fields->front().second : "unknown";
+            shown.push_back({"member" + std::to_string(i + 1) + "-" + state, std::move(*snapshots[i])});
+        }
+        return shown;
+    };
+    if (auto error = drawWidgets(widget::KavelinWidgets{}, entries, folder))
+        return program.fail(*error, 1);
+    return 0;
 }
 
 int answerRequest(std::span<const std::string> operands, const std::optional<std::string>& memberId,
@@ -344,14 +379,14 @@ int main(int argc, char** argv) {
         const auto member = arguments.value("--member");
         const auto& operands = arguments.operands;
         if (const auto folder = arguments.value("--draw")) {
-            // The pictures cover every version and mode, from the built-in demo alone.
-            for (const char* option : {"--data-dir", "--member", "--ios", "--rendering-mode"})
+            // The pictures cover every version and mode, of every stored member.
+            for (const char* option : {"--member", "--ios", "--rendering-mode"})
                 if (arguments.has(option))
                     return program.usageError(std::string("--draw takes no ") + option);
             if (!operands.empty())
                 return program.usageError("--draw takes no command " +
                                           foundation::quotedText(operands.front()));
-            return drawViews(*folder);
+            return arguments.has("--data-dir") ? drawStored(*folder) : drawDemo(*folder);
         }
         const std::string command = operands.empty() ? "views" : operands.front();
         const auto rest = std::span<const std::string>(operands).subspan(operands.empty() ? 0 : 1);

@@ -1,17 +1,23 @@
 #include "WidgetPictures.h"
 
 #include "foundation/Bundle.h"
+#include "ui/drawing/ViewDrawing.h"
 #include "uikit/UIGraphics.h"
+#include "widget/Entries.h"
 #include "widget/KavelinWidgets.h"
+#include "widgetkit/WidgetRenderingMode.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <ostream>
 
 namespace widgetextension {
 namespace {
@@ -40,6 +46,30 @@ Pixel at(const uikit::Bitmap& bitmap, double x, double y, double scale = 3) {
     const std::uint8_t* p =
         bitmap.row(static_cast<std::size_t>(y * scale)) + static_cast<std::size_t>(x * scale) * 4;
     return {p[0], p[1], p[2], p[3]};
+}
+
+// The blood-oxygen widget showing an entry, drawn as the programs draw it.
+std::unique_ptr<ui::drawing::Canvas> oxygenWidget(const ui::drawing::TextEngine& engine,
+                                                  widgetkit::WidgetFamily family, int version,
+                                                  widgetkit::WidgetRenderingMode mode,
+                                                  widget::WidgetViewState state, foundation::Date date,
+                                                  foundation::Date now) {
+    const widgetkit::WidgetExtension extension(widget::KavelinWidgets{}, version);
+    const widget::OxygenEntry entry{state, "anna-1", "Anna", std::nullopt, "97", date};
+    const auto environment = ui::Environment()
+                                 .with(widgetkit::widgetFamilyKey, family)
+                                 .with(widgetkit::widgetRenderingModeKey, mode)
+                                 .with(widgetkit::iOSMajorVersionKey, version);
+    return ui::drawing::drawView(extension.widget("OxygenWidget")->content({date, entry}), environment,
+                                 engine, now);
+}
+
+// The share of a picture's pixels that are (nearly) white.
+double whiteShare(const uikit::Bitmap& picture) {
+    std::size_t white = 0;
+    for (std::size_t i = 0; i < picture.pixels().size(); i += 4)
+        white += picture.pixels()[i] > 240 && picture.pixels()[i + 1] > 240 && picture.pixels()[i + 2] > 240;
+    return static_cast<double>(white) / static_cast<double>(picture.width() * picture.height());
 }
 
 class WidgetPicturesTests : public ::testing::Test {
@@ -114,26 +144,176 @@ TEST_F(WidgetPicturesTests, PlaceholdersOfEveryWidgetFamilyVersionAndMode) {
     }
 }
 
-// How far two pictures of one size differ, counted in blocks of 4 x 4 pixels: a block differs
-// when its average colour moved by more than a third of the scale; a picture may differ in one block of 500.
-// Averaging blocks hides the antialiasing that fonts of another version or hinting bring; a changed digit or
-// word moves many blocks at once.
-std::size_t differingBlocks(const uikit::Bitmap& a, const uikit::Bitmap& b) {
-    constexpr std::size_t side = 4;
-    std::size_t differing = 0;
-    for (std::size_t top = 0; top + side <= a.height(); top += side)
-        for (std::size_t left = 0; left + side <= a.width(); left += side) {
-            int sums[4] = {0, 0, 0, 0};
-            for (std::size_t y = top; y < top + side; ++y)
-                for (std::size_t x = left; x < left + side; ++x)
-                    for (int c = 0; c < 4; ++c)
-                        sums[c] += a.row(y)[x * 4 + c] - b.row(y)[x * 4 + c];
-            int largest = 0;
-            for (const int sum : sums)
-                largest = std::max(largest, std::abs(sum) / static_cast<int>(side * side));
-            differing += largest > 80;
+// The lock screen shows no container background: in full colour the lock-screen views' light
+// content stands on the lock screen, not on the white "Background" around it. (The views before
+// iOS 17 paint that white themselves, as a background of their own.)
+TEST_F(WidgetPicturesTests, LockScreenFamiliesShowTheirContentInFullColour) {
+    using widgetkit::WidgetFamily;
+    const ui::drawing::TextEngine engine;
+    const auto now = foundation::Date::fromTimeIntervalSince1970(1'797'000'000);
+    for (const int version : {17, 18})
+        for (const auto family : {WidgetFamily::accessoryCircular, WidgetFamily::accessoryRectangular,
+                                  WidgetFamily::accessoryInline}) {
+            const auto drawn =
+                oxygenWidget(engine, family, version, widgetkit::WidgetRenderingMode::fullColor,
+                             widget::WidgetViewState::normal, now.addingTimeInterval(-1800), now);
+            ASSERT_NE(drawn, nullptr);
+            EXPECT_LT(whiteShare(drawn->bitmap()), 0.5) << widgetkit::name(family) << " iOS " << version;
         }
-    return differing;
+}
+
+// How two pictures of one size differ: the pixels where a channel moved by more than the
+// tolerance, and the largest move. The same program draws the same pixels whatever builds it or
+// runs it here: the plain build (gcc, optimised) and the address-sanitizer build (clang,
+// unoptimised), pixman held to fewer of its SIMD paths (PIXMAN_DISABLE="avx2 ssse3 sse2 mmx") and
+// fontconfig asking for full hinting all draw the README's pictures byte for byte alike. So the
+// tolerance is a rounding step either way, nothing more: at the contact sheet's small print a
+// changed digit moves pixels by far more, and forgiving whole pixels of displacement (as a
+// 3 x 3 neighbourhood would) already passes "iOS 16" for "iOS 18" in a row title there.
+// (Fontconfig told to turn anti-aliasing off or to shade subpixels redraws every glyph: that
+// machine draws other pictures, and the test says so.)
+struct PictureDifference {
+    std::size_t pixels = 0;
+    int largest = 0;
+};
+
+constexpr int pictureTolerance = 2;
+
+PictureDifference difference(const uikit::Bitmap& a, const uikit::Bitmap& b) {
+    PictureDifference found;
+    for (std::size_t y = 0; y < a.height(); ++y) {
+        const std::uint8_t *p = a.row(y), *q = b.row(y);
+        for (std::size_t x = 0; x < a.width(); ++x, p += 4, q += 4) {
+            int moved = 0;
+            for (int c = 0; c < 4; ++c)
+                moved = std::max(moved, std::abs(p[c] - q[c]));
+            found.largest = std::max(found.largest, moved);
+            found.pixels += moved > pictureTolerance;
+        }
+    }
+    return found;
+}
+
+std::ostream& operator<<(std::ostream& out, const PictureDifference& found) {
+    return out << found.pixels << " pixels differ, by up to " << found.largest << " of 255";
+}
+
+// What a run of the widget program gave: its exit status and what it wrote to each stream.
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+    std::string errors;
+};
+
+ProgramRun runProgram(const std::vector<std::string>& arguments, const std::filesystem::path& scratch) {
+    std::string command = "'" KAVELIN_WIDGET_PROGRAM "'";
+    for (const auto& argument : arguments)
+        command += " '" + argument + "'";
+    const auto output = scratch / "stdout", errors = scratch / "stderr";
+    command += " >'" + output.string() + "' 2>'" + errors.string() + "'";
+    const int status = std::system(command.c_str());
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(output), read(errors)};
+}
+
+// With --data-dir the pictures show what that data directory stores: the README's demo file,
+// Anna with her values and her photo, and Ben without data, each under the member's number.
+TEST_F(WidgetPicturesTests, DrawShowsTheStoredMembers) {
+#ifdef KAVELIN_SANITIZED
+    GTEST_SKIP() << "drawn in the plain build";
+#endif
+    std::filesystem::create_directories(folder);
+    const std::string data = (folder / "data").string(), stored = (folder / "stored").string(),
+                      demo = (folder / "demo").string();
+    const auto written = runProgram(
+        {"--data-dir", data, "write-demo", KAVELIN_SOURCE_DIR "/host/widgetextension/demo/my-family.json"},
+        folder);
+    ASSERT_EQ(written.status, 0) << written.errors;
+
+    const auto drawn = runProgram({"--data-dir", data, "--draw", stored}, folder);
+    EXPECT_EQ(drawn.output, "");
+    EXPECT_EQ(drawn.errors, "");
+    ASSERT_EQ(drawn.status, 0);
+    std::vector<std::string> states;
+    const std::string prefix = "OxygenWidget-systemSmall-", suffix = "-iOS18-fullColor.png";
+    for (const auto& file : std::filesystem::directory_iterator(stored)) {
+        const auto name = file.path().filename().string();
+        if (name.starts_with(prefix) && name.ends_with(suffix))
+            states.push_back(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
+    }
+    std::sort(states.begin(), states.end());
+    EXPECT_EQ(states, (std::vector<std::string>{"member1-normal", "member2-empty", "placeholder"}));
+
+    // Anna's own photo, not the built-in demo's Anna without one.
+    ASSERT_EQ(runProgram({"--draw", demo}, folder).status, 0);
+    const auto own = readPng(std::filesystem::path(stored) / (prefix + "member1-normal" + suffix));
+    const auto builtIn = readPng(std::filesystem::path(demo) / (prefix + "normal" + suffix));
+    ASSERT_TRUE(own && builtIn);
+    EXPECT_GT(difference(*own, *builtIn).pixels, 0u);
+}
+
+// Pictures a reader would tell apart, drawn as the programs draw them, small.
+class PictureDifferenceTests : public ::testing::Test {
+protected:
+    void SetUp() override { foundation::Bundle::setMain(foundation::Bundle(WIDGET_RESOURCES_DIR)); }
+
+    // The small blood-oxygen widget showing an entry of that state and date.
+    std::unique_ptr<ui::drawing::Canvas> smallWidget(int version, widget::WidgetViewState state,
+                                                     foundation::Date date,
+                                                     widgetkit::WidgetRenderingMode mode) const {
+        return oxygenWidget(engine, widgetkit::WidgetFamily::systemSmall, version, mode, state, date, now);
+    }
+
+    // A contact sheet of the widget on iOS 16 in its three states (rows, under the title) and three
+    // modes (tiles), with the tiles that blank says left empty, as the sheet shows a picture that
+    // draws nothing.
+    uikit::Bitmap sheet(const std::function<bool(std::size_t row, std::size_t tile)>& blank,
+                        const std::string& title = "iOS 16") const {
+        using widget::WidgetViewState;
+        using widgetkit::WidgetRenderingMode;
+        std::vector<ui::drawing::SheetRow> rows;
+        for (const auto state :
+             {WidgetViewState::placeholder, WidgetViewState::empty, WidgetViewState::normal}) {
+            auto& row = rows.emplace_back(ui::drawing::SheetRow{
+                "OxygenWidget, " + title + ", " + std::string(widget::name(state)), {}});
+            for (const auto mode : {WidgetRenderingMode::fullColor, WidgetRenderingMode::accented,
+                                    WidgetRenderingMode::vibrant}) {
+                auto drawn = smallWidget(16, state, now.addingTimeInterval(-30 * 60), mode);
+                if (blank(rows.size() - 1, row.items.size()))
+                    drawn = ui::drawing::Canvas::make(drawn->size(), drawn->scale());
+                row.items.push_back({std::string(widgetkit::name(mode)), std::move(drawn)});
+            }
+        }
+        return ui::drawing::contactSheet(std::move(rows), 1, engine)->bitmap();
+    }
+
+    const ui::drawing::TextEngine engine;
+    const foundation::Date now = foundation::Date::fromTimeIntervalSince1970(1'797'000'000);
+};
+
+TEST_F(PictureDifferenceTests, AChangedTileOrWordDiffers) {
+    const auto whole = sheet([](std::size_t, std::size_t) { return false; });
+    const auto rowBlanked = sheet([](std::size_t row, std::size_t) { return row == 1; });
+    // The accented placeholder: light grey on light grey, close to the sheet's own grey.
+    const auto greyTileRemoved =
+        sheet([](std::size_t row, std::size_t tile) { return row == 0 && tile == 1; });
+    const auto otherTitle = sheet([](std::size_t, std::size_t) { return false; }, "iOS 18");
+    const auto thirty = smallWidget(17, widget::WidgetViewState::normal, now.addingTimeInterval(-30 * 60),
+                                    widgetkit::WidgetRenderingMode::fullColor);
+    const auto three = smallWidget(17, widget::WidgetViewState::normal, now.addingTimeInterval(-3 * 60),
+                                   widgetkit::WidgetRenderingMode::fullColor);
+    const struct {
+        const char* change;
+        PictureDifference found;
+    } cases[] = {{"a row of tiles blanked", difference(whole, rowBlanked)},
+                 {"a grey placeholder tile removed", difference(whole, greyTileRemoved)},
+                 {"a digit of the sheet's small print", difference(whole, otherTitle)},
+                 {"30 min become 3 min", difference(thirty->bitmap(), three->bitmap())}};
+    for (const auto& c : cases)
+        EXPECT_GT(c.found.pixels, 0u) << c.change << ": " << c.found;
 }
 
 // The README's pictures are what the programs draw from their defaults today: redrawn by the
@@ -158,9 +338,9 @@ TEST_F(WidgetPicturesTests, ReadmePicturesAreWhatTheProgramsDraw) {
         ASSERT_EQ(drawn->width(), expected->width()) << name << ": redraw it with scripts/redraw-pictures.sh";
         ASSERT_EQ(drawn->height(), expected->height())
             << name << ": redraw it with scripts/redraw-pictures.sh";
-        const auto blocks = (expected->width() / 4) * (expected->height() / 4);
-        EXPECT_LE(differingBlocks(*expected, *drawn), blocks / 500)
-            << name << " is not what the programs draw: redraw it with scripts/redraw-pictures.sh";
+        const auto found = difference(*expected, *drawn);
+        EXPECT_EQ(found.pixels, 0u) << name << " is not what the programs draw (" << found
+                                    << "): redraw it with scripts/redraw-pictures.sh";
         ++compared;
     }
     EXPECT_GE(compared, 2u);

@@ -12,30 +12,37 @@ using ui::ShapeKind;
 
 constexpr double phoneScale = 3;
 constexpr ui::ShapeGeometry widgetCorners{ShapeKind::roundedRectangle, 22};
-constexpr Color homeScreen = Color::white();
 constexpr Color lockScreen{0.16, 0.17, 0.19, 1};
+
+// A home-screen widget: black text on the system's white widget background.
+constexpr Family homeScreenWidget(std::string_view name, ui::Size size) {
+    return {name, size, phoneScale, widgetCorners, Color::white(), Color::black(), 17, true};
+}
+
+// A lock-screen widget: white text straight on the lock screen, which never shows a widget's
+// container background, whatever the rendering mode.
+constexpr Family lockScreenWidget(std::string_view name, ui::Size size, ui::ShapeGeometry outline) {
+    return {name, size, phoneScale, outline, lockScreen, Color::white(), 15, false};
+}
 
 } // namespace
 
 Family drawingFamily(WidgetFamily family) {
     switch (family) {
     case WidgetFamily::systemSmall:
-        return {"systemSmall", {170, 170}, phoneScale, widgetCorners, homeScreen, Color::black(), 17};
+        return homeScreenWidget("systemSmall", {170, 170});
     case WidgetFamily::systemMedium:
-        return {"systemMedium", {364, 170}, phoneScale, widgetCorners, homeScreen, Color::black(), 17};
+        return homeScreenWidget("systemMedium", {364, 170});
     case WidgetFamily::systemLarge:
-        return {"systemLarge", {364, 382}, phoneScale, widgetCorners, homeScreen, Color::black(), 17};
+        return homeScreenWidget("systemLarge", {364, 382});
     case WidgetFamily::systemExtraLarge:
-        return {"systemExtraLarge", {715, 338}, phoneScale, widgetCorners, homeScreen, Color::black(), 17};
+        return homeScreenWidget("systemExtraLarge", {715, 338});
     case WidgetFamily::accessoryCircular:
-        return {"accessoryCircular", {76, 76},       phoneScale, {ShapeKind::circle, 0},
-                lockScreen,          Color::white(), 15};
+        return lockScreenWidget("accessoryCircular", {76, 76}, {ShapeKind::circle, 0});
     case WidgetFamily::accessoryRectangular:
-        return {"accessoryRectangular", {172, 76}, phoneScale, {ShapeKind::roundedRectangle, 12}, lockScreen,
-                Color::white(),         15};
+        return lockScreenWidget("accessoryRectangular", {172, 76}, {ShapeKind::roundedRectangle, 12});
     case WidgetFamily::accessoryInline:
-        return {"accessoryInline", {257, 26},      phoneScale, {ShapeKind::rectangle, 0},
-                lockScreen,        Color::white(), 15};
+        return lockScreenWidget("accessoryInline", {257, 26}, {ShapeKind::rectangle, 0});
     }
     return drawingFamily(WidgetFamily::systemSmall);
 }

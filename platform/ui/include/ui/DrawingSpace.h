@@ -24,6 +24,8 @@ struct Family {
     Color primary = Color::black();
     // The size of text that sets no font.
     double bodySize = 17;
+    // Whether the system shows a view's container background here in any rendering mode.
+    bool showsContainerBackground = true;
 };
 
 // The space a view is drawn into. The layer that owns a family sets it together with its own

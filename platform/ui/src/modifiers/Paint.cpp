@@ -86,8 +86,8 @@ std::unique_ptr<Drawable> ContainerBackground::wrap(std::unique_ptr<Drawable> co
                                                     const DrawableBuilder& builder,
                                                     const Inherited& inherited) const {
     // The container background fills the widget behind the content; the accented and vibrant
-    // modes leave it out.
-    if (!builder.style().showsContainerBackground)
+    // modes leave it out, and so do spaces that never show it.
+    if (!builder.style().showsContainerBackground || !builder.family().showsContainerBackground)
         return content;
     return std::make_unique<StackDrawable>(
         StackDrawable::Axis::layered, alignment, std::nullopt,

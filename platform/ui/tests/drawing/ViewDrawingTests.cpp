@@ -183,7 +183,7 @@ TEST_F(ViewDrawingTests, ABackgroundIsDrawnBehindItsView) {
     EXPECT_NEAR(corner.red, Color::blue().components().red, 0.02);
 }
 
-TEST_F(ViewDrawingTests, ContainerBackgroundOnlyInFullColour) {
+TEST_F(ViewDrawingTests, ContainerBackgroundOnlyInFullColourWhereTheSpaceShowsIt) {
     const View view =
         Text(std::string("97"))
             .containerBackground(ContainerBackgroundPlacement::widget, Alignment::center, Color::blue());
@@ -192,6 +192,12 @@ TEST_F(ViewDrawingTests, ContainerBackgroundOnlyInFullColour) {
     expectFrame(place(*full).children.at(0), {{0, 0}, {170, 170}}, "container background");
     for (const std::string_view style : {"accented", "vibrant"})
         EXPECT_EQ(tree(view, "systemSmall", style)->name(), "Text") << style;
+    // A space that never shows one leaves it out in full colour too.
+    auto bare = drawingIn("systemSmall");
+    auto family = *bare[familyKey];
+    family.showsContainerBackground = false;
+    bare.set(familyKey, std::optional<Family>(family));
+    EXPECT_EQ(layoutTree(view, bare, now)->name(), "Text");
 }
 
 TEST_F(ViewDrawingTests, PhotoScaledToFillIsClippedToItsCircle) {

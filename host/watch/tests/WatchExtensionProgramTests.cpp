@@ -418,6 +418,36 @@ TEST_F(WatchExtensionProgram, InvalidJsonStopsWithStatusTwo) {
     EXPECT_NE(run.err.find("cannot read"), std::string::npos) << run.err;
 }
 
+// Names someone else may have prepared in the data folder: symbolic links at the temporary files
+// this very run makes, at the outbox and the device id, and a hard link at the device id's lock.
+// None is written through, and the run prints and stores what it does in a clean folder.
+TEST_F(WatchExtensionProgram, LinksPlantedAtTheNamesOfItsFilesAreNeverWrittenThrough) {
+    namespace fs = std::filesystem;
+    const auto data = scratch.path() / "data";
+    fs::create_directories(data / "analytics");
+    const auto target = write("elsewhere", "not ours\n");
+    const auto readable =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(target, readable);
+    fs::create_symlink(target, data / "analytics/outbox.jsonl");
+    fs::create_symlink(target, data / "analytics/device_id");
+    fs::create_hard_link(target, data / "analytics/device_id.lock");
+    const std::string store = "com.kavelin.watchapp.watchkitextension.plist";
+    std::string planter = quoted(LINK_PLANTER) + " " + quoted(target.string()) + " 3";
+    for (const auto* name : {store.c_str(), "keychain.plist", "analytics/device_id"})
+        planter += " " + quoted((data / name).string());
+
+    auto run = runProgram(dataDirArgument() + " --fresh", scratch.path(), planter + " -- ");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, readFile(testsDirectory / "default-scenario.out"));
+    EXPECT_NE(run.err.find("events kept for the next upload"), std::string::npos) << run.err;
+    EXPECT_EQ(readFile(target), "not ours\n");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, readable);
+    for (const auto* name : {store.c_str(), "keychain.plist", "analytics/device_id"})
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / name))) << name;
+    EXPECT_TRUE(fs::is_symlink(data / "analytics/outbox.jsonl"));
+}
+
 struct MalformedStep {
     const char* name;
     const char* step;

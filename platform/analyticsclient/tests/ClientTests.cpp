@@ -441,6 +441,37 @@ TEST_F(ClientTest, OutboxInAnUnwritablePlaceRefusesAndKeepsTheEvents) {
     EXPECT_EQ(client.queuedEventCount(), 1u);
 }
 
+// The outbox carries the API key: one that is there already is made owner-only before the
+// batch goes in, and a link at its name is not written through, so the events stay queued.
+TEST_F(ClientTest, TheOutboxIsOwnerOnlyAndNeverWrittenThroughALink) {
+    namespace fs = std::filesystem;
+    const auto outbox = data.path() / "outbox.jsonl";
+    const auto elsewhere = data.path() / "elsewhere.jsonl";
+    const auto readable =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    std::ofstream(outbox) << "{}\n";
+    fs::permissions(outbox, readable);
+    EXPECT_TRUE(OutboxUploadTarget(outbox).upload(json{{"api_key", "secret"}}));
+    EXPECT_EQ(fs::status(outbox).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readOutbox(outbox).size(), 2u);
+
+    fs::remove(outbox);
+    std::ofstream(elsewhere) << "{}\n";
+    fs::permissions(elsewhere, readable);
+    fs::create_symlink(elsewhere, outbox);
+    auto config = configuration();
+    config.uploadTarget = std::make_shared<OutboxUploadTarget>(outbox);
+    config.flushMaxRetries = 0;
+    config.flushEventsOnClose = false;
+    Client client(config);
+    client.track("kept");
+    client.flush();
+    EXPECT_EQ(client.queuedEventCount(), 1u);
+    EXPECT_EQ(foundation::readStoredFile(elsewhere, 1000).bytes, "{}\n");
+    EXPECT_EQ(fs::status(elsewhere).permissions() & fs::perms::all, readable);
+}
+
 TEST_F(ClientTest, CallsFromSeveralThreadsLoseNothingAndKeepEachThreadsOrder) {
     constexpr int threads = 4;
     constexpr int perThread = 200;

@@ -418,6 +418,33 @@ TEST_F(WatchExtensionProgram, InvalidJsonStopsWithStatusTwo) {
     EXPECT_NE(run.err.find("cannot read"), std::string::npos) << run.err;
 }
 
+// A scenario is read to its last byte: a NUL, where the JSON parser would stop as at the end,
+// or anything after the list stops the run before its first step, naming the byte.
+TEST_F(WatchExtensionProgram, AScenarioIsReadToItsLastByte) {
+    using namespace std::string_literals;
+    const std::string steps = R"([{"step": "manualHeartRate", "value": 70}])";
+    const struct {
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {steps + "\0garbage"s, "not valid JSON: a NUL byte at byte offset " + std::to_string(steps.size())},
+        {"[\0"s + steps + "]", "not valid JSON: a NUL byte at byte offset 1"},
+        {steps + " []",
+         "not valid JSON: parse error at line 1, column " + std::to_string(steps.size() + 2) +
+             ": syntax error while parsing value - unexpected '['; expected end of input (byte offset " +
+             std::to_string(steps.size() + 1) + ")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const auto path = write("cut.json", c.text);
+        auto run = runProgram(dataDirArgument() + " " + quoted(path.string()), scratch.path());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "KavelinWatchApp_Extension: " + path.string() + ": " + c.reason + "\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(std::filesystem::exists(scratch.path() / "data")) << "nothing was played";
+    }
+}
+
 // Names someone else may have prepared in the data folder: symbolic links at the temporary files
 // this very run makes, at the outbox and the device id, and a hard link at the device id's lock.
 // None is written through, and the run prints and stores what it does in a clean folder.

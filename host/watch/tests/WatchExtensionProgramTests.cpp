@@ -445,6 +445,24 @@ TEST_F(WatchExtensionProgram, AScenarioIsReadToItsLastByte) {
     }
 }
 
+// The warning that the defaults file could not be read, and was kept aside, is for the user on
+// standard error; the report on standard output stays what happened.
+TEST_F(WatchExtensionProgram, AnUnreadableDefaultsFileIsWarnedAboutOnStandardError) {
+    std::filesystem::create_directories(scratch.path() / "data");
+    const auto stored = write("data/com.kavelin.watchapp.watchkitextension.plist", "not a property list");
+    const auto path = write("one.json", R"([{"step": "manualHeartRate", "value": 70, "id": "new"}])");
+    auto run = runProgram(dataDirArgument() + " " + quoted(path.string()), scratch.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("warning"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("watchHeartRateData: 1 record"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("warning: user defaults file " + stored.string() + " cannot be read"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("warning: unreadable user defaults file " + stored.string() + " kept as "),
+              std::string::npos)
+        << run.err;
+}
+
 // Names someone else may have prepared in the data folder: symbolic links at the temporary files
 // this very run makes, at the outbox and the device id, and a hard link at the device id's lock.
 // None is written through, and the run prints and stores what it does in a clean folder.

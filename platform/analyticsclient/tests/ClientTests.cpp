@@ -674,6 +674,45 @@ TEST_F(ClientTest, AJournalThatCannotBeReplayedIsSetAsideOnce) {
     EXPECT_EQ(setAside, 1u);
 }
 
+// A line is an event only when its "event_type" is a text and the line is read to its end; any
+// other line sets the journal aside, and the events around it are queued.
+TEST_F(ClientTest, AJournalLineThatIsNotAnEventSetsTheJournalAside) {
+    using namespace std::string_literals;
+    const auto directory = data.path() / "client";
+    std::filesystem::create_directories(directory);
+    const std::string odd[] = {
+        R"({"event_type":null,"time":2})",
+        R"({"event_type":7,"time":2})",
+        R"({"event_type":{"a":1},"time":2})",
+        "{\"event_type\":\"cut\",\"time\":2}\0{\"event_type\":\"hidden\"}"s,
+    };
+    for (const auto& line : odd) {
+        SCOPED_TRACE(line);
+        const auto journal = directory / ("journal-" + std::to_string(deadProcessId()) + "-odd.jsonl");
+        std::ofstream(journal, std::ios::binary) << R"({"event_type":"before","time":1})"s + "\n" + line +
+                                                        "\n" + R"({"event_type":"after","time":3})" + "\n";
+        auto quiet = std::make_shared<CapturingLogger>();
+        auto recorded = std::make_shared<RecordingTarget>();
+        auto config = configuration();
+        config.loggerProvider = quiet;
+        config.uploadTarget = recorded;
+        {
+            Client client(config);
+            EXPECT_EQ(client.queuedEventCount(), 2u);
+        }
+        EXPECT_EQ(recorded->eventTypes(), (std::vector<std::string>{"before", "after"}));
+        const auto lines = quiet->lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& message) {
+                                    return message.starts_with("analytics journal " + journal.string() +
+                                                               " cannot be replayed whole (line 2 is not "
+                                                               "an event); kept as set-aside-journal-");
+                                }),
+                  1)
+            << ::testing::PrintToString(lines);
+    }
+}
+
 // What stands where a journal of a process gone was is never waited on nor read whole.
 TEST_F(ClientTest, AJournalThatIsNotAFileIsSetAsideAtOnce) {
     const auto directory = data.path() / "client";

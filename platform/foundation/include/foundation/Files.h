@@ -52,9 +52,9 @@ private:
     std::optional<FileError> error_;
 };
 
-// Appends one line (a newline is added) and syncs it, to a file opened as an OwnFile. A last line that a
-// crash left without its newline is ended first, so the new line never runs into it. A failed write is cut
-// back.
+// Appends one line (a newline is added) to a file opened as an OwnFile, and syncs it. A last
+// line that a crash left without its newline is ended first, so the new line never runs into
+// it. A failed write is cut back.
 std::optional<FileError> appendLine(const std::filesystem::path& path, std::string_view line);
 
 // The contents of a stored file, or why they could not be read. A missing file is told apart
@@ -151,8 +151,8 @@ void removeStaleTemporaryFiles(const std::filesystem::path& folder, std::string_
 // Whether a process with that id is running (or exists but belongs to someone else).
 bool processIsAlive(long processId);
 
-// An advisory lock (flock) on a lock file (an OwnFile), held for the object's life. Other processes taking
-// the same lock wait; it goes with the process if that dies.
+// An advisory lock (flock) on a lock file (an OwnFile), held for the object's life. Other
+// processes taking the same lock wait; it goes with the process if that dies.
 class FileLock {
 public:
     explicit FileLock(const std::filesystem::path& lockFile);

@@ -1,6 +1,7 @@
 #include "DemoData.h"
 
 #include "cli/InputFile.h"
+#include "cli/JsonInput.h"
 #include "dispatch/Dispatch.h"
 #include "foundation/Escaping.h"
 #include "foundation/ISO8601.h"
@@ -121,10 +122,12 @@ struct Reader {
 
 } // namespace
 
-DemoDataResult parseDemoData(std::string_view text, const std::filesystem::path& baseDirectory) {
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded())
-        return DemoDataError{"the demo file is not valid JSON"};
+DemoDataResult parseDemoData(std::string_view text, const std::filesystem::path& baseDirectory,
+                             std::string_view source) {
+    auto parsed = cli::parseJsonInput(text);
+    if (const auto* reason = std::get_if<std::string>(&parsed))
+        return DemoDataError{std::string(source) + ": not valid JSON: " + *reason};
+    const json root = std::move(std::get<json>(parsed));
     if (!root.is_object())
         return DemoDataError{"the demo file must hold one JSON object"};
     Reader reader{baseDirectory, {}};
@@ -188,7 +191,8 @@ DemoDataResult readDemoData(const std::filesystem::path& file) {
     const auto read = cli::readInputFile(file, maximumDemoFileBytes);
     if (const auto* error = std::get_if<cli::InputFileError>(&read))
         return DemoDataError{error->message};
-    return parseDemoData(std::get<std::string>(read), file.parent_path());
+    return parseDemoData(std::get<std::string>(read), file.parent_path(),
+                         foundation::escapedText(file.string()));
 }
 
 DemoData builtInDemoData() {

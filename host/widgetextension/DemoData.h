@@ -31,7 +31,9 @@ struct DemoDataError {
 using DemoDataResult = std::variant<DemoData, DemoDataError>;
 
 // Parses demo JSON. Photo files are read relative to baseDirectory and must stay inside it.
-DemoDataResult parseDemoData(std::string_view json, const std::filesystem::path& baseDirectory);
+// JSON that is not valid is refused naming source.
+DemoDataResult parseDemoData(std::string_view json, const std::filesystem::path& baseDirectory,
+                             std::string_view source = "the demo file");
 DemoDataResult readDemoData(const std::filesystem::path& file);
 
 // The demo shown when no file is given: two members, one with both values and one with a

@@ -79,8 +79,10 @@ ScenarioRunner::ScenarioRunner(std::ostream& out)
     watch::registerStoryboard();
     analyticsclient::setClientRecording(true);
     registerComplicationDataSource();
+    // Console lines are part of what happened; warnings are for the user, on standard error.
     foundation::setConsoleSink(
-        [this](const std::string& line) { state_->stage.log.add(&EventLog::console, line); });
+        [this](const std::string& line) { state_->stage.log.add(&EventLog::console, line); },
+        foundation::ConsoleWarnings::toStandardError);
     state_->observer = foundation::NotificationCenter::defaultCenter().addObserver(
         watch::WatchConnectivityService::shouldShowWatchNewTrackNotification,
         [this](const foundation::Notification& notification) {

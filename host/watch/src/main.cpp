@@ -6,6 +6,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/InputFile.h"
+#include "cli/JsonInput.h"
 #include "dispatch/Dispatch.h"
 #include "foundation/Escaping.h"
 #include "foundation/UserDefaults.h"
@@ -64,18 +65,11 @@ int main(int argc, char** argv) {
             text = watchhost::defaultScenario();
         }
 
-        nlohmann::json scenario;
-        try {
-            scenario = watchhost::parseScenario(text);
-        } catch (const nlohmann::json::exception& error) {
-            // Also a number beyond the range of a double either way, refused as out of range.
-            // The parser's own tag ("[json.exception.parse_error.101] ") means nothing to a user.
-            std::string_view reason = error.what();
-            if (reason.starts_with('[') && reason.find("] ") != std::string_view::npos)
-                reason.remove_prefix(reason.find("] ") + 2);
-            return program.fail(source + ": not valid JSON: " + foundation::escapedText(reason),
-                                scenarioFailed);
-        }
+        // Also a number beyond the range of a double either way, refused as out of range.
+        auto document = cli::parseJsonInput(text, watchhost::parseScenario);
+        if (const auto* reason = std::get_if<std::string>(&document))
+            return program.fail(source + ": not valid JSON: " + *reason, scenarioFailed);
+        const auto& scenario = std::get<nlohmann::json>(document);
         if (!scenario.is_array()) {
             return program.fail(source + ": expected a list of steps", scenarioFailed);
         }

@@ -524,6 +524,81 @@ TEST_F(WatchExtensionProgram, InvalidJsonStopsWithStatusTwo) {
     EXPECT_NE(run.err.find("cannot read"), std::string::npos) << run.err;
 }
 
+// A scenario is read to its last byte: a NUL, where the JSON parser would stop as at the end,
+// or anything after the list stops the run before its first step, naming the byte.
+TEST_F(WatchExtensionProgram, AScenarioIsReadToItsLastByte) {
+    using namespace std::string_literals;
+    const std::string steps = R"([{"step": "manualHeartRate", "value": 70}])";
+    const struct {
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {steps + "\0garbage"s, "not valid JSON: a NUL byte at byte offset " + std::to_string(steps.size())},
+        {"[\0"s + steps + "]", "not valid JSON: a NUL byte at byte offset 1"},
+        {steps + " []",
+         "not valid JSON: parse error at line 1, column " + std::to_string(steps.size() + 2) +
+             ": syntax error while parsing value - unexpected '['; expected end of input (byte offset " +
+             std::to_string(steps.size() + 1) + ")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const auto path = write("cut.json", c.text);
+        auto run = runProgram(dataDirArgument() + " " + quoted(path.string()), scratch.path());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "KavelinWatchApp_Extension: " + path.string() + ": " + c.reason + "\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(std::filesystem::exists(scratch.path() / "data")) << "nothing was played";
+    }
+}
+
+// The warning that the defaults file could not be read, and was kept aside, is for the user on
+// standard error; the report on standard output stays what happened.
+TEST_F(WatchExtensionProgram, AnUnreadableDefaultsFileIsWarnedAboutOnStandardError) {
+    std::filesystem::create_directories(scratch.path() / "data");
+    const auto stored = write("data/com.kavelin.watchapp.watchkitextension.plist", "not a property list");
+    const auto path = write("one.json", R"([{"step": "manualHeartRate", "value": 70, "id": "new"}])");
+    auto run = runProgram(dataDirArgument() + " " + quoted(path.string()), scratch.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("warning"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("watchHeartRateData: 1 record"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("warning: user defaults file " + stored.string() + " cannot be read"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("warning: unreadable user defaults file " + stored.string() + " kept as "),
+              std::string::npos)
+        << run.err;
+}
+
+// Names someone else may have prepared in the data folder: symbolic links at the temporary files
+// this very run makes, at the outbox and the device id, and a hard link at the device id's lock.
+// None is written through, and the run prints and stores what it does in a clean folder.
+TEST_F(WatchExtensionProgram, LinksPlantedAtTheNamesOfItsFilesAreNeverWrittenThrough) {
+    namespace fs = std::filesystem;
+    const auto data = scratch.path() / "data";
+    fs::create_directories(data / "analytics");
+    const auto target = write("elsewhere", "not ours\n");
+    const auto readable =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(target, readable);
+    fs::create_symlink(target, data / "analytics/outbox.jsonl");
+    fs::create_symlink(target, data / "analytics/device_id");
+    fs::create_hard_link(target, data / "analytics/device_id.lock");
+    const std::string store = "com.kavelin.watchapp.watchkitextension.plist";
+    std::string planter = quoted(LINK_PLANTER) + " " + quoted(target.string()) + " 3";
+    for (const auto* name : {store.c_str(), "keychain.plist", "analytics/device_id"})
+        planter += " " + quoted((data / name).string());
+
+    auto run = runProgram(dataDirArgument() + " --fresh", scratch.path(), planter + " -- ");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, readFile(testsDirectory / "default-scenario.out"));
+    EXPECT_NE(run.err.find("events kept for the next upload"), std::string::npos) << run.err;
+    EXPECT_EQ(readFile(target), "not ours\n");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, readable);
+    for (const auto* name : {store.c_str(), "keychain.plist", "analytics/device_id"})
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / name))) << name;
+    EXPECT_TRUE(fs::is_symlink(data / "analytics/outbox.jsonl"));
+}
+
 struct MalformedStep {
     const char* name;
     const char* step;

@@ -91,8 +91,11 @@ Replay replay(const std::string& text) {
                                                      std::to_string(foundation::maximumJsonDepth) + " levels");
             continue;
         }
-        auto event = nlohmann::ordered_json::parse(line, nullptr, false);
-        if (event.is_object() && event.contains("event_type")) {
+        // A NUL would end the parse early, leaving the rest of the line unread.
+        auto event = foundation::jsonNulByte(line)
+                         ? nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded)
+                         : nlohmann::ordered_json::parse(line, nullptr, false);
+        if (event.is_object() && event.contains("event_type") && event["event_type"].is_string()) {
             result.events.push_back(std::move(event));
             continue;
         }

@@ -441,6 +441,37 @@ TEST_F(ClientTest, OutboxInAnUnwritablePlaceRefusesAndKeepsTheEvents) {
     EXPECT_EQ(client.queuedEventCount(), 1u);
 }
 
+// The outbox carries the API key: one that is there already is made owner-only before the
+// batch goes in, and a link at its name is not written through, so the events stay queued.
+TEST_F(ClientTest, TheOutboxIsOwnerOnlyAndNeverWrittenThroughALink) {
+    namespace fs = std::filesystem;
+    const auto outbox = data.path() / "outbox.jsonl";
+    const auto elsewhere = data.path() / "elsewhere.jsonl";
+    const auto readable =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    std::ofstream(outbox) << "{}\n";
+    fs::permissions(outbox, readable);
+    EXPECT_TRUE(OutboxUploadTarget(outbox).upload(json{{"api_key", "secret"}}));
+    EXPECT_EQ(fs::status(outbox).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readOutbox(outbox).size(), 2u);
+
+    fs::remove(outbox);
+    std::ofstream(elsewhere) << "{}\n";
+    fs::permissions(elsewhere, readable);
+    fs::create_symlink(elsewhere, outbox);
+    auto config = configuration();
+    config.uploadTarget = std::make_shared<OutboxUploadTarget>(outbox);
+    config.flushMaxRetries = 0;
+    config.flushEventsOnClose = false;
+    Client client(config);
+    client.track("kept");
+    client.flush();
+    EXPECT_EQ(client.queuedEventCount(), 1u);
+    EXPECT_EQ(foundation::readStoredFile(elsewhere, 1000).bytes, "{}\n");
+    EXPECT_EQ(fs::status(elsewhere).permissions() & fs::perms::all, readable);
+}
+
 TEST_F(ClientTest, CallsFromSeveralThreadsLoseNothingAndKeepEachThreadsOrder) {
     constexpr int threads = 4;
     constexpr int perThread = 200;
@@ -641,6 +672,45 @@ TEST_F(ClientTest, AJournalThatCannotBeReplayedIsSetAsideOnce) {
     for (const auto& entry : std::filesystem::directory_iterator(directory))
         setAside += entry.path().filename().string().starts_with("set-aside-journal-");
     EXPECT_EQ(setAside, 1u);
+}
+
+// A line is an event only when its "event_type" is a text and the line is read to its end; any
+// other line sets the journal aside, and the events around it are queued.
+TEST_F(ClientTest, AJournalLineThatIsNotAnEventSetsTheJournalAside) {
+    using namespace std::string_literals;
+    const auto directory = data.path() / "client";
+    std::filesystem::create_directories(directory);
+    const std::string odd[] = {
+        R"({"event_type":null,"time":2})",
+        R"({"event_type":7,"time":2})",
+        R"({"event_type":{"a":1},"time":2})",
+        "{\"event_type\":\"cut\",\"time\":2}\0{\"event_type\":\"hidden\"}"s,
+    };
+    for (const auto& line : odd) {
+        SCOPED_TRACE(line);
+        const auto journal = directory / ("journal-" + std::to_string(deadProcessId()) + "-odd.jsonl");
+        std::ofstream(journal, std::ios::binary) << R"({"event_type":"before","time":1})"s + "\n" + line +
+                                                        "\n" + R"({"event_type":"after","time":3})" + "\n";
+        auto quiet = std::make_shared<CapturingLogger>();
+        auto recorded = std::make_shared<RecordingTarget>();
+        auto config = configuration();
+        config.loggerProvider = quiet;
+        config.uploadTarget = recorded;
+        {
+            Client client(config);
+            EXPECT_EQ(client.queuedEventCount(), 2u);
+        }
+        EXPECT_EQ(recorded->eventTypes(), (std::vector<std::string>{"before", "after"}));
+        const auto lines = quiet->lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& message) {
+                                    return message.starts_with("analytics journal " + journal.string() +
+                                                               " cannot be replayed whole (line 2 is not "
+                                                               "an event); kept as set-aside-journal-");
+                                }),
+                  1)
+            << ::testing::PrintToString(lines);
+    }
 }
 
 // What stands where a journal of a process gone was is never waited on nor read whole.

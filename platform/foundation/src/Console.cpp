@@ -17,6 +17,11 @@ ConsoleSink& currentSink() {
     return sink;
 }
 
+ConsoleWarnings& currentWarnings() {
+    static ConsoleWarnings warnings = ConsoleWarnings::toSink;
+    return warnings;
+}
+
 } // namespace
 
 void print(const std::string& line) {
@@ -33,7 +38,7 @@ void print(const std::string& line) {
 void printWarning(const std::string& line) {
     const std::string text = "warning: " + line;
     std::lock_guard lock(consoleMutex());
-    if (auto& sink = currentSink()) {
+    if (auto& sink = currentSink(); sink && currentWarnings() == ConsoleWarnings::toSink) {
         sink(text);
         return;
     }
@@ -43,9 +48,10 @@ void printWarning(const std::string& line) {
     std::fflush(stderr);
 }
 
-void setConsoleSink(ConsoleSink sink) {
+void setConsoleSink(ConsoleSink sink, ConsoleWarnings warnings) {
     std::lock_guard lock(consoleMutex());
     currentSink() = std::move(sink);
+    currentWarnings() = warnings;
 }
 
 // The sink runs under the console lock, so the lines need no lock of their own while being

@@ -68,13 +68,24 @@ void syncFolder(const fs::path& path) {
 
 std::optional<FileError> writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
     static std::atomic<unsigned> counter{0};
+    // Names taken by someone else's files (or links planted there) are passed over; this many in a
+    // row is no accident.
+    constexpr int temporaryNameTries = 100;
     if (auto error = makeFolder(path))
         return error;
-    fs::path temporary = path;
-    temporary += std::string(temporaryMarker) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return errorFor(path, errno);
+    fs::path temporary;
+    int fd = -1;
+    for (int tries = 0; fd < 0; ++tries) {
+        if (tries == temporaryNameTries)
+            return FileError{path, "no free name for a temporary file (" + std::to_string(tries) + " taken)"};
+        temporary = path;
+        temporary +=
+            std::string(temporaryMarker) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        // Made here and now, never an existing file or the target of a link found at the name.
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            return errorFor(path, errno);
+    }
     bool ok = writeAll(fd, reinterpret_cast<const char*>(bytes.data()), bytes.size()) && ::fsync(fd) == 0;
     int failure = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
@@ -98,12 +109,43 @@ std::optional<FileError> writeFileAtomically(const fs::path& path, std::string_v
         path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+OwnFile::OwnFile(const fs::path& path, int flags) {
+    if (auto error = makeFolder(path)) {
+        error_ = std::move(error);
+        return;
+    }
+    fd_ = ::open(path.c_str(), flags | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    struct stat status {};
+    if (fd_ < 0) {
+        error_ = FileError{path, errno == ELOOP ? "it is a symbolic link" : std::strerror(errno)};
+    } else if (::fstat(fd_, &status) != 0) {
+        error_ = errorFor(path, errno);
+    } else if (!S_ISREG(status.st_mode)) {
+        error_ = FileError{path, "it is not a regular file"};
+    } else if (status.st_uid != ::geteuid()) {
+        error_ = FileError{path, "it belongs to another user"};
+    } else if (status.st_nlink != 1) {
+        // Another name of the same file may be anywhere; writing here would write there.
+        error_ = FileError{path, "it has other names (hard links)"};
+    } else if ((status.st_mode & 07777) != 0600 && ::fchmod(fd_, 0600) != 0) {
+        error_ = errorFor(path, errno);
+    }
+    if (error_ && fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+OwnFile::~OwnFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
 std::optional<FileError> appendLine(const fs::path& path, std::string_view line) {
-    if (auto error = makeFolder(path))
-        return error;
-    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return errorFor(path, errno);
+    const OwnFile file(path, O_RDWR | O_APPEND);
+    if (!file)
+        return file.error();
+    const int fd = file.fd();
     struct stat status {};
     bool ok = ::fstat(fd, &status) == 0;
     const off_t start = status.st_size;
@@ -121,7 +163,6 @@ std::optional<FileError> appendLine(const fs::path& path, std::string_view line)
     if (!ok && ::ftruncate(fd, start) != 0) {
         // The cut failed too; the torn line is ended by the next append.
     }
-    ::close(fd);
     if (!ok)
         return errorFor(path, failure);
     return std::nullopt;
@@ -380,29 +421,21 @@ void removeStaleTemporaryFiles(const fs::path& folder, std::string_view namePref
     removeStaleTemporaries(folder, [&](std::string_view name) { return name.starts_with(namePrefix); });
 }
 
-FileLock::FileLock(const fs::path& lockFile) {
-    if (auto error = makeFolder(lockFile)) {
-        error_ = error;
+FileLock::FileLock(const fs::path& lockFile)
+    : file_(lockFile, O_RDWR) {
+    if (!file_) {
+        error_ = file_.error();
         return;
     }
-    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ < 0) {
-        error_ = errorFor(lockFile, errno);
-        return;
-    }
-    while (::flock(fd_, LOCK_EX) != 0) {
+    while (::flock(file_.fd(), LOCK_EX) != 0) {
         if (errno == EINTR)
             continue;
         error_ = errorFor(lockFile, errno);
-        ::close(fd_);
-        fd_ = -1;
         return;
     }
 }
 
-FileLock::~FileLock() {
-    if (fd_ >= 0)
-        ::close(fd_); // closing releases the lock
-}
+// Closing the file releases the lock.
+FileLock::~FileLock() = default;
 
 } // namespace foundation

@@ -35,4 +35,10 @@ bool jsonNestedDeeperThan(std::string_view text, std::size_t maximumDepth) {
     return false;
 }
 
+std::optional<std::size_t> jsonNulByte(std::string_view text) {
+    if (const auto at = text.find('\0'); at != std::string_view::npos)
+        return at;
+    return std::nullopt;
+}
+
 } // namespace foundation

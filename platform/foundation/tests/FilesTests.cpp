@@ -1,11 +1,16 @@
 #include "foundation/Files.h"
+#include "foundation/PropertyList.h"
 #include "foundation/testing/ScopedDataDirectory.h"
 #include "foundation/testing/StrangeFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <array>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 namespace foundation {
@@ -170,6 +175,143 @@ TEST_F(FilesTest, APipeADeviceAFolderOrAnOversizedFileIsRefusedAtOnce) {
             [&] { EXPECT_EQ(OpenedStoredFile(path, limit).error(), read.error) << strange.name; }, path))
             << strange.name << " was waited on";
         EXPECT_TRUE(read.bytes.empty()) << strange.name;
+    }
+}
+
+// Names someone else prepared in the folder: whatever stands at a name the programs write by
+// name is refused rather than written through, and the file it leads to keeps its bytes.
+class PlantedFilesTest : public FilesTest {
+protected:
+    struct Planted {
+        std::string name;
+        std::function<void(const fs::path& at, const fs::path& outside)> plant;
+        bool createsOutside = false; // the link leads to a file not there yet
+    };
+    static std::vector<Planted> planted() {
+        return {
+            {"link to a file",
+             [](const fs::path& at, const fs::path& outside) { fs::create_symlink(outside, at); }},
+            {"link to no file yet",
+             [](const fs::path& at, const fs::path& outside) {
+                 fs::remove(outside);
+                 fs::create_symlink(outside, at);
+             },
+             true},
+            {"hard link",
+             [](const fs::path& at, const fs::path& outside) { fs::create_hard_link(outside, at); }},
+        };
+    }
+    void SetUp() override {
+        fs::create_directories(file("elsewhere"));
+        std::ofstream(outside) << "not ours\n";
+        fs::permissions(outside, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                     fs::perms::others_read);
+    }
+    // The outside file as it was before, or (for a link to no file yet) still not there.
+    void expectOutsideUntouched(const Planted& planted) const {
+        if (planted.createsOutside) {
+            EXPECT_FALSE(fs::exists(outside)) << planted.name;
+            return;
+        }
+        EXPECT_EQ(contentsOf(outside), "not ours\n") << planted.name;
+        EXPECT_EQ(fs::status(outside).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                      fs::perms::others_read)
+            << planted.name;
+    }
+    const fs::path outside = file("elsewhere/outside");
+};
+
+TEST_F(PlantedFilesTest, AppendsAndLocksNeverGoThroughALink) {
+    for (const auto& planted : planted()) {
+        SCOPED_TRACE(planted.name);
+        const fs::path outbox = file("outbox.jsonl");
+        const fs::path lock = file("store.lock");
+        std::ofstream(outside) << "not ours\n";
+        planted.plant(outbox, outside);
+        planted.plant(lock, outside);
+
+        const auto appended = appendLine(outbox, "{\"api_key\": \"secret\"}");
+        ASSERT_TRUE(appended);
+        EXPECT_EQ(appended->path, outbox);
+        const FileLock locked(lock);
+        ASSERT_TRUE(locked.error());
+        EXPECT_EQ(locked.error()->path, lock);
+        EXPECT_EQ(locked.error()->reason,
+                  planted.name == "hard link" ? "it has other names (hard links)" : "it is a symbolic link");
+        EXPECT_EQ(appended->reason, locked.error()->reason);
+        expectOutsideUntouched(planted);
+        fs::remove(outbox);
+        fs::remove(lock);
+    }
+}
+
+TEST_F(PlantedFilesTest, AnExistingFileIsMadeOwnerOnly) {
+    const fs::path outbox = file("outbox.jsonl");
+    const fs::path lock = file("store.lock");
+    for (const auto& path : {outbox, lock}) {
+        std::ofstream(path) << "{}\n";
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::others_read);
+    }
+    ASSERT_EQ(appendLine(outbox, "{\"api_key\": \"secret\"}"), std::nullopt);
+    const FileLock locked(lock);
+    ASSERT_EQ(locked.error(), std::nullopt);
+    EXPECT_EQ(contentsOf(outbox), "{}\n{\"api_key\": \"secret\"}\n");
+    for (const auto& path : {outbox, lock})
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << path;
+}
+
+// The exit status of PROGRAM ARGUMENTS run with links planted at the names of the first count
+// temporary files it makes for each of files.
+int runWithPlantedTemporaries(const fs::path& target, int count, const std::vector<fs::path>& files,
+                              const std::vector<std::string>& program) {
+    std::string command = std::string(LINK_PLANTER) + " '" + target.string() + "' " + std::to_string(count);
+    for (const auto& path : files)
+        command += " '" + path.string() + "'";
+    command += " --";
+    for (const auto& argument : program)
+        command += " '" + argument + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A process makes its temporary files under names it can tell in advance; links planted there
+// are passed over, and the store is written as if they were not there.
+TEST_F(PlantedFilesTest, TemporaryFilesAreNewFilesNeverLinksFoundAtTheirNames) {
+    struct Case {
+        int planted;
+        int status;
+        std::string stored; // the store's list afterwards, or nothing
+    };
+    const std::vector<Case> cases = {
+        {5, 0, "writer-0"},
+        // A hundred names taken in a row: no write, and it says so.
+        {100, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.planted);
+        const fs::path data = file("data-" + std::to_string(c.planted));
+        fs::create_directories(data);
+        const fs::path store = data / "suite.plist";
+        std::ofstream(outside) << "not ours\n";
+        EXPECT_EQ(
+            runWithPlantedTemporaries(outside, c.planted, {store},
+                                      {DEFAULTS_WRITER, "merge", data.string(), "suite", "writer", "1"}),
+            c.status);
+        EXPECT_EQ(contentsOf(outside), "not ours\n");
+        if (c.stored.empty()) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(store)));
+            continue;
+        }
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(store)));
+        const auto bytes = contentsOf(store);
+        const auto decoded =
+            decodePropertyList(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded.value->dictionary()->at("list"), Value(Array{Value(c.stored)}));
     }
 }
 

@@ -24,13 +24,37 @@ struct FileError {
 // The one way files are written. Replaces the file's contents through a temporary file in the
 // same folder ("NAME.tmp-PID-N"): written, synced, renamed over the file, then the folder is
 // synced, so a reader or a crash sees the old contents or the new, never a mix. The folder is
-// made when missing. New files are readable by the owner only.
+// made when missing. New files are readable by the owner only. The temporary file is always a
+// new one, never a file or link found at its name: a name taken is passed for the next.
 std::optional<FileError> writeFileAtomically(const std::filesystem::path& path,
                                              std::span<const std::uint8_t> bytes);
 std::optional<FileError> writeFileAtomically(const std::filesystem::path& path, std::string_view text);
 
-// Appends one line (a newline is added) and syncs it. A last line that a crash left without
-// its newline is ended first, so the new line never runs into it. A failed write is cut back.
+// A file of the program's own that is kept by name and written in place (a lock file, a journal,
+// the outbox), opened with the given flags (O_RDWR, O_APPEND...) and made when missing. Since
+// someone else may have prepared the name, it is never opened through a symbolic link and
+// refused when it is not a regular file, belongs to another user or has other names (hard
+// links); an existing file is made readable by the owner only. Closed when the object goes.
+class OwnFile {
+public:
+    OwnFile(const std::filesystem::path& path, int flags);
+    ~OwnFile();
+    OwnFile(const OwnFile&) = delete;
+    OwnFile& operator=(const OwnFile&) = delete;
+
+    // Why it could not be opened, or nothing.
+    const std::optional<FileError>& error() const { return error_; }
+    explicit operator bool() const { return !error_; }
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+    std::optional<FileError> error_;
+};
+
+// Appends one line (a newline is added) to a file opened as an OwnFile, and syncs it. A last
+// line that a crash left without its newline is ended first, so the new line never runs into
+// it. A failed write is cut back.
 std::optional<FileError> appendLine(const std::filesystem::path& path, std::string_view line);
 
 // The contents of a stored file, or why they could not be read. A missing file is told apart
@@ -146,8 +170,8 @@ KeptAside keepFileAside(const std::filesystem::path& path, std::string_view labe
 // Whether a process with that id is running (or exists but belongs to someone else).
 bool processIsAlive(long processId);
 
-// An advisory lock (flock) on a lock file, held for the object's life. Other processes taking
-// the same lock wait; it goes with the process if that dies.
+// An advisory lock (flock) on a lock file (an OwnFile), held for the object's life. Other
+// processes taking the same lock wait; it goes with the process if that dies.
 class FileLock {
 public:
     explicit FileLock(const std::filesystem::path& lockFile);
@@ -159,7 +183,7 @@ public:
     const std::optional<FileError>& error() const { return error_; }
 
 private:
-    int fd_ = -1;
+    OwnFile file_;
     std::optional<FileError> error_;
 };
 

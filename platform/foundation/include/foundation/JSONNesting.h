@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace foundation {
@@ -13,5 +14,10 @@ inline constexpr std::size_t maximumJsonDepth = 512;
 // Whether JSON text nests arrays and objects deeper than maximumDepth, checked before it is
 // parsed. Brackets inside strings do not count; the text need not be valid JSON.
 bool jsonNestedDeeperThan(std::string_view text, std::size_t maximumDepth = maximumJsonDepth);
+
+// Where JSON text holds its first NUL byte, or nothing. The JSON library takes a NUL for the end
+// of the text and leaves the rest unread, so text holding one is refused before it is parsed; a
+// NUL is never valid JSON (inside a text it must be escaped).
+std::optional<std::size_t> jsonNulByte(std::string_view text);
 
 } // namespace foundation

@@ -26,6 +26,8 @@
 
 namespace {
 
+using foundation::testing::filesStartingWith;
+
 const std::filesystem::path testsDirectory = WATCH_HOST_TESTS_DIR;
 
 struct Run {
@@ -365,16 +367,6 @@ TEST_F(WatchExtensionProgram, TheEndListingSaysInWhichOrderTheListIs) {
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find(c.listing), std::string::npos) << run.out;
     }
-}
-
-// The data folder's files whose names start with prefix.
-std::vector<std::filesystem::path> filesStartingWith(const std::filesystem::path& folder,
-                                                     const std::string& prefix) {
-    std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().filename().string().starts_with(prefix))
-            found.push_back(entry.path());
-    return found;
 }
 
 // One record of three damaged: the list reads as none, as before, but the run that adds a

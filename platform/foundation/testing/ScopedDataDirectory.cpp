@@ -30,4 +30,13 @@ ScopedDataDirectory::~ScopedDataDirectory() {
     UserDefaults::setDataDirectory(previous_);
 }
 
+std::vector<std::filesystem::path> filesStartingWith(const std::filesystem::path& folder,
+                                                     const std::string& prefix) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(prefix))
+            found.push_back(entry.path());
+    return found;
+}
+
 } // namespace foundation::testing

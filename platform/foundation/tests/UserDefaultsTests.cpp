@@ -216,10 +216,8 @@ TEST_F(UserDefaultsTest, AValueThatFailsItsCheckIsKeptAsideBeforeAChangeReplaces
             c.change(*suite);
             warnings = capture.lines();
         }
-        std::vector<fs::path> aside;
-        for (const auto& entry : fs::directory_iterator(directory.path()))
-            if (entry.path().filename().string().starts_with(file.filename().string() + ".count.unreadable-"))
-                aside.push_back(entry.path());
+        const auto aside =
+            foundation::testing::filesStartingWith(directory.path(), file.filename().string() + ".count.unreadable-");
         if (!c.keptAside) {
             EXPECT_EQ(aside, std::vector<fs::path>{}) << c.name;
             EXPECT_EQ(warnings, std::vector<std::string>{}) << c.name;

@@ -91,14 +91,16 @@ std::filesystem::path Keychain::itemsFilePath() {
     return foundation::UserDefaults::dataDirectory() / itemsFileName;
 }
 
+bool Keychain::isItem(const foundation::Value& entry, const std::string& key) const {
+    const auto* item = entry.dictionary();
+    return item && text(*item, serviceField) == service_ && text(*item, accessGroupField) == accessGroup_ &&
+           text(*item, accountField) == key && isSynchronizable(*item) == synchronizable_;
+}
+
 std::optional<std::string> Keychain::get(const std::string& key) const {
-    for (const auto& entry : readItems().value_or(foundation::Array{})) {
-        const auto* item = entry.dictionary();
-        if (!item || text(*item, serviceField) != service_ || text(*item, accessGroupField) != accessGroup_ ||
-            text(*item, accountField) != key || isSynchronizable(*item) != synchronizable_)
-            continue;
-        return text(*item, valueField);
-    }
+    for (const auto& entry : readItems().value_or(foundation::Array{}))
+        if (isItem(entry, key))
+            return text(*entry.dictionary(), valueField);
     return std::nullopt;
 }
 
@@ -109,13 +111,9 @@ foundation::WriteResult Keychain::set(const std::string& value, const std::strin
     if (!stored)
         keepUnreadableFileAside(path);
     foundation::Array items;
-    for (auto& entry : stored.value_or(foundation::Array{})) {
-        const auto* item = entry.dictionary();
-        if (item && text(*item, serviceField) == service_ && text(*item, accessGroupField) == accessGroup_ &&
-            text(*item, accountField) == key && isSynchronizable(*item) == synchronizable_)
-            continue;
-        items.push_back(std::move(entry));
-    }
+    for (auto& entry : stored.value_or(foundation::Array{}))
+        if (!isItem(entry, key))
+            items.push_back(std::move(entry));
     items.push_back(foundation::Value(foundation::Dictionary{
         {serviceField, foundation::Value(service_)},
         {accessGroupField, foundation::Value(accessGroup_)},

@@ -95,14 +95,10 @@ TEST(Keychain, AFileThatIsNotAKeychainIsNoItemAtOnce) {
     }
 }
 
-// The one file of the folder that is not the items file.
+// The copies of the items file kept aside in folder.
 std::vector<std::filesystem::path> keptAside(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().filename().string().starts_with(std::string(Keychain::itemsFileName) +
-                                                         ".unreadable-"))
-            found.push_back(entry.path());
-    return found;
+    return foundation::testing::filesStartingWith(folder,
+                                                  std::string(Keychain::itemsFileName) + ".unreadable-");
 }
 
 std::string readFile(const std::filesystem::path& path) {
@@ -139,7 +135,7 @@ TEST(Keychain, AFileThatGivesNoItemsIsKeptAsideBeforeAnItemIsWritten) {
     std::vector<foundation::testing::StrangeFile> cases;
     for (const auto& [name, bytes] : undecodable)
         cases.push_back({name,
-                         [bytes](const std::filesystem::path& path, std::size_t) {
+                         [bytes = bytes](const std::filesystem::path& path, std::size_t) {
                              std::ofstream(path, std::ios::binary) << bytes;
                          },
                          {}});

@@ -21,6 +21,7 @@ using foundation::Array;
 using foundation::Date;
 using foundation::UserDefaults;
 using foundation::Value;
+using foundation::testing::filesStartingWith;
 
 class WatchValueStoreTest : public ::testing::Test {
 protected:
@@ -63,16 +64,6 @@ TEST_F(WatchValueStoreTest, WrongTypesAndUndecodableDataReadAsAbsentAndStayStore
         EXPECT_FALSE(loadWatchHeartRates());
         EXPECT_EQ(defaults.object(keys::watchHeartRateData), stored) << "a read never repairs what is stored";
     }
-}
-
-// Files of the data folder whose names start with prefix.
-std::vector<std::filesystem::path> filesStartingWith(const std::filesystem::path& folder,
-                                                     const std::string& prefix) {
-    std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().filename().string().starts_with(prefix))
-            found.push_back(entry.path());
-    return found;
 }
 
 // A list with one damaged record, or a list damaged whole, still reads as no list; but the

@@ -44,6 +44,9 @@ public:
     static std::filesystem::path itemsFilePath();
 
 private:
+    // Whether a stored entry is this keychain's item under key.
+    bool isItem(const foundation::Value& entry, const std::string& key) const;
+
     std::string service_;
     std::string accessGroup_;
     bool synchronizable_ = false;

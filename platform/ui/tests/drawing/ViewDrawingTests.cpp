@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace ui::drawing {
 namespace {
@@ -325,6 +328,26 @@ TEST_F(ViewDrawingTests, SymbolsAreOurOwnPicturesByPlainName) {
     EXPECT_EQ(as<ImageDrawable>(*drawable->children().at(0)).imagePaint().templateColor, Color::white());
 }
 
+// Four threads each draw rounds times at once; every picture must be the expected one.
+void expectEveryThreadDraws(const std::vector<std::uint8_t>& expected, int rounds,
+                            const std::function<std::unique_ptr<Canvas>()>& draw) {
+    constexpr std::size_t threadCount = 4;
+    std::vector<int> differing(threadCount, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < threadCount; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < rounds; ++round) {
+                const auto canvas = draw();
+                if (!canvas || canvas->png() != expected)
+                    ++differing[t];
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (std::size_t t = 0; t < threadCount; ++t)
+        EXPECT_EQ(differing[t], 0) << "thread " << t;
+}
+
 // A tree is a value that threads share: several resolve, lay out and draw the same one at once
 // (each with its own text engine) and get the picture one thread alone draws.
 TEST_F(ViewDrawingTests, ThreadsDrawOneTreeAtOnce) {
@@ -336,23 +359,10 @@ TEST_F(ViewDrawingTests, ThreadsDrawOneTreeAtOnce) {
     const Environment environment = drawingIn("systemSmall", "accented");
     const auto alone = drawView(view, environment, engine, now);
     ASSERT_NE(alone, nullptr);
-    const auto expected = alone->png();
-    constexpr std::size_t threadCount = 4;
-    std::vector<int> differing(threadCount, 0);
-    std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < threadCount; ++t)
-        threads.emplace_back([&, t] {
-            const TextEngine own;
-            for (int round = 0; round < 3; ++round) {
-                const auto canvas = drawView(view, environment, own, now);
-                if (!canvas || canvas->png() != expected)
-                    ++differing[t];
-            }
-        });
-    for (auto& thread : threads)
-        thread.join();
-    for (std::size_t t = 0; t < threadCount; ++t)
-        EXPECT_EQ(differing[t], 0) << "thread " << t;
+    expectEveryThreadDraws(alone->png(), 3, [&] {
+        const TextEngine own;
+        return drawView(view, environment, own, now);
+    });
 }
 
 // One text engine is shared by threads that measure and draw at once: each gets the picture one
@@ -367,23 +377,8 @@ TEST_F(ViewDrawingTests, ThreadsShareOneTextEngine) {
     const Environment environment = drawingIn("systemMedium");
     const auto alone = drawView(view, environment, engine, now);
     ASSERT_NE(alone, nullptr);
-    const auto expected = alone->png();
     const TextEngine shared;
-    constexpr std::size_t threadCount = 4;
-    std::vector<int> differing(threadCount, 0);
-    std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < threadCount; ++t)
-        threads.emplace_back([&, t] {
-            for (int round = 0; round < 5; ++round) {
-                const auto canvas = drawView(view, environment, shared, now);
-                if (!canvas || canvas->png() != expected)
-                    ++differing[t];
-            }
-        });
-    for (auto& thread : threads)
-        thread.join();
-    for (std::size_t t = 0; t < threadCount; ++t)
-        EXPECT_EQ(differing[t], 0) << "thread " << t;
+    expectEveryThreadDraws(alone->png(), 5, [&] { return drawView(view, environment, shared, now); });
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "foundation/TemporaryFolder.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace foundation::testing {
 
@@ -21,5 +23,9 @@ private:
     std::filesystem::path previous_;
     TemporaryFolder folder_;
 };
+
+// The files of folder whose names start with prefix, such as the copies kept aside of a file.
+std::vector<std::filesystem::path> filesStartingWith(const std::filesystem::path& folder,
+                                                     const std::string& prefix);
 
 } // namespace foundation::testing

@@ -391,12 +391,10 @@ TEST_F(WatchExtensionProgram, ADamagedListIsKeptAsideByTheRunThatAddsAReading) {
     EXPECT_NE(run.out.find("stored watchHeartRateData: 1 record\n"), std::string::npos) << run.out;
     const auto aside = filesStartingWith(data, file.filename().string() + ".watchHeartRateData.unreadable-");
     ASSERT_EQ(aside.size(), 1u);
-    // The warning goes where the program's warnings go.
-    EXPECT_NE((run.err + run.out)
-                  .find("warning: unreadable value of user defaults file " + file.string() +
-                        ", key watchHeartRateData kept as " + aside[0].string() + "\n"),
+    EXPECT_NE(run.err.find("warning: unreadable value of user defaults file " + file.string() +
+                           ", key watchHeartRateData kept as " + aside[0].string() + "\n"),
               std::string::npos)
-        << run.err << run.out;
+        << run.err;
     const auto kept = foundation::readStoredFile(aside[0], foundation::fileLimits::userDefaults);
     ASSERT_TRUE(kept);
     const auto decoded = foundation::decodePropertyList(
@@ -454,11 +452,10 @@ TEST_F(WatchExtensionProgram, AKeychainFileThatDoesNotDecodeIsKeptAside) {
     const auto aside = filesStartingWith(data, "keychain.plist.unreadable-");
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(readFile(aside[0]), damaged);
-    EXPECT_NE((run.err + run.out)
-                  .find("warning: unreadable keychain file " + (data / "keychain.plist").string() +
-                        " kept as " + aside[0].string() + "\n"),
+    EXPECT_NE(run.err.find("warning: unreadable keychain file " + (data / "keychain.plist").string() +
+                           " kept as " + aside[0].string() + "\n"),
               std::string::npos)
-        << run.err << run.out;
+        << run.err;
 }
 
 // The size a PNG file declares in its header, or 0 × 0 when it is not one.

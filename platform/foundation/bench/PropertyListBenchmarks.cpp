@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <variant>
@@ -88,8 +89,10 @@ double residentBytes(const char* field) {
     return 0;
 }
 
-// Starts a new peak from the resident size now.
+// Gives freed heap back to the system, so that what a step takes shows in the resident size
+// rather than in memory the allocator kept, then starts a new peak from the resident size now.
 void resetPeak() {
+    ::malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
@@ -126,8 +129,8 @@ void defaultsFileWrittenBack(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         writeFileAtomically(defaults->filePath(), file);
-        const double before = residentBytes("VmRSS:");
         resetPeak();
+        const double before = residentBytes("VmRSS:");
         state.ResumeTiming();
         if (!defaults->set(Value(true), "isOnboardingPresented"))
             state.SkipWithError("the file was not written back");
@@ -146,8 +149,8 @@ void encodeLargeDefaults(benchmark::State& state) {
     std::size_t written = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const double before = residentBytes("VmRSS:");
         resetPeak();
+        const double before = residentBytes("VmRSS:");
         state.ResumeTiming();
         written = encodePropertyList(*decoded.value).size();
         state.PauseTiming();

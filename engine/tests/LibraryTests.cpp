@@ -131,12 +131,15 @@ TEST_F(LoadedLibrary, HidesEverythingElse) {
     ASSERT_TRUE(std::find(header.functions.begin(), header.functions.end(), "oxygenTestQuestion") !=
                 header.functions.end());
 
-    static const std::regex ours(madeFor + "(engine|media)::");
+    // Names declared in the two namespaces themselves, told by their mangled form: a table,
+    // name or guard variable, a thunk, or a local of one of their functions. Instances of
+    // templates of other namespaces (std::forward of an engine type, say) are not ours.
+    static const std::regex ours("^_Z(TV|TI|TS|GV|Thn?[0-9]+_)?Z?N[rVKRO]*(6engine|5media)");
     std::set<std::string> hidden;
     for (const auto& file : files)
         for (const auto& name : definedNames(file)) {
             const std::string readable = demangled(name);
-            if (!std::regex_search(readable, ours) || header.exports(readable))
+            if (!std::regex_search(name, ours) || header.exports(readable))
                 continue;
             hidden.insert(readable);
             EXPECT_EQ(dlsym(handle, name.c_str()), nullptr) << readable << " (" << name << ")";

@@ -112,6 +112,19 @@ protected:
         return result;
     }
 
+    // A client that tracks one event and tries once to flush it into the outbox at path: the
+    // events it still holds.
+    std::size_t queuedAfterOneFlushTo(const std::filesystem::path& path) {
+        auto config = configuration();
+        config.uploadTarget = std::make_shared<OutboxUploadTarget>(path);
+        config.flushMaxRetries = 0;
+        config.flushEventsOnClose = false;
+        Client client(config);
+        client.track("kept");
+        client.flush();
+        return client.queuedEventCount();
+    }
+
     foundation::testing::ScopedDataDirectory data;
     foundation::ScopedClock clock{startDate};
     std::shared_ptr<RecordingTarget> target = std::make_shared<RecordingTarget>();
@@ -431,14 +444,7 @@ TEST_F(ClientTest, OutboxInAnUnwritablePlaceRefusesAndKeepsTheEvents) {
     OutboxUploadTarget unwritable(blocker / "outbox.jsonl");
     EXPECT_FALSE(unwritable.upload(json::object()));
 
-    auto config = configuration();
-    config.uploadTarget = std::make_shared<OutboxUploadTarget>(blocker / "outbox.jsonl");
-    config.flushMaxRetries = 0;
-    config.flushEventsOnClose = false;
-    Client client(config);
-    client.track("kept");
-    client.flush();
-    EXPECT_EQ(client.queuedEventCount(), 1u);
+    EXPECT_EQ(queuedAfterOneFlushTo(blocker / "outbox.jsonl"), 1u);
 }
 
 // The outbox carries the API key: one that is there already is made owner-only before the
@@ -460,14 +466,7 @@ TEST_F(ClientTest, TheOutboxIsOwnerOnlyAndNeverWrittenThroughALink) {
     std::ofstream(elsewhere) << "{}\n";
     fs::permissions(elsewhere, readable);
     fs::create_symlink(elsewhere, outbox);
-    auto config = configuration();
-    config.uploadTarget = std::make_shared<OutboxUploadTarget>(outbox);
-    config.flushMaxRetries = 0;
-    config.flushEventsOnClose = false;
-    Client client(config);
-    client.track("kept");
-    client.flush();
-    EXPECT_EQ(client.queuedEventCount(), 1u);
+    EXPECT_EQ(queuedAfterOneFlushTo(outbox), 1u);
     EXPECT_EQ(foundation::readStoredFile(elsewhere, 1000).bytes, "{}\n");
     EXPECT_EQ(fs::status(elsewhere).permissions() & fs::perms::all, readable);
 }

@@ -100,10 +100,17 @@ std::optional<std::uint32_t> nextCodePoint(std::string_view text, std::size_t& i
     return point;
 }
 
+// A list may share one value among many references, and each reference is made as a copy of it:
+// what decoding makes (a slot for each value, and the bytes of its text or data) is held to a few
+// times the most its reader takes in a file. That is room for any list of that size that shares
+// little, and never gigabytes from a small one.
+constexpr std::uint64_t madeBytesPerByteTaken = 4;
+
 class Reader {
 public:
-    explicit Reader(std::span<const std::uint8_t> bytes)
-        : bytes_(bytes) {}
+    Reader(std::span<const std::uint8_t> bytes, std::size_t maximumSize)
+        : bytes_(bytes)
+        , budget_(static_cast<std::uint64_t>(maximumSize) * madeBytesPerByteTaken) {}
 
     PropertyListResult read() {
         PropertyListResult result;
@@ -112,11 +119,6 @@ public:
             return result;
         }
         marks_.assign(count_, 0);
-        // Objects may be shared; a list that shares them over and over would expand without
-        // end, so the values made are counted against what a list of this size can hold: one
-        // for each reference of at least a byte (a value used under many keys), and a few for
-        // each object.
-        budget_ = bytes_.size() + count_ * 8 + 1024;
         result.value = object(top_, 0);
         if (!result.value)
             result.error = error_;
@@ -139,10 +141,23 @@ private:
                count_ <= (end_ - table_) / offsetSize_ && top_ < count_;
     }
 
+    // Takes what the next value makes, its slot and the bytes it holds, from the budget.
+    bool spend(std::uint64_t heldBytes) {
+        const std::uint64_t cost = sizeof(Value) + heldBytes;
+        if (heldBytes > budget_ || cost > budget_)
+            return false;
+        budget_ -= cost;
+        return true;
+    }
+
     std::optional<Value> fail(std::string why) {
         if (error_.empty())
             error_ = std::move(why);
         return std::nullopt;
+    }
+
+    std::optional<Value> tooLarge() {
+        return fail("property list makes more than its reader takes (a part shared too many times)");
     }
 
     // The number of items (or bytes, or UTF-16 units) an object holds, and where they start.
@@ -207,9 +222,8 @@ private:
     std::optional<Value> object(std::uint64_t index, int depth) {
         if (depth > maximumDepth)
             return fail("property list nested too deeply");
-        if (budget_ == 0)
-            return fail("property list refers to its parts too many times");
-        --budget_;
+        if (!spend(0))
+            return tooLarge();
         const std::uint64_t offset = bigEndian(bytes_.data() + table_ + index * offsetSize_, offsetSize_);
         if (offset < magic.size() || offset >= table_)
             return fail("binary property list is damaged (an object lies outside the data)");
@@ -264,6 +278,8 @@ private:
             std::uint64_t count = 0;
             if (!length(low, at, count) || !fits(at, count, 1))
                 return damaged();
+            if (!spend(count))
+                return tooLarge();
             return Value(Data(bytes_.begin() + static_cast<std::ptrdiff_t>(at),
                               bytes_.begin() + static_cast<std::ptrdiff_t>(at + count)));
         }
@@ -272,6 +288,10 @@ private:
             std::uint64_t count = 0;
             if (!length(low, at, count))
                 return damaged();
+            // UTF-16 takes up to three bytes a unit in UTF-8.
+            const std::size_t unitBytes = kind == asciiText ? 1 : 2;
+            if (fits(at, count, unitBytes) && !spend(count * (kind == asciiText ? 1 : 3)))
+                return tooLarge();
             auto decoded = text(kind, at, count);
             if (!decoded)
                 return fail("property list holds text that is not valid UTF-8 or UTF-16");
@@ -318,7 +338,7 @@ private:
             made = Value(std::move(entries));
         } else {
             Array items;
-            items.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, count_)));
+            items.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, budget_ / sizeof(Value))));
             for (std::uint64_t i = 0; i < count; ++i) {
                 const auto itemIndex = reference(at, i);
                 if (!itemIndex)
@@ -581,8 +601,8 @@ Data encode(const Value& value) {
     return Writer().write(value);
 }
 
-PropertyListResult decode(std::span<const std::uint8_t> bytes) {
-    return Reader(bytes).read();
+PropertyListResult decode(std::span<const std::uint8_t> bytes, std::size_t maximumSize) {
+    return Reader(bytes, maximumSize).read();
 }
 
 } // namespace foundation::binaryplist

@@ -10,7 +10,8 @@ namespace foundation::binaryplist {
 // libplist: in one pass over the object table (libplist walks a list by index, which is
 // quadratic), and with texts and keys that hold NUL characters kept whole.
 Data encode(const Value& value);
-PropertyListResult decode(std::span<const std::uint8_t> bytes);
+// maximumSize is as for decodePropertyList.
+PropertyListResult decode(std::span<const std::uint8_t> bytes, std::size_t maximumSize);
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool isValidUtf8(std::string_view text);

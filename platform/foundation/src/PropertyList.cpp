@@ -1,6 +1,7 @@
 #include "foundation/PropertyList.h"
 
 #include "BinaryPropertyList.h"
+#include "XmlPropertyList.h"
 
 #include "foundation/ISO8601.h"
 
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -75,67 +75,6 @@ plist_t newUnsigned(std::uint64_t value) {
             return node;
     }
     return plist_new_uint(value);
-}
-
-// libplist reads a date's text loosely: a year past 9999 loses its last digit (10240 becomes
-// 1024), and a text that is no date at all becomes 1970. So each date is read first as every text
-// date is, and one that is not a date in the years 1 to 9999 is refused.
-std::optional<std::string> xmlDateProblem(std::string_view text) {
-    static constexpr const char* notADate =
-        "property list holds a date that is not of the form 2026-12-16T09:30:00Z in the years 1 to 9999";
-    static constexpr std::string_view tag = "<date";
-    for (std::size_t at = text.find(tag); at != std::string_view::npos;
-         at = text.find(tag, at + tag.size())) {
-        const std::size_t afterName = at + tag.size();
-        if (afterName < text.size() && text[afterName] != '>' && text[afterName] != '/' &&
-            !std::isspace(static_cast<unsigned char>(text[afterName])))
-            continue; // another element whose name starts so
-        const std::size_t open = text.find('>', afterName);
-        if (open == std::string_view::npos)
-            break; // an unfinished tag: libplist refuses the whole text
-        const std::size_t close = text[open - 1] == '/' ? open : text.find('<', open);
-        const std::string_view date = text.substr(
-            open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
-        if (close == open || !dateFromISO8601(date))
-            return notADate;
-    }
-    return std::nullopt;
-}
-
-// libplist aborts the process (an assertion) on a dictionary key with a NUL inside, and runs
-// out of stack on deeply nested lists. Such XML is refused before libplist sees it. XML cannot
-// hold a NUL character at all, not even as a character reference.
-std::optional<std::string> xmlProblem(std::span<const std::uint8_t> bytes) {
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (text.find('\0') != std::string_view::npos)
-        return "property list holds a NUL character";
-    for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
-        std::size_t p = at + 2;
-        if (p < text.size() && (text[p] == 'x' || text[p] == 'X'))
-            ++p;
-        const std::size_t digits = p;
-        while (p < text.size() && text[p] == '0')
-            ++p;
-        if (p > digits && p < text.size() && text[p] == ';')
-            return "property list holds text with a NUL character";
-    }
-    if (auto problem = xmlDateProblem(text))
-        return problem;
-    int depth = 0;
-    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
-        const std::string_view tag = text.substr(at + 1, 7);
-        const bool closing = tag.starts_with('/');
-        const std::string_view name = closing ? tag.substr(1) : tag;
-        if (!name.starts_with("array") && !name.starts_with("dict"))
-            continue;
-        const std::size_t end = text.find('>', at);
-        if (end != std::string_view::npos && text[end - 1] == '/')
-            continue; // <array/>
-        depth += closing ? -1 : 1;
-        if (depth > maximumDepth)
-            return "property list nested too deeply";
-    }
-    return std::nullopt;
 }
 
 plist_t toNode(const Value& value) {
@@ -340,7 +279,7 @@ Data encodePropertyList(const Value& value, PropertyListFormat format) {
     return Data(xml.begin(), xml.end());
 }
 
-PropertyListResult decodePropertyList(std::span<const std::uint8_t> bytes) {
+PropertyListResult decodePropertyList(std::span<const std::uint8_t> bytes, std::size_t maximumSize) {
     PropertyListResult result;
     if (bytes.empty()) {
         result.error = "no property-list data";
@@ -351,8 +290,9 @@ PropertyListResult decodePropertyList(std::span<const std::uint8_t> bytes) {
         return result;
     }
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), "bplist", 6) == 0)
-        return binaryplist::decode(bytes);
-    if (auto problem = xmlProblem(bytes)) {
+        return binaryplist::decode(bytes, maximumSize);
+    if (auto problem =
+            xmlplist::problem(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
         result.error = *problem;
         return result;
     }

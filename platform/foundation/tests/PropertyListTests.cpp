@@ -402,5 +402,135 @@ TEST(PropertyListTest, DeepOrCyclicListsAreRefusedWithoutExhaustingTheStack) {
     EXPECT_TRUE(decodePropertyList(Data(flat.begin(), flat.end())));
 }
 
+std::string repeated(std::string_view text, int times) {
+    std::string out;
+    out.reserve(text.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// XML whose closing tags stand where the reader passes over them (a comment, a CDATA section, a
+// processing instruction, a document type, a quoted attribute value), followed by lists nested
+// that deep: the nesting is counted as the reader counts it.
+TEST(PropertyListTest, ClosingTagsTheReaderPassesOverDoNotHideDeepNesting) {
+    struct Case {
+        const char* name;
+        const char* before; // the closing tags go between before and after
+        const char* after;
+        const char* end;
+        const char* opening = "<array>";
+        bool hides = true; // whether the closing tags are there at all
+    };
+    const Case cases[] = {
+        {"comment", "<plist><!--", "-->", "</plist>"},
+        {"comment inside a text", "<plist><array><string>a<!--", "--></string>", "</array></plist>"},
+        {"CDATA inside a text", "<plist><array><string><![CDATA[", "]]></string>", "</array></plist>"},
+        {"CDATA inside a key", "<plist><dict><key><![CDATA[", "]]></key>", "</dict></plist>"},
+        {"processing instruction", "<?note ", "?><plist>", "</plist>"},
+        {"processing instruction with a quoted end", "<?note \"?>\" ", "?><plist>", "</plist>"},
+        {"document type with an internal subset", "<!DOCTYPE plist [<!ENTITY e \"", "\">]><plist>",
+         "</plist>"},
+        {"document type with a quoted end", "<!DOCTYPE plist \"]>\" [", "]><plist>", "</plist>"},
+        {"attribute value", "<plist version=\"", "\">", "</plist>"},
+        {"opening tags that look self-closing", "<plist>", "", "</plist>", "<array x=\"/>\">", false},
+        {"an empty root the lists go into", "<plist><array/>", "", "</plist>", "<array>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto document = [&](int depth) {
+            const std::string text = c.before + repeated("</array>", c.hides ? depth : 0) + c.after +
+                                     repeated(c.opening, depth) + repeated("</array>", depth) + c.end;
+            return Data(text.begin(), text.end());
+        };
+        const auto deep = decodePropertyList(document(200000));
+        EXPECT_FALSE(deep);
+        EXPECT_EQ(deep.error, "property list nested too deeply");
+        EXPECT_EQ(decodePropertyList(document(513)).error, "property list nested too deeply");
+        // Shallow, the same text is an ordinary list, read whole.
+        const Data shallow = document(3);
+        const auto decoded = decodePropertyList(shallow);
+        EXPECT_TRUE(decoded) << decoded.error << " in " << std::string(shallow.begin(), shallow.end());
+    }
+}
+
+// Objects of hand-made binary lists, whose references are 4 bytes wide.
+std::string bigEndian(std::uint64_t value, int width) {
+    std::string out;
+    for (int i = width - 1; i >= 0; --i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+    return out;
+}
+std::string arrayObject(std::uint32_t child, std::uint32_t references) {
+    std::string out = "\xaf\x12" + bigEndian(references, 4);
+    for (std::uint32_t i = 0; i < references; ++i)
+        out += bigEndian(child, 4);
+    return out;
+}
+std::string dataObject(std::uint32_t size) {
+    return "\x4f\x12" + bigEndian(size, 4) + std::string(size, 'x');
+}
+// A binary list of the objects, object 0 the root.
+Data binaryList(const std::vector<std::string>& objects) {
+    std::string bytes = "bplist00";
+    std::string table;
+    for (const auto& object : objects) {
+        table += bigEndian(bytes.size(), 4);
+        bytes += object;
+    }
+    const std::size_t tableOffset = bytes.size();
+    bytes += table + std::string(6, '\0') + "\x04\x04" + bigEndian(objects.size(), 8) + bigEndian(0, 8) +
+             bigEndian(tableOffset, 8);
+    return Data(bytes.begin(), bytes.end());
+}
+
+// A value shared by many references is made at each: what a small file makes is held to a few
+// times the most its reader takes, counted in bytes, so it is refused before memory runs out.
+TEST(PropertyListTest, SharedValuesCountAtEachReferenceAgainstTheReadersLimit) {
+    constexpr std::size_t limit = std::size_t{1} << 20;
+    Dictionary underManyKeys;
+    for (int i = 0; i < 1000; ++i)
+        underManyKeys.emplace("key" + std::to_string(i), Data(1000, 7));
+    struct Case {
+        const char* name;
+        Data bytes;
+        std::size_t maximumSize;
+        bool decodes;
+    };
+    const Case cases[] = {
+        // 300 MB from 112 KB.
+        {"references to one large data", binaryList({arrayObject(1, 3000), dataObject(100000)}), limit,
+         false},
+        // 360 MB from 101 KB.
+        {"lists of references to lists",
+         binaryList({arrayObject(1, 60), arrayObject(2, 60), dataObject(100000)}), limit, false},
+        // 10^12 values from 12 KB.
+        {"lists of many references to lists",
+         binaryList({arrayObject(1, 1000), arrayObject(2, 1000), arrayObject(3, 1000), arrayObject(4, 1000),
+                     dataObject(0)}),
+         limit, false},
+        {"a few references to a small data", binaryList({arrayObject(1, 100), dataObject(1000)}), limit,
+         true},
+        {"the same past a smaller reader's limit", binaryList({arrayObject(1, 100), dataObject(1000)}), 10000,
+         false},
+        {"a value under many keys", encodePropertyList(Value(underManyKeys)), limit, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto decoded = decodePropertyList(c.bytes, c.maximumSize);
+        EXPECT_EQ(decoded.value.has_value(), c.decodes) << decoded.error;
+        if (!c.decodes) {
+            EXPECT_EQ(decoded.error,
+                      "property list makes more than its reader takes (a part shared too many times)");
+        }
+    }
+    const auto shared = decodePropertyList(binaryList({arrayObject(1, 100), dataObject(1000)}), limit);
+    ASSERT_TRUE(shared) << shared.error;
+    EXPECT_EQ(*shared.value, Value(Array(100, Value(Data(1000, 'x')))));
+    const auto keyed = decodePropertyList(encodePropertyList(Value(underManyKeys)), limit);
+    ASSERT_TRUE(keyed) << keyed.error;
+    EXPECT_EQ(*keyed.value, Value(underManyKeys));
+}
+
 } // namespace
 } // namespace foundation

@@ -151,29 +151,53 @@ TEST_F(UserDefaultsTest, StandardDomainFollowsTheBundleIdentifier) {
 }
 
 TEST_F(UserDefaultsTest, UnreadableFileReadsEmptyAndIsKeptAsideBeforeTheNextWrite) {
+    // Lists nested past the limit behind closing tags in a comment, which the parser passes over.
+    std::string deep = "<plist><!--";
+    for (int i = 0; i < 200000; ++i)
+        deep += "</array>";
+    deep += "-->";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<array>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "</array>";
+    deep += "</plist>";
+    struct Case {
+        const char* name;
+        std::string contents;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"damaged", "this is what the user had, damaged", "data is not a binary or XML property list"},
+        {"nested too deeply", deep, "property list nested too deeply"},
+    };
     const fs::path file = UserDefaults::standard().filePath();
-    const std::string garbage = "this is what the user had, damaged";
-    write(file, garbage);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& name : filesInDirectory())
+            fs::remove(directory.path() / name);
+        write(file, c.contents);
 
-    std::vector<std::string> warnings;
-    {
-        ScopedConsoleCapture capture;
-        EXPECT_EQ(UserDefaults::standard().object("key"), std::nullopt);
-        UserDefaults::standard().set(Value("new"), "key");
-        warnings = capture.lines();
+        std::vector<std::string> warnings;
+        {
+            ScopedConsoleCapture capture;
+            EXPECT_EQ(UserDefaults::standard().object("key"), std::nullopt);
+            UserDefaults::standard().set(Value("new"), "key");
+            warnings = capture.lines();
+        }
+        ASSERT_EQ(warnings.size(), 2u);
+        EXPECT_TRUE(warnings[0].starts_with("warning: user defaults file " + file.string() +
+                                            " cannot be read (" + c.reason + ")"))
+            << warnings[0];
+        EXPECT_NE(warnings[1].find("kept as"), std::string::npos) << warnings[1];
+
+        EXPECT_EQ(UserDefaults::standard().string("key"), "new");
+        const auto files = filesInDirectory();
+        ASSERT_EQ(files.size(), 2u);
+        const fs::path aside = directory.path() / files[1];
+        EXPECT_TRUE(files[1].string().starts_with(file.filename().string() + ".unreadable-")) << files[1];
+        const Data kept = read(aside);
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), c.contents);
     }
-    ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_TRUE(warnings[0].starts_with("warning: user defaults file " + file.string() + " cannot be read"))
-        << warnings[0];
-    EXPECT_NE(warnings[1].find("kept as"), std::string::npos) << warnings[1];
-
-    EXPECT_EQ(UserDefaults::standard().string("key"), "new");
-    const auto files = filesInDirectory();
-    ASSERT_EQ(files.size(), 2u);
-    const fs::path aside = directory.path() / files[1];
-    EXPECT_TRUE(files[1].string().starts_with(file.filename().string() + ".unreadable-")) << files[1];
-    const Data kept = read(aside);
-    EXPECT_EQ(std::string(kept.begin(), kept.end()), garbage);
 }
 
 // A value under a checked key that fails its check is kept aside by the first change that
@@ -216,8 +240,8 @@ TEST_F(UserDefaultsTest, AValueThatFailsItsCheckIsKeptAsideBeforeAChangeReplaces
             c.change(*suite);
             warnings = capture.lines();
         }
-        const auto aside =
-            foundation::testing::filesStartingWith(directory.path(), file.filename().string() + ".count.unreadable-");
+        const auto aside = foundation::testing::filesStartingWith(directory.path(), file.filename().string() +
+                                                                                        ".count.unreadable-");
         if (!c.keptAside) {
             EXPECT_EQ(aside, std::vector<fs::path>{}) << c.name;
             EXPECT_EQ(warnings, std::vector<std::string>{}) << c.name;
@@ -447,8 +471,9 @@ TEST_F(UserDefaultsTest, ProcessesChangingOneDomainAtOnceLoseNothing) {
     constexpr int changesEach = 25;
     std::vector<std::unique_ptr<Writer>> writers;
     for (int p = 0; p < processes; ++p)
-        writers.push_back(std::make_unique<Writer>(std::vector<std::string>{
-            "merge", directory.path().string(), "shared", "writer" + std::to_string(p), std::to_string(changesEach)}));
+        writers.push_back(std::make_unique<Writer>(
+            std::vector<std::string>{"merge", directory.path().string(), "shared",
+                                     "writer" + std::to_string(p), std::to_string(changesEach)}));
     for (auto& writer : writers) {
         const int status = writer->wait();
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -492,8 +517,8 @@ TEST_F(UserDefaultsTest, AWriterKilledAtAnyMomentLeavesTheLastWriteOrTheOneBefor
         // Each run counts from 1 again; what it stored is its last printed number or the one
         // after (stored, then killed before printing), unless it stored nothing at all.
         if (printed > 0) {
-            EXPECT_TRUE(value == printed || value == printed + 1) << "round " << round << ": " << value
-                                                                   << " after " << printed;
+            EXPECT_TRUE(value == printed || value == printed + 1)
+                << "round " << round << ": " << value << " after " << printed;
         } else {
             EXPECT_TRUE(value == 1 || value == previous) << "round " << round << ": " << value;
         }

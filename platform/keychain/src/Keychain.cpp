@@ -42,7 +42,8 @@ std::optional<foundation::Array> readItems() {
         return std::nullopt;
     }
     auto decoded = foundation::decodePropertyList(
-        std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()));
+        std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()),
+        Keychain::maximumFileSize);
     if (!decoded || !decoded.value->array())
         return std::nullopt;
     return std::move(*decoded.value->array());

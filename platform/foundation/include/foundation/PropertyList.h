@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Files.h"
 #include "foundation/Value.h"
 
 #include <cstdint>
@@ -27,11 +28,15 @@ Data encodePropertyList(const Value& value, PropertyListFormat format = Property
 
 // Decodes binary or XML property-list bytes, in time linear in their size. Any bytes give a
 // value or an error, never a crash. Dates are taken as from a text: one outside the years 1 to
-// 9999 is an error.
-PropertyListResult decodePropertyList(std::span<const std::uint8_t> bytes);
+// 9999 is an error. maximumSize is the most the reader takes in a file: a binary list may share a
+// value among many references, each made as a copy, and one that would make more than a few
+// times maximumSize is an error, before it is made.
+PropertyListResult decodePropertyList(std::span<const std::uint8_t> bytes,
+                                      std::size_t maximumSize = fileLimits::userDefaults);
 
-inline PropertyListResult decodePropertyList(const Data& bytes) {
-    return decodePropertyList(std::span<const std::uint8_t>(bytes));
+inline PropertyListResult decodePropertyList(const Data& bytes,
+                                             std::size_t maximumSize = fileLimits::userDefaults) {
+    return decodePropertyList(std::span<const std::uint8_t>(bytes), maximumSize);
 }
 
 } // namespace foundation

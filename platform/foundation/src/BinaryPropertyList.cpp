@@ -110,7 +110,8 @@ class Reader {
 public:
     Reader(std::span<const std::uint8_t> bytes, std::size_t maximumSize)
         : bytes_(bytes)
-        , budget_(static_cast<std::uint64_t>(maximumSize) * madeBytesPerByteTaken) {}
+        , budget_(std::min<std::uint64_t>(maximumSize, std::numeric_limits<std::uint32_t>::max()) *
+                  madeBytesPerByteTaken) {}
 
     PropertyListResult read() {
         PropertyListResult result;
@@ -119,7 +120,11 @@ public:
             return result;
         }
         marks_.assign(count_, 0);
-        result.value = object(top_, 0);
+        // Counted before anything is made, so a list that would make too much costs nothing.
+        if (made(top_, 0) > budget_)
+            tooLarge();
+        else
+            result.value = object(top_, 0);
         if (!result.value)
             result.error = error_;
         return result;
@@ -141,10 +146,45 @@ private:
                count_ <= (end_ - table_) / offsetSize_ && top_ < count_;
     }
 
+    // The bytes a text or data value of count units holds once made: UTF-16 takes up to three
+    // bytes a unit in UTF-8.
+    static std::uint64_t heldBytes(std::uint8_t kind, std::uint64_t count) {
+        return kind == utf16Text ? count * 3 : count;
+    }
+
+    // What the object makes, counted as object() spends it but without making anything, up to
+    // just past the budget. Each step counts at least a value's slot, so counting stops within
+    // the budget's worth of steps. A part that does not decode counts as a slot: decoding it
+    // fails anyway.
+    std::uint64_t made(std::uint64_t index, int depth) {
+        std::uint64_t total = sizeof(Value);
+        const std::uint64_t offset = bigEndian(bytes_.data() + table_ + index * offsetSize_, offsetSize_);
+        if (depth > maximumDepth || marks_[index] || offset < magic.size() || offset >= table_)
+            return total;
+        std::size_t at = static_cast<std::size_t>(offset) + 1;
+        const std::uint8_t kind = bytes_[offset] >> 4;
+        std::uint64_t count = 0;
+        if (!length(bytes_[offset] & 0xf, at, count))
+            return total;
+        if (kind == data || kind == asciiText || kind == utf16Text)
+            return fits(at, count, kind == utf16Text ? 2 : 1) ? total + heldBytes(kind, count) : total;
+        if (kind != array && kind != set && kind != dictionary)
+            return total;
+        const std::uint64_t references = kind == dictionary ? count * 2 : count;
+        if (count > table_ || !fits(at, references, referenceSize_))
+            return total;
+        marks_[index] = 1;
+        for (std::uint64_t i = 0; i < references && total <= budget_; ++i)
+            if (const auto part = reference(at, i))
+                total += made(*part, depth + 1);
+        marks_[index] = 0;
+        return total;
+    }
+
     // Takes what the next value makes, its slot and the bytes it holds, from the budget.
-    bool spend(std::uint64_t heldBytes) {
-        const std::uint64_t cost = sizeof(Value) + heldBytes;
-        if (heldBytes > budget_ || cost > budget_)
+    bool spend(std::uint64_t held) {
+        const std::uint64_t cost = sizeof(Value) + held;
+        if (held > budget_ || cost > budget_)
             return false;
         budget_ -= cost;
         return true;
@@ -288,9 +328,8 @@ private:
             std::uint64_t count = 0;
             if (!length(low, at, count))
                 return damaged();
-            // UTF-16 takes up to three bytes a unit in UTF-8.
             const std::size_t unitBytes = kind == asciiText ? 1 : 2;
-            if (fits(at, count, unitBytes) && !spend(count * (kind == asciiText ? 1 : 3)))
+            if (fits(at, count, unitBytes) && !spend(heldBytes(kind, count)))
                 return tooLarge();
             auto decoded = text(kind, at, count);
             if (!decoded)

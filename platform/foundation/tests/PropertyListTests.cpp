@@ -509,6 +509,13 @@ TEST(PropertyListTest, SharedValuesCountAtEachReferenceAgainstTheReadersLimit) {
          binaryList({arrayObject(1, 1000), arrayObject(2, 1000), arrayObject(3, 1000), arrayObject(4, 1000),
                      dataObject(0)}),
          limit, false},
+        // Counted before anything is made: refused at once, at the stores' limit too.
+        {"references to one large data at the stores' limit",
+         binaryList({arrayObject(1, 3000), dataObject(100000)}), fileLimits::userDefaults, false},
+        {"lists of many references to lists at the stores' limit",
+         binaryList({arrayObject(1, 1000), arrayObject(2, 1000), arrayObject(3, 1000), arrayObject(4, 1000),
+                     dataObject(0)}),
+         fileLimits::userDefaults, false},
         {"a few references to a small data", binaryList({arrayObject(1, 100), dataObject(1000)}), limit,
          true},
         {"the same past a smaller reader's limit", binaryList({arrayObject(1, 100), dataObject(1000)}), 10000,

@@ -4,6 +4,7 @@
 #include "cli/JsonInput.h"
 #include "dispatch/Dispatch.h"
 #include "foundation/Escaping.h"
+#include "foundation/Files.h"
 #include "foundation/ISO8601.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <ctime>
 #include <initializer_list>
+#include <map>
 #include <string_view>
 
 namespace widgetextension {
@@ -24,14 +26,19 @@ namespace {
 
 using nlohmann::json;
 
-// Demo photos come from disk; a file larger than this is refused rather than read.
-constexpr std::uintmax_t maximumPhotoBytes = 64 * 1024 * 1024;
+// Demo photos come from disk and go into the app-group suite; a file larger than the suite may
+// be is refused rather than read.
+constexpr std::size_t maximumPhotoBytes = foundation::fileLimits::userDefaults;
 // A demo file is a few members by hand; anything near this is not one.
 constexpr std::uintmax_t maximumDemoFileBytes = 16 * 1024 * 1024;
 
 struct Reader {
     std::filesystem::path baseDirectory;
     std::string error;
+    // Each photo file is read once, however many members name it, by its resolved name.
+    std::map<std::filesystem::path, foundation::Data> photos{};
+    // The photos named so far, as the suite's reader will make them: a copy for each member.
+    std::size_t photoBytes = 0;
 
     bool fail(std::string message) {
         if (error.empty())
@@ -99,12 +106,22 @@ struct Reader {
             return fail(where + ": \"image\" must not leave the demo file's folder (" +
                         foundation::escapedText(relative.string()) + " leads to " +
                         foundation::escapedText(path.string()) + ")");
-        auto read = cli::readInputFile(path, maximumPhotoBytes);
-        if (const auto* error = std::get_if<cli::InputFileError>(&read))
-            return fail(where + ": cannot read the photo " + foundation::escapedText(relative.string()) +
-                        ": " + error->reason);
-        const auto& bytes = std::get<std::string>(read);
-        out = foundation::Data(bytes.begin(), bytes.end());
+        auto photo = photos.find(path);
+        if (photo == photos.end()) {
+            auto read = cli::readInputFile(path, maximumPhotoBytes);
+            if (const auto* error = std::get_if<cli::InputFileError>(&read))
+                return fail(where + ": cannot read the photo " + foundation::escapedText(relative.string()) +
+                            ": " + error->reason);
+            const auto& bytes = std::get<std::string>(read);
+            photo = photos.emplace(path, foundation::Data(bytes.begin(), bytes.end())).first;
+        }
+        // Refused before the copy is made: past its limit the suite could not be read back.
+        if (photo->second.size() > maximumPhotoBytes - photoBytes)
+            return fail(where + ": with the photo " + foundation::escapedText(relative.string()) +
+                        " the demo's photos come to more than " + std::to_string(maximumPhotoBytes) +
+                        " bytes, more than the app-group suite holds");
+        photoBytes += photo->second.size();
+        out = photo->second;
         return true;
     }
 

@@ -1,6 +1,9 @@
 #include "DemoData.h"
 
+#include "ProgramRun.h"
+
 #include "dispatch/Dispatch.h"
+#include "foundation/Files.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/testing/ScopedDataDirectory.h"
 #include "widget/common/AppGroup.h"
@@ -12,6 +15,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -198,6 +202,45 @@ TEST_F(DemoDataTest, aDemoFileThatCannotBeReadSaysWhy) {
         EXPECT_EQ(std::get<DemoDataError>(result).message,
                   "cannot read " + (folder() / c.name).string() + ": " + c.reason);
     }
+}
+
+// The widgets read a copy of a photo for every member that names it. A demo whose photos
+// together, so counted, pass what the suite is read with is refused before any of it is stored,
+// the program saying where, and the suite keeps what it held.
+TEST_F(DemoDataTest, aDemoWhosePhotosPassTheSuitesLimitIsRefused) {
+    const auto scratch = dataDirectory_.path();
+    const std::string data = (scratch / "data").string();
+    ASSERT_EQ(testing::runProgram({"--data-dir", data, "write-demo"}, scratch).status, 0);
+    const auto suiteFile = scratch / "data" / (std::string(widget::appGroupSuiteName) + ".plist");
+    const auto readSuite = [&] {
+        std::ifstream in(suiteFile, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const auto before = readSuite();
+    ASSERT_FALSE(before.empty());
+
+    // 3 MiB, named by 22 members: the 22nd passes the 64 MiB.
+    foundation::Data photo = widget::testing::makeJpeg(8, 8);
+    photo.resize(3 * foundation::fileLimits::mebibyte, 0x55);
+    writeFile("photos/big.jpg", photo);
+    std::string members, models;
+    for (int i = 1; i <= 22; ++i) {
+        const std::string id = (i < 10 ? "m0" : "m") + std::to_string(i);
+        members += std::string(i > 1 ? ", " : "") + R"({"id": ")" + id + R"(", "name": "M"})";
+        models += std::string(i > 1 ? ", " : "") + R"(")" + id +
+                  R"(": {"value": {"name": "M", "oxygen": "97", "heartRate": "72", "image": "photos/big.jpg"}})";
+    }
+    const auto demo = folder() / "many.json";
+    std::ofstream(demo) << R"({"familyMemberModels": [)" << members << R"(], "pulseOxygenWidgetModels": {)"
+                        << models << "}}";
+
+    const auto run = testing::runProgram({"--data-dir", data, "write-demo", demo.string()}, scratch);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "KavelinWidgetExtension: pulseOxygenWidgetModels[\"m22\"].value: with the photo "
+                          "photos/big.jpg the demo's photos come to more than 67108864 bytes, more than the "
+                          "app-group suite holds\n");
+    EXPECT_TRUE(readSuite() == before) << "the suite changed";
 }
 
 // Two demos that share no member and differ in every key.

@@ -6,7 +6,9 @@
 #include <turbojpeg.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <jpeglib.h>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -38,6 +40,66 @@ bool hasAdobeSegment(std::span<const std::uint8_t> jpeg) {
     return found;
 }
 
+// Reads a JPEG's markers up to its first scan with libjpeg itself, so that what is measured is
+// what the decoder will see, damaged or odd markers included.
+//
+// libjpeg reports errors by a long jump. Every call that can fail runs in read(), which sets the
+// jump's target and holds no C++ object that would need a destructor.
+class JpegFrameReader {
+public:
+    explicit JpegFrameReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {
+        info_.err = jpeg_std_error(&errors_.manager);
+        errors_.manager.error_exit = fail;
+        errors_.manager.output_message = ignore;
+    }
+    // Safe after a failed read too: a struct that was never set up holds no memory manager.
+    ~JpegFrameReader() { jpeg_destroy_decompress(&info_); }
+    JpegFrameReader(const JpegFrameReader&) = delete;
+    JpegFrameReader& operator=(const JpegFrameReader&) = delete;
+
+    // The bytes of DCT coefficients the decoder keeps for the whole picture: none unless its
+    // colours come in several scans (a progressive file, or one that is not interleaved), all
+    // of them otherwise, at full size whatever the reduction. Nothing when the markers are
+    // malformed.
+    std::optional<std::size_t> wholeImageBytes() {
+        if (setjmp(errors_.jump))
+            return std::nullopt;
+        jpeg_create_decompress(&info_);
+        jpeg_mem_src(&info_, bytes_.data(), static_cast<unsigned long>(bytes_.size()));
+        if (jpeg_read_header(&info_, TRUE) != JPEG_HEADER_OK)
+            return std::nullopt;
+        if (!jpeg_has_multiple_scans(&info_))
+            return 0;
+        // As the decoder asks for them: each component's blocks, rounded up to whole units.
+        const auto roundUp = [](std::size_t n, int unit) {
+            const auto u = static_cast<std::size_t>(unit);
+            return (n + u - 1) / u * u;
+        };
+        std::size_t bytes = 0;
+        for (int c = 0; c < info_.num_components; ++c) {
+            const jpeg_component_info& component = info_.comp_info[c];
+            bytes += roundUp(component.width_in_blocks, component.h_samp_factor) *
+                     roundUp(component.height_in_blocks, component.v_samp_factor) * sizeof(JBLOCK);
+        }
+        return bytes;
+    }
+
+private:
+    struct Errors {
+        jpeg_error_mgr manager; // first, so that the decoder's pointer to it is one to this
+        std::jmp_buf jump;
+    };
+
+    [[noreturn]] static void fail(j_common_ptr info) {
+        std::longjmp(reinterpret_cast<Errors*>(info->err)->jump, 1);
+    }
+    static void ignore(j_common_ptr) {}
+
+    std::span<const std::uint8_t> bytes_;
+    jpeg_decompress_struct info_{};
+    Errors errors_{};
+};
+
 std::optional<ImageHeader> readJpegHeader(std::span<const std::uint8_t> bytes) {
     TurboJpeg handle(tjInitDecompress());
     if (!handle || !fitsTurboJpeg(bytes))
@@ -47,6 +109,12 @@ std::optional<ImageHeader> readJpegHeader(std::span<const std::uint8_t> bytes) {
                             &height, &subsampling, &colorspace) != 0)
         return std::nullopt;
     if (width <= 0 || height <= 0)
+        return std::nullopt;
+    // A few thousand bytes of a progressive file can claim a picture whose coefficients take
+    // gigabytes; it is refused before any of that is asked for.
+    JpegFrameReader frame(bytes);
+    const auto wholeImage = frame.wholeImageBytes();
+    if (!wholeImage || *wholeImage > maximumWholeImageBytes)
         return std::nullopt;
     JpegInks inks = JpegInks::none;
     if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK)
@@ -185,7 +253,7 @@ bool withinPngLimits(const PngReader& reader) {
     const std::size_t width = reader.width(), height = reader.height();
     if (width == 0 || height == 0 || width > maximumSourcePixelCount / height)
         return false;
-    return !reader.interlaced() || width * height <= maximumInterlacedDecodeBytes / 4;
+    return !reader.interlaced() || width * height <= maximumWholeImageBytes / 4;
 }
 
 std::optional<ImageHeader> readPngHeader(std::span<const std::uint8_t> bytes) {
@@ -195,9 +263,9 @@ std::optional<ImageHeader> readPngHeader(std::span<const std::uint8_t> bytes) {
     return ImageHeader{ImageFormat::png, reader.width(), reader.height(), readPngOrientation(bytes)};
 }
 
-// The whole picture; only for one within the interlaced budget.
+// The whole picture; only for one within the whole-image budget.
 std::optional<Bitmap> decodePng(PngReader& reader) {
-    if (reader.width() * reader.height() > maximumInterlacedDecodeBytes / 4)
+    if (reader.width() * reader.height() > maximumWholeImageBytes / 4)
         return std::nullopt;
     auto bitmap = Bitmap::make(reader.width(), reader.height());
     if (!bitmap || !reader.startRgba())

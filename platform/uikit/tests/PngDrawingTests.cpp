@@ -368,7 +368,7 @@ TEST(PngDrawingTest, exifOrientationTurnsThePngAsItsUprightFullDecodeDraws) {
 TEST(PngDrawingTest, interlacedPngsAreDecodedWholeOnlyWithinTheirBudget) {
     // 4096 x 4096 RGBA is exactly the budget; one row more is over it. A PNG that is not
     // interlaced is read a row at a time, so the same size is drawn.
-    static_assert(std::size_t{4096} * 4096 * 4 == detail::maximumInterlacedDecodeBytes);
+    static_assert(std::size_t{4096} * 4096 * 4 == detail::maximumWholeImageBytes);
     const PngKind interlaced{"interlaced grey", PNG_COLOR_TYPE_GRAY, 8, true};
     const PngKind progressive{"grey", PNG_COLOR_TYPE_GRAY, 8};
     const struct {

@@ -56,4 +56,67 @@ inline std::vector<std::uint8_t> jpegFromInks(const std::vector<std::uint8_t>& i
     return bytes;
 }
 
+// How a JPEG's scans carry its colours: all in one scan, as a baseline file; a progressive
+// series of scans; or one scan for each colour. The last two make the decoder gather the whole
+// picture before it gives a row.
+enum class JpegScans { interleaved, progressive, onePerColour };
+
+// Encodes tightly packed RGB pixels with colour at every pixel, in the given scans.
+inline std::vector<std::uint8_t> jpegWithScans(const std::vector<std::uint8_t>& rgb, int width, int height,
+                                               JpegScans scans) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    for (int c = 0; c < 3; ++c)
+        info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    jpeg_scan_info perColour[3]{};
+    if (scans == JpegScans::progressive)
+        jpeg_simple_progression(&info);
+    if (scans == JpegScans::onePerColour) {
+        for (int c = 0; c < 3; ++c) {
+            perColour[c].comps_in_scan = 1;
+            perColour[c].component_index[0] = c;
+            perColour[c].Se = 63;
+        }
+        info.scan_info = perColour;
+        info.num_scans = 3;
+    }
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + std::size_t{info.next_scanline} * 3 *
+                                                             static_cast<std::size_t>(width));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<std::uint8_t> bytes(out, out + size);
+    jpeg_destroy_compress(&info);
+    std::free(out);
+    return bytes;
+}
+
+// The JPEG with its frame header changed to claim another size; the rest stays as it was, so
+// the picture data ends early, as in a file cut short.
+inline std::vector<std::uint8_t> claimingSize(std::vector<std::uint8_t> jpeg, int width, int height) {
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(height);
+            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<std::uint8_t>(width);
+            return jpeg;
+        }
+    }
+    return {};
+}
+
 } // namespace uikit::testing

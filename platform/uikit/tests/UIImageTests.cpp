@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -53,6 +54,28 @@ Bytes solidPng(unsigned width, unsigned height, std::uint8_t r, std::uint8_t g, 
     return rgbaPng(width, height, rgba);
 }
 
+// Pixels no encoder can squeeze, so that a file of them is cut well inside its picture data.
+std::vector<std::uint8_t> noiseRgb(int width, int height) {
+    std::vector<std::uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    std::uint32_t seed = 11;
+    for (auto& sample : rgb) {
+        seed = seed * 1103515245u + 12345u;
+        sample = static_cast<std::uint8_t>(seed >> 24);
+    }
+    return rgb;
+}
+
+Bytes solidJpegWithScans(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                         testing::JpegScans scans) {
+    std::vector<std::uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0; i < rgb.size(); i += 3) {
+        rgb[i] = r;
+        rgb[i + 1] = g;
+        rgb[i + 2] = b;
+    }
+    return testing::jpegWithScans(rgb, width, height, scans);
+}
+
 // Draws the image over the whole of a 1-point-per-pixel context and returns the pixels.
 std::shared_ptr<const UIImage> redraw(const UIImage& image, CGSize size) {
     UIGraphicsBeginImageContextWithOptions(size, false, 1);
@@ -98,6 +121,8 @@ TEST(UIImageTest, drawingKeepsTheColours) {
     } cases[] = {
         {"JPEG reduced a lot", solidJpeg(1600, 1200, 200, 40, 90), 200, 40, 90, 255},
         {"JPEG enlarged", solidJpeg(8, 6, 20, 180, 60), 20, 180, 60, 255},
+        {"progressive JPEG", solidJpegWithScans(160, 120, 90, 30, 210, testing::JpegScans::progressive), 90,
+         30, 210, 255},
         {"PNG with alpha", solidPng(50, 50, 0, 0, 255, 128), 0, 0, 255, 128},
     };
     for (const auto& c : cases) {
@@ -263,6 +288,49 @@ TEST(UIImageTest, jpegHeadersClaimingGigapixelsAreRefused) {
     }
     ASSERT_TRUE(patched);
     EXPECT_EQ(UIImage::fromData(jpeg), nullptr);
+}
+
+// A JPEG in several scans is gathered whole by the decoder, as coefficients at full size, before
+// any reduction: a few thousand bytes claiming 16384 x 16384 would ask for 1.5 GiB. Over the
+// budget it is no image; a baseline file of the same claim is still decoded, reduced.
+TEST(UIImageTest, jpegsDecodedWholeAreRefusedOverTheBudget) {
+    using testing::JpegScans;
+    const auto rgb = noiseRgb(256, 256);
+    const auto cut = [&](JpegScans scans, int width, int height) {
+        Bytes jpeg = testing::claimingSize(testing::jpegWithScans(rgb, 256, 256, scans), width, height);
+        jpeg.resize(std::min<size_t>(jpeg.size(), 3000));
+        return jpeg;
+    };
+    // With colour at every pixel, a block row of 4096 columns takes 3 x 512 x 128 bytes of
+    // coefficients: 2728 rows stay within 64 MiB, 2736 pass it.
+    const struct {
+        const char* what;
+        Bytes jpeg;
+        bool read;
+    } cases[] = {
+        {"progressive, 16384 x 16384", cut(JpegScans::progressive, 16384, 16384), false},
+        {"a scan per colour, 16384 x 16384", cut(JpegScans::onePerColour, 16384, 16384), false},
+        {"progressive, 4096 x 2736", cut(JpegScans::progressive, 4096, 2736), false},
+        {"progressive, 4096 x 2728", cut(JpegScans::progressive, 4096, 2728), true},
+        {"baseline, 16384 x 16384", cut(JpegScans::interleaved, 16384, 16384), true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.jpeg.size(), 3000u) << c.what;
+        const auto image = UIImage::fromData(c.jpeg);
+        EXPECT_EQ(image != nullptr, c.read) << c.what;
+    }
+    // The baseline one is drawn from its reduced decode: the noise it has, grey below.
+    const auto baseline = UIImage::fromData(cases[4].jpeg);
+    ASSERT_TRUE(baseline);
+    UIGraphicsBeginImageContextWithOptions({64, 64}, false, 1);
+    EXPECT_TRUE(baseline->draw({{0, 0}, {64, 64}}));
+    const auto drawn = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    ASSERT_TRUE(drawn && drawn->bitmap());
+    const auto* corner = drawn->bitmap()->row(63) + 63 * 4;
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(corner[k], 128, 2);
+    EXPECT_EQ(corner[3], 255);
 }
 
 TEST(UIImageTest, absurdClaimedSizesAreRefusedWithoutAllocating) {

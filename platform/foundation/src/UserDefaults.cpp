@@ -69,24 +69,48 @@ public:
     // process may have replaced since.
     // change answers whether it changed anything; nothing is written when it did not.
     // A value under a checked key that the change replaces or removes is kept aside first when
-    // its check fails.
+    // its check fails, as a whole unreadable file is. The file is written only when all of that
+    // is kept and its lock is held; otherwise it stays as it was, and the change stays in memory
+    // as for any failed write, its unreadable values still to be kept before a later write.
     WriteResult write(const std::function<bool(Dictionary&)>& change, const ValueChecks& checks) {
         std::lock_guard lock(mutex_);
         FileLock fileLock(lockPath_);
         refresh(!unsaved_);
         std::vector<std::pair<const std::string*, Value>> before;
         for (const auto& [key, check] : checks)
-            if (const auto found = contents_.find(key); found != contents_.end())
+            if (const auto found = contents_.find(key); found != contents_.end() && !unkept_.contains(key))
                 before.emplace_back(&key, found->second);
         if (!change(contents_))
             return {};
         version_ = nextContentsVersion();
-        for (const auto& [key, value] : before) {
-            const auto after = contents_.find(*key);
-            if ((after == contents_.end() || !(after->second == value)) && !checks.at(*key)(value))
-                keepUnreadableValueAside(*key, value);
+        // Values the file holds that are unreadable and no longer in the contents.
+        auto replaced = std::move(unkept_);
+        unkept_.clear();
+        for (auto& [key, value] : before)
+            if (!checks.at(*key)(value))
+                replaced.emplace(*key, std::move(value));
+        std::erase_if(replaced, [&](const auto& held) {
+            const auto now = contents_.find(held.first);
+            return now != contents_.end() && now->second == held.second;
+        });
+
+        std::optional<FileError> refusal;
+        if (const auto& lockError = fileLock.error())
+            refusal = FileError{path_, "cannot take its lock " + lockError->description()};
+        if (!refusal && unreadable_)
+            refusal = keepUnreadableFileAside();
+        for (auto held = replaced.begin(); !refusal && held != replaced.end();) {
+            refusal = keepUnreadableValueAside(held->first, held->second);
+            if (!refusal)
+                held = replaced.erase(held);
         }
-        return save(fileLock.error());
+        if (refusal) {
+            unkept_ = std::move(replaced);
+            unsaved_ = true;
+            recordFailure(*refusal);
+            return {refusal};
+        }
+        return save();
     }
 
     const fs::path& path() const { return path_; }
@@ -135,47 +159,47 @@ private:
                          "); it reads as empty and will be kept aside before the next write");
     }
 
-    WriteResult save(const std::optional<FileError>& lockError) {
+    WriteResult save() {
         removeStaleTemporaryFiles(path_);
-        if (unreadable_)
-            keepUnreadableFileAside();
         auto error = writeStoredFile(path_, encodePropertyList(Value(contents_)), fileLimits::userDefaults);
         unsaved_ = error.has_value();
         if (!unsaved_)
             stamp_ = fileStamp(path_);
-        if (!error && lockError)
-            error = lockError; // stored, but without keeping other processes out
         if (error)
             recordFailure(*error);
         return {error};
     }
 
-    void keepUnreadableFileAside() {
-        const auto aside = keepFileAside(path_, "unreadable");
-        if (!aside) {
-            printWarning("could not keep unreadable user defaults file " + path_.string() +
-                         " aside: " + aside.error->reason);
-            return;
+    // Why the unreadable file could not be kept aside, or nothing.
+    std::optional<FileError> keepUnreadableFileAside() {
+        std::error_code gone;
+        if (!fs::exists(fs::symlink_status(path_, gone))) {
+            unreadable_ = false; // removed meanwhile: nothing left to keep
+            return std::nullopt;
         }
+        const auto aside = keepFileAside(path_, "unreadable");
+        if (!aside)
+            return FileError{path_, "could not keep the unreadable file aside: " + aside.error->reason};
         unreadable_ = false;
         printWarning("unreadable user defaults file " + path_.string() + " kept as " + aside.path.string());
+        return std::nullopt;
     }
 
     // A value its readers cannot decode, about to be replaced: a property list of the key and
-    // the value beside the domain's file, as a whole file is kept.
-    void keepUnreadableValueAside(const std::string& key, const Value& value) {
+    // the value beside the domain's file, as a whole file is kept. Why it could not be, or nothing.
+    std::optional<FileError> keepUnreadableValueAside(const std::string& key, const Value& value) {
         // The key names the copy; what could leave the folder or confuse a shell is left out.
         std::string label = key;
         for (char& c : label)
             if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
                 c = '_';
         const auto aside = asideName(path_, label + ".unreadable");
-        const auto where = "user defaults file " + path_.string() + ", key " + escapedText(key);
-        if (auto error = writeFileAtomically(aside, encodePropertyList(Value(Dictionary{{key, value}})))) {
-            printWarning("could not keep the unreadable value of " + where + " aside: " + error->reason);
-            return;
-        }
-        printWarning("unreadable value of " + where + " kept as " + aside.string());
+        if (auto error = writeFileAtomically(aside, encodePropertyList(Value(Dictionary{{key, value}}))))
+            return FileError{path_, "could not keep the unreadable value of key " + escapedText(key) +
+                                        " aside: " + error->reason};
+        printWarning("unreadable value of user defaults file " + path_.string() + ", key " + escapedText(key) +
+                     " kept as " + aside.string());
+        return std::nullopt;
     }
 
     std::mutex mutex_;
@@ -185,6 +209,9 @@ private:
     FileStamp stamp_;
     bool unreadable_ = false;
     bool unsaved_ = false;
+    // Unreadable values the file holds that a refused write replaced in memory: kept aside
+    // before the file is next written.
+    std::map<std::string, Value> unkept_;
     std::uint64_t version_ = nextContentsVersion();
 };
 

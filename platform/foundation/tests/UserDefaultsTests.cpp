@@ -1,6 +1,7 @@
 #include "foundation/Console.h"
 #include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
+#include "foundation/testing/FullDisk.h"
 #include "foundation/testing/ScopedDataDirectory.h"
 #include "foundation/testing/StrangeFiles.h"
 
@@ -256,6 +257,69 @@ TEST_F(UserDefaultsTest, AValueThatFailsItsCheckIsKeptAsideBeforeAChangeReplaces
         ASSERT_TRUE(kept) << c.name;
         EXPECT_EQ(*kept.value, Value(Dictionary{{"count", c.stored}})) << c.name;
     }
+}
+
+// On a full disk the copy of an unreadable value cannot be written: the change that would
+// replace the value is not written, nor any later one, and the file keeps the value. The change
+// stays in memory as for any failed write; the first write with room keeps the value first.
+TEST_F(UserDefaultsTest, NoChangeIsWrittenOverAnUnreadableValueThatCannotBeKeptAside) {
+    UserDefaults::forgetWriteFailures();
+    const auto suite = UserDefaults::suite("group.full");
+    suite->setValueCheck("list", [](const Value& value) { return value.array() != nullptr; });
+    const Value unreadable(Data(20'000, 7));
+    ASSERT_TRUE(suite->set(unreadable, "list"));
+    const fs::path file = suite->filePath();
+    const Data before = read(file);
+    const std::string expected = "could not keep the unreadable value of key list aside: File too large";
+    std::vector<std::string> warnings;
+    {
+        const testing::ScopedFileSizeLimit full(4096); // the new file would fit, the copy does not
+        ScopedConsoleCapture capture;
+        for (const auto& [key, value] : {std::pair<std::string, Value>{"list", Value(Array{"new"})},
+                                         std::pair<std::string, Value>{"other", Value(1)}}) {
+            const WriteResult result = suite->set(value, key);
+            ASSERT_TRUE(result.error) << key;
+            EXPECT_EQ(result.error->path, file) << key;
+            EXPECT_EQ(result.error->reason, expected) << key;
+        }
+        warnings = capture.lines();
+    }
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+    EXPECT_EQ(read(file), before);
+    EXPECT_EQ(UserDefaults::writeFailures(), (std::vector<FileError>{{file, expected}}));
+    EXPECT_EQ(suite->array("list"), Array{"new"}) << "the change stays in memory";
+
+    ASSERT_TRUE(suite->set(Value(2), "other"));
+    const auto aside = testing::filesStartingWith(directory.path(), file.filename().string() + ".list.unreadable-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(*decodePropertyList(read(aside[0])).value, Value(Dictionary{{"list", unreadable}}));
+    EXPECT_EQ(*decodePropertyList(read(file)).value, Value(Dictionary{{"list", Array{"new"}}, {"other", 2}}));
+    UserDefaults::forgetWriteFailures();
+}
+
+// An unreadable file whose copy cannot be made (here its longer name does not fit where the
+// file is) is not written over: the write fails and says why, and the file keeps its bytes.
+TEST_F(UserDefaultsTest, AnUnreadableFileThatCannotBeKeptAsideIsNotWrittenOver) {
+    UserDefaults::forgetWriteFailures();
+    // Room for "group.room.plist.tmp-PID-N", not for "group.room.plist.unreadable-TIME".
+    UserDefaults::setDataDirectory(testing::folderWithRoomFor(directory.path(), 32));
+    const auto suite = UserDefaults::suite("group.room");
+    const fs::path file = suite->filePath();
+    const std::string garbage = "what the user had, damaged";
+    write(file, garbage);
+    {
+        ScopedConsoleCapture quiet;
+        const WriteResult result = suite->set(Value("new"), "key");
+        ASSERT_TRUE(result.error);
+        EXPECT_EQ(result.error->path, file);
+        EXPECT_EQ(result.error->reason, "could not keep the unreadable file aside: File name too long");
+    }
+    const Data kept = read(file);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), garbage);
+    EXPECT_EQ(testing::filesStartingWith(file.parent_path(), file.filename().string() + ".tmp-"),
+              std::vector<fs::path>{});
+    UserDefaults::setDataDirectory(directory.path());
+    UserDefaults::forgetWriteFailures();
 }
 
 // A pipe, a device, a folder or a huge file where a domain belongs (the app group, say) reads

@@ -50,18 +50,17 @@ std::optional<foundation::Array> readItems() {
 }
 
 // A file that gave no items is kept rather than written over: what it holds may be another
-// account's item. A folder is left where it is; the write then fails and says so.
-void keepUnreadableFileAside(const std::filesystem::path& path) {
+// account's item. A folder is left where it is; the write then fails and says so. Why the file
+// could not be kept, or nothing.
+std::optional<foundation::FileError> keepUnreadableFileAside(const std::filesystem::path& path) {
     std::error_code error;
     if (std::filesystem::is_directory(std::filesystem::symlink_status(path, error)))
-        return;
+        return std::nullopt;
     const auto aside = foundation::keepFileAside(path, "unreadable");
-    if (!aside) {
-        foundation::printWarning("could not keep unreadable keychain file " + path.string() +
-                                 " aside: " + aside.error->reason);
-        return;
-    }
+    if (!aside)
+        return foundation::FileError{path, "could not keep the unreadable file aside: " + aside.error->reason};
     foundation::printWarning("unreadable keychain file " + path.string() + " kept as " + aside.path.string());
+    return std::nullopt;
 }
 
 std::optional<std::string> text(const foundation::Dictionary& item, const char* field) {
@@ -109,8 +108,11 @@ foundation::WriteResult Keychain::set(const std::string& value, const std::strin
     const auto path = itemsFilePath();
     foundation::removeStaleTemporaryFiles(path);
     auto stored = readItems();
-    if (!stored)
-        keepUnreadableFileAside(path);
+    // Written over only once it is kept.
+    if (auto error = stored ? std::nullopt : keepUnreadableFileAside(path)) {
+        foundation::UserDefaults::noteWriteFailure(*error);
+        return {std::move(error)};
+    }
     foundation::Array items;
     for (auto& entry : stored.value_or(foundation::Array{}))
         if (!isItem(entry, key))

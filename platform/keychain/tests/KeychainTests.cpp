@@ -3,6 +3,7 @@
 #include "foundation/PropertyList.h"
 #include "foundation/Console.h"
 #include "foundation/UserDefaults.h"
+#include "foundation/testing/FullDisk.h"
 #include "foundation/testing/ScopedDataDirectory.h"
 #include "foundation/testing/StrangeFiles.h"
 
@@ -184,6 +185,26 @@ TEST(Keychain, AFailedWriteSaysWhyAndIsNotedWithTheDataFoldersFailures) {
     EXPECT_EQ(foundation::UserDefaults::writeFailures(), std::vector<foundation::FileError>{*written.error});
     EXPECT_TRUE(std::filesystem::exists(path / "inside")) << "a folder is not moved";
     EXPECT_EQ(keptAside(data.path()), std::vector<std::filesystem::path>{});
+    foundation::UserDefaults::forgetWriteFailures();
+}
+
+// A file that gives no items and cannot be kept aside (here its copy's longer name does not
+// fit where it is) is not written over: the write fails, says why, and the file keeps its bytes.
+TEST(Keychain, AFileThatGivesNoItemsAndCannotBeKeptAsideIsNotWrittenOver) {
+    foundation::testing::ScopedDataDirectory data;
+    foundation::UserDefaults::forgetWriteFailures();
+    // Room for "keychain.plist.tmp-PID-N", not for "keychain.plist.unreadable-TIME".
+    foundation::UserDefaults::setDataDirectory(foundation::testing::folderWithRoomFor(data.path(), 32));
+    const auto path = Keychain::itemsFilePath();
+    const std::string damaged = "bplist00 another account's item, cut";
+    writeFile(damaged);
+    const auto written = Keychain(service, group).set("user-2", "userId");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(*written.error,
+              (foundation::FileError{path, "could not keep the unreadable file aside: File name too long"}));
+    EXPECT_EQ(foundation::UserDefaults::writeFailures(), std::vector<foundation::FileError>{*written.error});
+    EXPECT_EQ(readFile(path), damaged);
+    EXPECT_EQ(Keychain(service, group).get("userId"), std::nullopt);
     foundation::UserDefaults::forgetWriteFailures();
 }
 

@@ -154,6 +154,31 @@ TEST_F(WatchValueStoreTest, NothingIsKeptAsideOfAListThatDecodesOrStays) {
               std::vector<std::filesystem::path>{});
 }
 
+// A change that cannot take the store's lock (a folder stands at the lock file's name) is not
+// written: the result says why, and the file keeps what it held.
+TEST_F(WatchValueStoreTest, AChangeThatCannotTakeTheLockIsNotWritten) {
+    saveWatchHeartRates(std::vector<HeartRate>{{"a", date, 64}});
+    const auto file = defaults.filePath();
+    const auto before = foundation::readStoredFile(file, foundation::fileLimits::userDefaults);
+    ASSERT_TRUE(before);
+    auto lock = file;
+    lock += ".lock";
+    std::filesystem::remove(lock);
+    std::filesystem::create_directory(lock);
+    UserDefaults::forgetWriteFailures();
+    const auto result = updateWatchRecords<HeartRate>([&](StoredRecords<HeartRate>& stored) {
+        stored.records.push_back({"b", date, 65});
+        return true;
+    });
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error->path, file);
+    EXPECT_TRUE(result.error->reason.starts_with("cannot take its lock " + lock.string() + ": "))
+        << result.error->reason;
+    EXPECT_EQ(UserDefaults::writeFailures(), std::vector<foundation::FileError>{*result.error});
+    EXPECT_EQ(foundation::readStoredFile(file, foundation::fileLimits::userDefaults).bytes, before.bytes);
+    UserDefaults::forgetWriteFailures();
+}
+
 TEST_F(WatchValueStoreTest, LastMeasuredDate) {
     EXPECT_FALSE(loadLastMeasuredOxygenDate());
     saveLastMeasuredOxygenDate(date);

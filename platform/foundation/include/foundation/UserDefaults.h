@@ -32,7 +32,10 @@ struct WriteResult {
 //
 // A change whose file cannot be written stays visible in memory (as on the platform, where
 // the next write tries again) and the result says why; the process also keeps a list of the
-// distinct failures so a program can report them once and fail at the end.
+// distinct failures so a program can report them once and fail at the end. The file is not
+// written at all, and so keeps what it held, when its lock cannot be taken or what the write
+// would replace cannot first be kept aside (an unreadable file, or a value failing its check;
+// see setValueCheck).
 class UserDefaults {
 public:
     // The standard domain. It follows the current data directory and bundle identifier.
@@ -66,8 +69,9 @@ public:
     // fails the check still reads as it is (its readers take it for nothing stored), but the
     // first change that replaces or removes it keeps it aside beside the domain's file, as
     // "NAME.plist.KEY.unreadable-TIME" (a property list of the key and the value), with a
-    // warning naming the file and the key. The check runs under the domain's locks, so it must
-    // not use user defaults.
+    // warning naming the file and the key. When the copy cannot be written (a full disk), the
+    // change is not written either: the result says why, and the value is kept before the file
+    // is next written. The check runs under the domain's locks, so it must not use user defaults.
     void setValueCheck(const std::string& forKey, ValueCheck check);
 
     // Typed readers with the platform's conversions: a Boolean or a number reads as either

@@ -36,8 +36,9 @@ public:
     // programs and tests play. A file that gives no list of items (one that does not decode or
     // cannot be read, but not a folder) is first kept aside beside it as
     // "keychain.plist.unreadable-TIME", with a warning, so the items it holds are not lost. When
-    // the file cannot be written the result says why, the failure is noted with those of user
-    // defaults (foundation::UserDefaults::writeFailures), and no item changes.
+    // the file cannot be written, or cannot first be kept aside, the result says why, the failure
+    // is noted with those of user defaults (foundation::UserDefaults::writeFailures), and no
+    // item changes.
     foundation::WriteResult set(const std::string& value, const std::string& key) const;
 
     // Where the items are: itemsFileName in foundation::UserDefaults::dataDirectory().

@@ -35,10 +35,9 @@ void BM_placeholderName(benchmark::State& state) {
         const auto size = engine.measure(text, 74.0, 20.0);
         canvas->drawText(engine, text, {{48, 76}, size});
     }
-    state.SetComplexityN(state.range(0));
-    state.counters["us_per_char"] = benchmark::Counter(static_cast<double>(length) * 1e-6,
-                                                       benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    state.counters["per_char"] = benchmark::Counter(static_cast<double>(length),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_placeholderName)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

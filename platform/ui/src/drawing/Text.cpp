@@ -266,8 +266,10 @@ std::string measureKey(const TextBlock& text, std::optional<double> width, std::
     return key;
 }
 
-// A wrapped text longer than this is measured a piece at a time (see wrappedSize).
-constexpr std::size_t pieceBytes = 4096;
+// A wrapped text longer than this is measured a piece at a time (see wrappedSize), in pieces of
+// about the second size: a piece costs pango the square of its length.
+constexpr std::size_t longTextBytes = 1024;
+constexpr std::size_t pieceBytes = 512;
 
 // The bytes a run takes in a layout: an inline picture holds one character's place.
 std::size_t laidOutSize(const TextRun& run) {
@@ -394,7 +396,7 @@ uikit::CGSize TextEngine::measure(const TextBlock& text, std::optional<double> w
         std::size_t length = 0;
         for (const auto& run : text.runs)
             length += laidOutSize(run);
-        if (bounded(width) && allLines && length > pieceBytes)
+        if (bounded(width) && allLines && length > longTextBytes)
             return impl_->wrappedSize(text, *width);
         PangoLayout* layout = impl_->makeLayout(text, width, height, PaintMode::asIs());
         PangoRectangle logical{};

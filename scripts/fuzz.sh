@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer harnesses of a build, each for a while, and prints how many inputs
-# each ran and how fast. A short run is CI's smoke test; a long one is a fuzzing campaign.
+# each ran and how fast, overall and at the start and end of the run (libFuzzer's first and last
+# progress lines once the corpus is loaded), so a harness that slows down as it goes shows. A
+# short run is CI's smoke test; a long one is a fuzzing campaign.
 #
 #   scripts/fuzz.sh [--seconds N] [--runs N] [--preset NAME] [HARNESS...]
 #
@@ -21,7 +23,7 @@ while [[ $# -gt 0 ]]; do
     --seconds) seconds="$2"; shift 2 ;;
     --runs) runs="$2"; shift 2 ;;
     --preset) preset="$2"; shift 2 ;;
-    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) harnesses+=("$1"); shift ;;
   esac
@@ -42,7 +44,7 @@ fi
 export LSAN_OPTIONS="suppressions=$PWD/cmake/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 failed=0
-printf '%-26s %12s %9s %12s  %s\n' harness inputs seconds inputs/s result
+printf '%-26s %12s %9s %12s %9s %9s  %s\n' harness inputs seconds inputs/s start/s end/s result
 for name in "${harnesses[@]}"; do
   seeds=$(find . -path ./build -prune -o -type d -path "*/fuzz/corpus/$name" -print | head -n 1)
   corpus=build/$preset/corpus/$name
@@ -60,11 +62,15 @@ for name in "${harnesses[@]}"; do
   inputs=${inputs:-0}
   elapsed=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')
   rate=$(awk -v n="$inputs" -v s="$elapsed" 'BEGIN { printf "%.0f", (s > 0 ? n / s : 0) }')
+  # Progress lines read "#N  NEW ... exec/s: R ..."; the loading of the corpus and the final
+  # average are left out.
+  speeds=$(awk '/^#[0-9]+/ && !/INITED|DONE/ { for (i = 1; i < NF; ++i) if ($i == "exec/s:") print $(i + 1) }' "$log")
+  first=$(head -n 1 <<<"$speeds"); last=$(tail -n 1 <<<"$speeds")
   result=ok
   if [[ $status -ne 0 ]]; then
     result="FOUND (see $log and $findings)"
     failed=1
   fi
-  printf '%-26s %12s %9s %12s  %s\n' "$name" "$inputs" "$elapsed" "$rate" "$result"
+  printf '%-26s %12s %9s %12s %9s %9s  %s\n' "$name" "$inputs" "$elapsed" "$rate" "${first:--}" "${last:--}" "$result"
 done
 exit $failed

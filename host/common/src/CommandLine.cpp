@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "foundation/Escaping.h"
+#include "foundation/Signals.h"
 
 #include <algorithm>
 #include <iostream>
@@ -108,6 +109,7 @@ std::variant<Arguments, int> Program::arguments(int argc, const char* const* arg
 }
 
 int Program::run(const std::function<int()>& body) const {
+    foundation::removeTemporaryFoldersOnTermination();
     try {
         return body();
     } catch (const std::exception& error) {

@@ -33,10 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             runner.finish();
     }
     dispatch::drain();
-    // The next input starts from an empty store, as --fresh does.
+    // The next input starts from an empty store, as --fresh does, and from a watch of its own.
     auto& defaults = foundation::UserDefaults::standard();
     for (const auto& [key, value] : defaults.dictionaryRepresentation())
         (void)defaults.removeObject(key);
-    foundation::UserDefaults::forgetWriteFailures();
+    dispatch::drain();
+    watchhostfuzz::startAfresh();
     return 0;
 }

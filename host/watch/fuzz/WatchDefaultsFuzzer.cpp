@@ -125,7 +125,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     dispatch::drain();
     checkNothingLost(folder, {data, size});
-    fuzzsupport::emptyFolder(folder);
-    foundation::UserDefaults::forgetWriteFailures();
+    watchhostfuzz::startAfresh();
     return 0;
 }

@@ -113,21 +113,25 @@ StepAction readApplication(Fields& fields, Stage&) {
 
 StepAction readTap(Fields& fields, Stage&) {
     auto name = fields.text("button", true);
+    std::shared_ptr<watchkit::WKInterfaceButton> button;
     if (name && !fields.error()) {
-        auto button = frontElement<watchkit::WKInterfaceButton>(*name);
+        button = frontElement<watchkit::WKInterfaceButton>(*name);
         if (!button)
             fields.fail("button", "no button " + foundation::quotedText(*name) + " on " + frontName());
         else if (button->isHidden())
             fields.fail("button", "the button " + foundation::quotedText(*name) + " is hidden");
     }
-    return [name] { frontElement<watchkit::WKInterfaceButton>(*name)->tap(); };
+    // The button checked is the one tapped: the launch that may come between the two brings up
+    // screens of its own.
+    return [button] { button->tap(); };
 }
 
 StepAction readPicker(Fields& fields, Stage&) {
     auto item = fields.text("item", true);
     std::optional<std::size_t> index;
+    std::shared_ptr<watchkit::WKInterfacePicker> picker;
     if (item && !fields.error()) {
-        auto picker = frontPicker();
+        picker = frontPicker();
         if (!picker) {
             fields.fail("item", "no picker on " + frontName());
         } else {
@@ -139,7 +143,7 @@ StepAction readPicker(Fields& fields, Stage&) {
                 fields.fail("item", "the picker has no item " + foundation::quotedText(*item));
         }
     }
-    return [index] { frontPicker()->userSelects(*index); };
+    return [picker, index] { picker->userSelects(*index); };
 }
 
 StepAction readSwipe(Fields& fields, Stage&) {

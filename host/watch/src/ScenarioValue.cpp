@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace watchhost {
 
@@ -53,13 +54,27 @@ std::optional<foundation::Data> base64Decode(const std::string& text) {
 
 // Deeper values are refused rather than walked, so a crafted scenario cannot exhaust the stack
 // here or in the layers that take the value on; the property-list decoder keeps the same limit.
-constexpr int maximumDepth = 512;
+constexpr std::size_t maximumDepth = 512;
 
-std::optional<Value> convert(const nlohmann::json& json, const std::string& path, int depth,
-                             std::string& error) {
+// Where in the value the conversion is: one step per level, a key or an index. The path is
+// written out only for an error, so that a deep value with long keys costs no more than its
+// size: a text per level would repeat every key above it.
+struct PathStep {
+    const std::string* key = nullptr;
+    std::size_t index = 0;
+};
+
+std::string pathText(const std::vector<PathStep>& path) {
+    std::string text = "value";
+    for (const auto& step : path)
+        text += step.key ? "." + *step.key : "[" + std::to_string(step.index) + "]";
+    return text;
+}
+
+std::optional<Value> convert(const nlohmann::json& json, std::vector<PathStep>& path, std::string& error) {
     using Type = nlohmann::json::value_t;
-    if ((json.is_array() || json.is_object()) && depth >= maximumDepth) {
-        error = path + ": nested more than " + std::to_string(maximumDepth) + " levels deep";
+    if ((json.is_array() || json.is_object()) && path.size() >= maximumDepth) {
+        error = pathText(path) + ": nested more than " + std::to_string(maximumDepth) + " levels deep";
         return std::nullopt;
     }
     switch (json.type()) {
@@ -76,7 +91,9 @@ std::optional<Value> convert(const nlohmann::json& json, const std::string& path
     case Type::array: {
         foundation::Array array;
         for (std::size_t i = 0; i < json.size(); ++i) {
-            auto item = convert(json[i], path + "[" + std::to_string(i) + "]", depth + 1, error);
+            path.push_back({nullptr, i});
+            auto item = convert(json[i], path, error);
+            path.pop_back();
             if (!item)
                 return std::nullopt;
             array.push_back(std::move(*item));
@@ -90,7 +107,7 @@ std::optional<Value> convert(const nlohmann::json& json, const std::string& path
             if (text.is_string())
                 date = foundation::dateFromISO8601(text.get<std::string>());
             if (!date) {
-                error = path + ": \"$date\" must be a text of the form 2026-12-16T09:30:00Z";
+                error = pathText(path) + ": \"$date\" must be a text of the form 2026-12-16T09:30:00Z";
                 return std::nullopt;
             }
             return Value(*date);
@@ -101,14 +118,16 @@ std::optional<Value> convert(const nlohmann::json& json, const std::string& path
             if (text.is_string())
                 bytes = base64Decode(text.get<std::string>());
             if (!bytes) {
-                error = path + ": \"$data\" must be a base64 text";
+                error = pathText(path) + ": \"$data\" must be a base64 text";
                 return std::nullopt;
             }
             return Value(std::move(*bytes));
         }
         foundation::Dictionary dictionary;
-        for (const auto& [key, item] : json.items()) {
-            auto converted = convert(item, path + "." + key, depth + 1, error);
+        for (const auto& [key, item] : json.get_ref<const nlohmann::json::object_t&>()) {
+            path.push_back({&key, 0});
+            auto converted = convert(item, path, error);
+            path.pop_back();
             if (!converted)
                 return std::nullopt;
             dictionary.emplace(key, std::move(*converted));
@@ -116,7 +135,7 @@ std::optional<Value> convert(const nlohmann::json& json, const std::string& path
         return Value(std::move(dictionary));
     }
     default:
-        error = path + ": null has no property-list form";
+        error = pathText(path) + ": null has no property-list form";
         return std::nullopt;
     }
 }
@@ -158,7 +177,8 @@ nlohmann::json parseScenario(std::string_view text) {
 }
 
 std::optional<Value> valueFromJson(const nlohmann::json& json, std::string& error) {
-    return convert(json, "value", 0, error);
+    std::vector<PathStep> path;
+    return convert(json, path, error);
 }
 
 } // namespace watchhost

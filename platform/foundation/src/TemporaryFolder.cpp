@@ -1,5 +1,7 @@
 #include "foundation/TemporaryFolder.h"
 
+#include "foundation/Signals.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -29,7 +31,9 @@ std::variant<TemporaryFolder, FileError> TemporaryFolder::make(std::string_view 
     auto made = makeTemporaryFolder(prefix, place);
     if (auto* error = std::get_if<FileError>(&made))
         return std::move(*error);
-    return TemporaryFolder(std::move(std::get<std::filesystem::path>(made)));
+    auto& path = std::get<std::filesystem::path>(made);
+    removeOnTermination(path);
+    return TemporaryFolder(std::move(path));
 }
 
 TemporaryFolder::~TemporaryFolder() {
@@ -52,6 +56,7 @@ void TemporaryFolder::remove() {
         return;
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+    keepOnTermination(path_);
     path_.clear();
 }
 

@@ -58,11 +58,14 @@ inline std::optional<foundation::Dictionary> phoneDictionary(const std::uint8_t*
     return std::move(*decoded.value->dictionary());
 }
 
-// Forgets everything the previous input stored.
+// Forgets everything the previous input stored, the copies of unreadable values it kept aside
+// included: each input starts from an empty folder, so a campaign keeps its speed and a finding
+// replays alone.
 inline void clearStandardDefaults() {
     auto& defaults = foundation::UserDefaults::standard();
     for (const auto& [key, value] : defaults.dictionaryRepresentation())
         (void)defaults.removeObject(key);
+    fuzzsupport::emptyFolder(foundation::UserDefaults::dataDirectory());
 }
 
 // What the store kept must read back as lists within the store's bound.

@@ -62,7 +62,8 @@ struct Program {
                                            std::span<const Option> options) const;
 
     // Runs the program's body and turns anything it throws into one line and status 1, so no
-    // failure ends in an abort.
+    // failure ends in an abort. SIGTERM and SIGINT remove the program's temporary folders
+    // before they end it.
     int run(const std::function<int()>& body) const;
 };
 

@@ -17,7 +17,8 @@ enum class TemporaryPlace { disk, memoryWhereAvailable };
 std::variant<std::filesystem::path, FileError>
 makeTemporaryFolder(std::string_view prefix, TemporaryPlace place = TemporaryPlace::disk);
 
-// Such a folder for a while: removed with everything in it when the object goes.
+// Such a folder for a while: removed with everything in it when the object goes, or when a
+// program that asked for it is ended by a signal (see Signals.h).
 class TemporaryFolder {
 public:
     static std::variant<TemporaryFolder, FileError> make(std::string_view prefix,

@@ -32,6 +32,9 @@ struct TextEngine::Impl {
     // The caller holds the lock while it uses the layout, and unrefs it.
     PangoLayout* makeLayout(const TextBlock& text, std::optional<double> width, std::optional<double> height,
                             const PaintMode& mode) const;
+    // The size of the text wrapped at width with every line kept, in time in proportion to its
+    // length. The caller holds the lock.
+    uikit::CGSize wrappedSize(const TextBlock& text, double width) const;
     // Draws the text laid out for the proposal with its first line's top at the current point.
     void show(cairo_t* cr, const TextBlock& text, double width, double height, const PaintMode& mode);
 };

@@ -266,7 +266,117 @@ std::string measureKey(const TextBlock& text, std::optional<double> width, std::
     return key;
 }
 
+// A wrapped text longer than this is measured a piece at a time (see wrappedSize), in pieces of
+// about the second size: a piece costs pango the square of its length.
+constexpr std::size_t longTextBytes = 1024;
+constexpr std::size_t pieceBytes = 512;
+
+// The bytes a run takes in a layout: an inline picture holds one character's place.
+std::size_t laidOutSize(const TextRun& run) {
+    return run.image() ? 3 : run.text().size();
+}
+
+// The text with every run's bytes made valid UTF-8, as a layout shows them, so that offsets
+// into its runs are offsets into its layout.
+TextBlock mended(const TextBlock& text) {
+    TextBlock valid = text;
+    for (auto& run : valid.runs) {
+        const std::string& bytes = run.text();
+        if (run.image() || g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr))
+            continue;
+        gchar* made = g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size()));
+        run.content = std::string(made);
+        g_free(made);
+    }
+    return valid;
+}
+
+// The part of a valid text between two byte offsets of its layout, each run keeping its style.
+// An empty run with the whole text's first font leads, since a layout takes its own font from its
+// first run.
+TextBlock piece(const TextBlock& text, std::size_t start, std::size_t end) {
+    TextBlock part{{}, text.lineLimit, text.alignment};
+    if (text.runs.empty())
+        return part;
+    TextRun lead = text.runs.front();
+    lead.content = std::string();
+    part.runs.push_back(std::move(lead));
+    std::size_t at = 0;
+    for (const auto& run : text.runs) {
+        const std::size_t size = laidOutSize(run), from = std::max(at, start), to = std::min(at + size, end);
+        if (from < to) {
+            TextRun cut = run;
+            if (!run.image())
+                cut.content = run.text().substr(from - at, to - from);
+            part.runs.push_back(std::move(cut));
+        }
+        at += size;
+    }
+    return part;
+}
+
+// The first character boundary at or before offset in a valid text's layout.
+std::size_t characterBoundary(const TextBlock& text, std::size_t offset) {
+    std::size_t at = 0;
+    for (const auto& run : text.runs) {
+        const std::size_t size = laidOutSize(run);
+        if (offset < at + size) {
+            if (run.image())
+                return at;
+            const std::string& bytes = run.text();
+            std::size_t inside = offset - at;
+            while (inside > 0 && (static_cast<unsigned char>(bytes[inside]) & 0xC0) == 0x80)
+                --inside;
+            return at + inside;
+        }
+        at += size;
+    }
+    return offset;
+}
+
 } // namespace
+
+uikit::CGSize TextEngine::Impl::wrappedSize(const TextBlock& text, double width) const {
+    // Pango shapes again what follows each line it breaks, so one layout of a long text costs
+    // the square of its length. Lines are broken from the start of each line on, looking no
+    // further than the next break, so a long text is laid out in pieces: of each piece all lines
+    // but the last two are kept, and the next piece starts where the first line not kept starts.
+    const TextBlock valid = mended(text);
+    std::size_t total = 0;
+    for (const auto& run : valid.runs)
+        total += laidOutSize(run);
+    double height = 0, widest = 0;
+    std::size_t start = 0, bytes = pieceBytes;
+    for (;;) {
+        const std::size_t end = bytes >= total - start ? total : characterBoundary(valid, start + bytes);
+        PangoLayout* layout = makeLayout(piece(valid, start, end), width, std::nullopt, PaintMode::asIs());
+        const int lines = pango_layout_get_line_count(layout);
+        if (end == total) {
+            PangoRectangle logical{};
+            pango_layout_get_extents(layout, nullptr, &logical);
+            g_object_unref(layout);
+            height += static_cast<double>(logical.height) / PANGO_SCALE;
+            widest = std::max(widest, static_cast<double>(logical.width) / PANGO_SCALE);
+            break;
+        }
+        if (lines <= 2) {
+            // A line longer than the piece (characters with no width): a longer piece.
+            g_object_unref(layout);
+            bytes *= 2;
+            continue;
+        }
+        for (int i = 0; i < lines - 2; ++i) {
+            PangoRectangle logical{};
+            pango_layout_line_get_extents(pango_layout_get_line_readonly(layout, i), nullptr, &logical);
+            height += static_cast<double>(logical.height) / PANGO_SCALE;
+            widest = std::max(widest, static_cast<double>(logical.width) / PANGO_SCALE);
+        }
+        start += static_cast<std::size_t>(pango_layout_get_line_readonly(layout, lines - 2)->start_index);
+        g_object_unref(layout);
+        bytes = pieceBytes;
+    }
+    return {std::min(widest, width), height};
+}
 
 uikit::CGSize TextEngine::measure(const TextBlock& text, std::optional<double> width,
                                   std::optional<double> height) const {
@@ -281,14 +391,22 @@ uikit::CGSize TextEngine::measure(const TextBlock& text, std::optional<double> w
     std::lock_guard lock(impl_->mutex);
     if (const auto it = impl_->measured.find(key); it != impl_->measured.end())
         return it->second;
-    PangoLayout* layout = impl_->makeLayout(text, width, height, PaintMode::asIs());
-    PangoRectangle logical{};
-    pango_layout_get_extents(layout, nullptr, &logical);
-    g_object_unref(layout);
-    double measuredWidth = static_cast<double>(logical.width) / PANGO_SCALE;
-    if (bounded(width))
-        measuredWidth = std::min(measuredWidth, *width);
-    const uikit::CGSize size{measuredWidth, static_cast<double>(logical.height) / PANGO_SCALE};
+    const uikit::CGSize size = [&]() -> uikit::CGSize {
+        const bool allLines = !bounded(height) && !(text.lineLimit && *text.lineLimit > 0);
+        std::size_t length = 0;
+        for (const auto& run : text.runs)
+            length += laidOutSize(run);
+        if (bounded(width) && allLines && length > longTextBytes)
+            return impl_->wrappedSize(text, *width);
+        PangoLayout* layout = impl_->makeLayout(text, width, height, PaintMode::asIs());
+        PangoRectangle logical{};
+        pango_layout_get_extents(layout, nullptr, &logical);
+        g_object_unref(layout);
+        double measuredWidth = static_cast<double>(logical.width) / PANGO_SCALE;
+        if (bounded(width))
+            measuredWidth = std::min(measuredWidth, *width);
+        return {measuredWidth, static_cast<double>(logical.height) / PANGO_SCALE};
+    }();
     // The texts of a run of pictures are few; a bound keeps a long-lived engine small.
     if (impl_->measured.size() >= 4096)
         impl_->measured.clear();

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace ui::drawing {
 namespace {
@@ -111,6 +112,39 @@ TEST_F(TextEngineTests, AnImageInALineTakesThePlaceOfAGlyph) {
     EXPECT_NEAR(withImage.height, words.height, 0.5);
     TextBlock imageOnly{{TextRun{"", font, Color::black(), wide}}, {}, {}};
     EXPECT_GT(engine.measure(imageOnly).width, 0);
+}
+
+// A long text wrapped with every line kept is measured a piece at a time; it measures as one
+// layout of the whole text does: long words broken inside, words, paragraphs, runs of other
+// fonts, broken UTF-8, other scripts and a picture, with pieces ending anywhere among them.
+TEST_F(TextEngineTests, ALongWrappedTextMeasuresAsOneLayoutOfIt) {
+    auto bitmap = uikit::Bitmap::make(20, 10);
+    const auto picture = uikit::UIImage::fromBitmap(std::move(*bitmap), 1);
+    const Font font = Font::system(16, Font::Weight::medium, Font::Design::rounded);
+    std::vector<TextRun> runs;
+    for (int round = 0; round < 3; ++round) {
+        runs.emplace_back(std::string(600 + 7 * static_cast<std::size_t>(round), 'A') + " Anna Maria\n\n",
+                          font, Color::black());
+        runs.emplace_back("Ben Bo 田中さくら 😀 \xff\xfe ", Font::system(24, Font::Weight::heavy), Color::black());
+        runs.emplace_back("", font, Color::black(), picture);
+        std::string words;
+        for (int i = 0; i < 160; ++i)
+            words += "word" + std::to_string(i) + (i % 37 == 0 ? "\n" : " ");
+        runs.emplace_back(words, Font::system(11), Color::black());
+    }
+    for (const auto alignment : {TextAlignment::leading, TextAlignment::center}) {
+        const TextBlock block{runs, std::nullopt, alignment};
+        for (const double width : {74.0, 300.0}) {
+            PangoLayout* layout = engine.impl().makeLayout(block, width, {}, PaintMode::asIs());
+            PangoRectangle whole{};
+            pango_layout_get_extents(layout, nullptr, &whole);
+            g_object_unref(layout);
+            const uikit::CGSize expected{std::min(static_cast<double>(whole.width) / PANGO_SCALE, width),
+                                         static_cast<double>(whole.height) / PANGO_SCALE};
+            EXPECT_EQ(engine.measure(block, width), expected) << width;
+            EXPECT_EQ(engine.measure(block, width, std::numeric_limits<double>::infinity()), expected) << width;
+        }
+    }
 }
 
 TEST_F(TextEngineTests, FontDesignsEndInAGenericFamily) {

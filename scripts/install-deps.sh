@@ -15,6 +15,9 @@ packages=(
   libcairo2-dev libpango1.0-dev fonts-inter fonts-comfortaa
   # Names in Chinese, Japanese and Korean, and emoji in colour, which the design faces lack.
   fonts-wqy-microhei fonts-noto-color-emoji
+  # Names in Thai, Devanagari, Bengali, Tamil, Telugu, Gujarati, Gurmukhi, Kannada, Malayalam,
+  # Sinhala, Khmer and Myanmar (one small package of UI faces for them all), and in Ethiopic.
+  fonts-noto-ui-core fonts-sil-abyssinica
   python3
 )
 

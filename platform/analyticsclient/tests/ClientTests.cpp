@@ -250,6 +250,10 @@ TEST_F(ClientTest, BatchHasTheServiceUploadShape) {
     foundation::Clock::advance(1.5);
     client.track("opened", {{"text", "x"},
                             {"count", 3},
+                            // Base64 of a whole group, and of tails of two bytes and of one.
+                            {"data", foundation::Array{foundation::Data{0x14, 0xfb, 0x9c, 0x03, 0xd9, 0x7e},
+                                                       foundation::Data{0x14, 0xfb, 0x9c, 0x03, 0xd9},
+                                                       foundation::Data{0x14, 0xfb, 0x9c, 0x03}}},
                             {"ratio", 0.25},
                             {"flag", true},
                             {"nested", foundation::Dictionary{{"list", foundation::Array{1, "two"}}}}});
@@ -280,7 +284,8 @@ TEST_F(ClientTest, BatchHasTheServiceUploadShape) {
         {"user_id", "user-1"},
         {"device_id", deviceId},
         {"time", 1'700'000'001'500},
-        {"event_properties", json::parse(R"({"count": 3, "flag": true, "nested": {"list": [1, "two"]},
+        {"event_properties", json::parse(R"({"count": 3, "data": ["FPucA9l+", "FPucA9k=", "FPucAw=="],
+                                             "flag": true, "nested": {"list": [1, "two"]},
                                              "ratio": 0.25, "text": "x"})")},
     };
     EXPECT_EQ(batch["events"][1], opened);
@@ -583,6 +588,10 @@ TEST_F(ClientTest, EventsNotYetUploadedAreReplayedByTheNextClient) {
     EXPECT_EQ(events[1]["event_properties"]["n"], 2);
     EXPECT_EQ(events[0]["time"], events[2]["time"]) << "replayed events keep their own stamps";
     EXPECT_TRUE(journals(directory).empty()) << "nothing queued, no journal";
+    // A torn last line is what any crash leaves, not damage: nothing is set aside, no warning.
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("set-aside-")) << entry.path();
+    EXPECT_TRUE(logger->lines().empty()) << ::testing::PrintToString(logger->lines());
 }
 
 TEST_F(ClientTest, AJournalOfALiveProcessIsLeftAlone) {

@@ -315,11 +315,18 @@ TEST(PropertyListTest, TextsAndKeysWithNulAreKeptWhole) {
 
 TEST(PropertyListTest, RefusesInvalidTextAndNulInXml) {
     using F = PropertyListFormat;
+    using namespace std::string_literals;
     const Value keyed(Dictionary{{"kzz", 1}});
     const Value texted(Array{"vzz"});
+    // Written as UTF-16: U+00E9, z, z.
+    const Value wide(Array{"\xc3\xa9zz"});
     const std::vector<Data> cases = {
         patched(keyed, F::binary, "kzz", "k\x9e\x9a"),
         patched(texted, F::binary, "vzz", "v\xc0\xaf"),
+        // Lone surrogates: a low one with no high one before it, a high one with no low one after.
+        patched(wide, F::binary, "\0z\0z"s, "\xdc\x00\0z"s),
+        patched(wide, F::binary, "\0z\0z"s, "\xd8\x00\0z"s),
+        patched(wide, F::binary, "\0z\0z"s, "\0z\xd8\x00"s),
         patched(keyed, F::xml, "kzz", "k&#0;z"),
         patched(texted, F::xml, "vzz", "v&#x000;z"),
     };

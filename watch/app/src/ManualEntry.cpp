@@ -171,7 +171,7 @@ void PickerInterfaceController::pickerValueChange(std::ptrdiff_t index) {
 
 void PickerInterfaceController::saveButtonHandler() {
     const auto& range = valueRange(state_);
-    // An index off the range saves nothing, where the original would stop the app.
+    // An index off the picker's items names no value, so nothing is saved.
     if (selectionUserIndex_ < 0 || selectionUserIndex_ > range.highest - range.lowest)
         return;
     const auto value = static_cast<std::uint16_t>(range.lowest + selectionUserIndex_);

@@ -110,6 +110,33 @@ TEST_F(ManualEntryTest, SavingAValueStoresANewRecordAndShowsItsHistoryPage) {
     EXPECT_EQ(loadWatchHeartRates()->front().value, 70);
 }
 
+TEST_F(ManualEntryTest, TheTopOfEachRangeIsSavedLikeAnyOtherValue) {
+    const struct {
+        TrackState state;
+        const char* title;
+        std::uint16_t value;
+    } cases[] = {
+        {TrackState::oxygenSaturation, "100 %", 100},
+        {TrackState::heartRate, "220 BPM", 220},
+    };
+    const auto newest = [](const auto& list) {
+        return list && !list->empty() ? std::optional(list->front().value) : std::nullopt;
+    };
+    for (const auto& c : cases) {
+        saveWatchOxygenSaturations(std::nullopt);
+        saveWatchHeartRates(std::nullopt);
+        auto picker = openPicker(c.state);
+        ASSERT_TRUE(picker);
+        const auto top = picker->picker()->items().size() - 1;
+        EXPECT_EQ(picker->picker()->items()[top].title, c.title);
+        ASSERT_TRUE(picker->picker()->userSelects(top));
+        picker->saveButton()->tap();
+        const auto saved = c.state == TrackState::heartRate ? newest(loadWatchHeartRates())
+                                                            : newest(loadWatchOxygenSaturations());
+        EXPECT_EQ(saved, std::optional(c.value)) << c.title;
+    }
+}
+
 TEST_F(ManualEntryTest, EveryAppearanceOfTheStartPageIsCountedAlsoComingBack) {
     openPicker(TrackState::heartRate);
     EXPECT_TRUE(navigation().goBack());

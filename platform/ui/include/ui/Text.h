@@ -22,7 +22,8 @@ class Text : public View {
 public:
     // Text(verbatim:), and Text of a string value.
     explicit Text(std::string verbatim);
-    // Text("Blood Oxygen"): a literal is a localized key, as in the original framework.
+    // Text("Blood Oxygen"): a literal is a localized key, so the words written into a view are
+    // looked up in the string table; a string made at run time is shown as it is.
     template <std::size_t N> Text(const char (&key)[N]);
     Text(const LocalizedStringKey& key, std::optional<std::string> tableName = std::nullopt,
          std::optional<foundation::Bundle> bundle = std::nullopt);

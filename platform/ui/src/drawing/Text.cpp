@@ -123,10 +123,17 @@ void renderInline(cairo_t* cr, PangoAttrShape* attribute, gboolean doPath, gpoin
 } // namespace
 
 const char* fontFamilies(Font::Design design) {
-    // The face for Chinese, Japanese and Korean is named, so that these names look the same on
-    // every machine that has it. The colour emoji face is not: pango looks for emoji in a colour
-    // face of its own accord, and naming one turns the whole list to emoji (digits among them).
-    static const std::string others = ",WenQuanYi Micro Hei,sans-serif";
+    // The faces for Chinese, Japanese and Korean, for the scripts of South and Southeast Asia and
+    // for Ethiopic are named, so that these names look the same on every machine that has them,
+    // whatever other faces it holds; they come after the design faces, which keep every letter
+    // they have. The colour emoji face is not named: pango looks for emoji in a colour face of its
+    // own accord, and naming one turns the whole list to emoji (digits among them).
+    static const std::string others =
+        ",WenQuanYi Micro Hei"
+        ",Noto Sans Thai UI,Noto Sans Devanagari UI,Noto Sans Bengali UI,Noto Sans Tamil UI"
+        ",Noto Sans Telugu UI,Noto Sans Gujarati UI,Noto Sans Gurmukhi UI,Noto Sans Kannada UI"
+        ",Noto Sans Malayalam UI,Noto Sans Sinhala UI,Noto Sans Khmer UI,Noto Sans Myanmar UI"
+        ",Abyssinica SIL,sans-serif";
     static const std::string rounded = "Comfortaa,Nunito,Varela Round,Inter,DejaVu Sans" + others;
     static const std::string standard = "Inter,DejaVu Sans" + others;
     switch (design) {

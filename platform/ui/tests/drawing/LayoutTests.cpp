@@ -172,6 +172,14 @@ TEST_F(LayoutTests, FramesPaddingAndAspectRatios) {
          image({30, 10}, true).aspectRatio(1.0, ContentMode::fit).frame(18, 18),
          {18, 18},
          {{{0}, {{0, 0}, {18, 18}}}}},
+        {"a minimum width around a child wider than the offer takes the offer, the child centred",
+         View(red).frame(200, 20).frame(FlexibleFrame{.minWidth = 10}),
+         {100, 100},
+         {{{}, {{0, 40}, {100, 20}}}, {{0}, {{-50, 40}, {200, 20}}}}},
+        {"a minimum height around a child taller than the offer takes the offer, the child centred",
+         View(red).frame(20, 200).frame(FlexibleFrame{.minHeight = 10}),
+         {100, 100},
+         {{{}, {{40, 0}, {20, 100}}}, {{0}, {{40, -50}, {20, 200}}}}},
     };
     for (const auto& c : cases) {
         const Placed placed = place(c.tree, c.space);

@@ -154,8 +154,9 @@ TEST_F(TextEngineTests, FontDesignsEndInAGenericFamily) {
     }
 }
 
-// Members are named in any script: every character of a name in Chinese, Japanese or Korean, or
-// with an emoji, has a glyph in either design, and emoji are drawn in their own colours.
+// Members are named in any script: every character of a name, in whatever script people write
+// their names, or with an emoji, has a glyph in either design, and emoji are drawn in their own
+// colours.
 TEST_F(TextEngineTests, NamesInEveryScriptAndEmojiHaveTheirGlyphs) {
     const struct {
         const char* what;
@@ -166,6 +167,24 @@ TEST_F(TextEngineTests, NamesInEveryScriptAndEmojiHaveTheirGlyphs) {
         {"Korean", "김민준"},
         {"emoji", "Anna 🫁 ❤️ 😀"},
         {"mixed", "Anna 田中 김 😀 97%"},
+        {"Arabic", "محمد"},
+        {"Hebrew", "נועה"},
+        {"Thai", "สมชาย"},
+        {"Lao", "ສົມພອນ"},
+        {"Devanagari", "प्रिया"},
+        {"Bengali", "অনিন্দিতা"},
+        {"Tamil", "கார்த்திக்"},
+        {"Telugu", "శ్రీనివాస్"},
+        {"Gujarati", "પ્રિયંકા"},
+        {"Gurmukhi", "ਹਰਪ੍ਰੀਤ"},
+        {"Kannada", "ಶ್ರೀಕಾಂತ್"},
+        {"Malayalam", "ലക്ഷ്മി"},
+        {"Sinhala", "නිමල්"},
+        {"Khmer", "សុខា"},
+        {"Myanmar", "အောင်ကျော်"},
+        {"Ethiopic", "አበበ"},
+        {"Georgian", "ნინო"},
+        {"Armenian", "Արամ"},
     };
     for (const auto design : {Font::Design::standard, Font::Design::rounded})
         for (const auto& c : cases) {

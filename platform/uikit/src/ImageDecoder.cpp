@@ -43,8 +43,8 @@ bool hasAdobeSegment(std::span<const std::uint8_t> jpeg) {
 // Reads a JPEG's markers up to its first scan with libjpeg itself, so that what is measured is
 // what the decoder will see, damaged or odd markers included.
 //
-// libjpeg reports errors by a long jump. Every call that can fail runs in read(), which sets the
-// jump's target and holds no C++ object that would need a destructor.
+// libjpeg reports errors by a long jump. Every call that can fail runs in wholeImageBytes(), which
+// sets the jump's target and holds no C++ object that would need a destructor.
 class JpegFrameReader {
 public:
     explicit JpegFrameReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {
@@ -58,8 +58,8 @@ public:
     JpegFrameReader& operator=(const JpegFrameReader&) = delete;
 
     // The bytes of DCT coefficients the decoder keeps for the whole picture: none unless its
-    // colours come in several scans (a progressive file, or one that is not interleaved), all
-    // of them otherwise, at full size whatever the reduction. Nothing when the markers are
+    // colours come in several scans (a progressive file, or one that is not interleaved), and
+    // then all of them, at full size whatever the reduction. Nothing when the markers are
     // malformed.
     std::optional<std::size_t> wholeImageBytes() {
         if (setjmp(errors_.jump))

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer harnesses of a build, each for a while, and prints how many inputs
-# each ran and how fast, overall and at the start and end of the run (libFuzzer's first and last
-# progress lines once the corpus is loaded), so a harness that slows down as it goes shows. A
+# each ran and how fast, overall and at the start and end of the run (from libFuzzer's progress
+# lines once the corpus is loaded), so a harness that slows down as it goes shows. A
 # short run is CI's smoke test; a long one is a fuzzing campaign.
 #
 #   scripts/fuzz.sh [--seconds N] [--runs N] [--preset NAME] [HARNESS...]
@@ -62,15 +62,27 @@ for name in "${harnesses[@]}"; do
   inputs=${inputs:-0}
   elapsed=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')
   rate=$(awk -v n="$inputs" -v s="$elapsed" 'BEGIN { printf "%.0f", (s > 0 ? n / s : 0) }')
-  # Progress lines read "#N  NEW ... exec/s: R ..."; the loading of the corpus and the final
-  # average are left out.
-  speeds=$(awk '/^#[0-9]+/ && !/INITED|DONE/ { for (i = 1; i < NF; ++i) if ($i == "exec/s:") print $(i + 1) }' "$log")
-  first=$(head -n 1 <<<"$speeds"); last=$(tail -n 1 <<<"$speeds")
+  # Progress lines read "#N  NEW ... exec/s: R ...", R being the average since the start, so
+  # N / R is the time of the line. The speed at the start is that of the run's first tenth after
+  # the corpus is loaded, the speed at the end that of its last tenth.
+  read -r first last < <(awk '
+    /^#[0-9]+/ && !/INITED|DONE/ {
+      for (i = 1; i < NF; ++i)
+        if ($i == "exec/s:" && $(i + 1) > 0) { n[++k] = substr($1, 2) + 0; t[k] = n[k] / $(i + 1) }
+    }
+    END {
+      if (k == 0) { print "- -"; exit }
+      tenth = (t[k] - t[1]) / 10
+      s = 1; while (s < k && t[s] < t[1] + tenth) ++s
+      e = k; while (e > 1 && t[e] > t[k] - tenth) --e
+      printf "%.0f %.0f\n", (t[s] > t[1] ? (n[s] - n[1]) / (t[s] - t[1]) : n[1] / t[1]),
+        (t[k] > t[e] ? (n[k] - n[e]) / (t[k] - t[e]) : n[k] / t[k])
+    }' "$log")
   result=ok
   if [[ $status -ne 0 ]]; then
     result="FOUND (see $log and $findings)"
     failed=1
   fi
-  printf '%-26s %12s %9s %12s %9s %9s  %s\n' "$name" "$inputs" "$elapsed" "$rate" "${first:--}" "${last:--}" "$result"
+  printf '%-26s %12s %9s %12s %9s %9s  %s\n' "$name" "$inputs" "$elapsed" "$rate" "$first" "$last" "$result"
 done
 exit $failed

@@ -756,3 +756,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A scenario's value costs memory in proportion to its size however deep it nests: 500 objects
+// inside each other under 10 KB keys (a 5 MB file) play within a 400 MB address space, where a
+// text of the place inside the value kept at every level would take more than a gigabyte.
+TEST_F(WatchExtensionProgram, ADeepValueWithLongKeysTakesMemoryInProportionToItsSize) {
+#ifdef KAVELIN_SANITIZED
+    GTEST_SKIP() << "the sanitizers' own memory does not fit the limit";
+#endif
+    std::string opening, closing;
+    for (int level = 0; level < 500; ++level) {
+        opening += "{\"" + std::to_string(level) + std::string(10240, 'k') + "\": ";
+        closing += "}";
+    }
+    const auto path = write("deep.json", "[{\"step\": \"userInfo\", \"data\": {\"nested\": " + opening + "1" +
+                                             closing + "}}]");
+    auto run = runProgram(dataDirArgument() + " --fresh " + quoted(path.string()), scratch.path(),
+                          "ulimit -v 400000; ");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("== step 1: userInfo ==\n"), std::string::npos) << run.out.substr(0, 2000);
+}

@@ -43,8 +43,19 @@ TEST(WidgetProgramTermination, ASignalRemovesTheDemoFolderAndEndsTheProgramByTha
         envp.push_back(nullptr);
         std::string program = KAVELIN_WIDGET_PROGRAM, draw = "--draw", pictures = (scratch.path() / "pictures");
         char* argv[] = {program.data(), draw.data(), pictures.data(), nullptr};
+        // Started with both signals at their default, as from a shell, whatever this test inherited.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGTERM);
+        sigaddset(&defaults, SIGINT);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
         pid_t child = 0;
-        ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv, envp.data()), 0);
+        const int spawned = posix_spawn(&child, argv[0], nullptr, &attributes, argv, envp.data());
+        posix_spawnattr_destroy(&attributes);
+        ASSERT_EQ(spawned, 0);
 
         // Drawing every widget takes seconds; the signal comes once the demo is stored in its
         // folder.

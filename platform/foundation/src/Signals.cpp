@@ -33,36 +33,31 @@ std::mutex slotsMutex;
 constexpr int deepestFolder = 16;
 
 // Removes name in the folder parent (a file, or a folder with what it holds) with calls that are
-// safe in a signal handler: no allocation, no lock.
-void removeTree(int parent, const char* name, int depth) {
-    if (::unlinkat(parent, name, 0) == 0 || errno != EISDIR || depth > deepestFolder)
-        return;
+// safe in a signal handler: no allocation, no lock. Whether it is gone.
+bool removeTree(int parent, const char* name, int depth) {
+    if (::unlinkat(parent, name, 0) == 0)
+        return true;
+    if (errno != EISDIR || depth > deepestFolder)
+        return false;
     const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder >= 0) {
-        // Removing entries while listing them may skip some: list again until a pass removes
-        // nothing.
-        for (bool removed = true; removed;) {
+        // Removing entries while listing them may skip some: the folder is listed again while a
+        // pass removes something.
+        for (bool removed = true; removed && ::lseek(folder, 0, SEEK_SET) == 0;) {
             removed = false;
             alignas(dirent64) char buffer[1024];
-            for (;;) {
-                const ssize_t length = ::getdents64(folder, buffer, sizeof buffer);
-                if (length <= 0)
-                    break;
+            for (ssize_t length; (length = ::getdents64(folder, buffer, sizeof buffer)) > 0;) {
                 for (ssize_t at = 0; at < length;) {
                     const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
                     at += entry->d_reclen;
-                    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-                        continue;
-                    removeTree(folder, entry->d_name, depth + 1);
-                    removed = true;
+                    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                        removed = removeTree(folder, entry->d_name, depth + 1) || removed;
                 }
             }
-            if (::lseek(folder, 0, SEEK_SET) != 0)
-                break;
         }
         ::close(folder);
     }
-    ::unlinkat(parent, name, AT_REMOVEDIR);
+    return ::unlinkat(parent, name, AT_REMOVEDIR) == 0;
 }
 
 void onTermination(int signal) {

@@ -273,10 +273,17 @@ std::string measureKey(const TextBlock& text, std::optional<double> width, std::
     return key;
 }
 
-// A wrapped text longer than this is measured a piece at a time (see wrappedSize), in pieces of
-// about the second size: a piece costs pango the square of its length.
+// A wrapped text longer than this is measured a piece at a time (see wrappedSize): a first piece
+// of pieceBytes, then pieces of about piecesLines lines, since a piece costs pango the square of
+// its lines.
 constexpr std::size_t longTextBytes = 1024;
 constexpr std::size_t pieceBytes = 512;
+constexpr std::size_t piecesLines = 32;
+// The last lines of a piece, which may break otherwise when the text goes on.
+constexpr int unsureLines = 2;
+// The lines kept already that a piece starts with, for the characters that take their font from
+// what comes before them.
+constexpr int contextLines = 4;
 
 // The bytes a run takes in a layout: an inline picture holds one character's place.
 std::size_t laidOutSize(const TextRun& run) {
@@ -346,41 +353,57 @@ std::size_t characterBoundary(const TextBlock& text, std::size_t offset) {
 uikit::CGSize TextEngine::Impl::wrappedSize(const TextBlock& text, double width) const {
     // Pango shapes again what follows each line it breaks, so one layout of a long text costs
     // the square of its length. Lines are broken from the start of each line on, looking no
-    // further than the next break, so a long text is laid out in pieces: of each piece all lines
-    // but the last two are kept, and the next piece starts where the first line not kept starts.
+    // further than the next break, so a long text is laid out in pieces: of each piece the
+    // lines but the last two are kept, and the next piece goes on from the first line not kept.
+    // It starts a few lines earlier, lines already kept, so that the characters that take their
+    // font from what comes before them (spaces beside Chinese or emoji, say) still have it.
     const TextBlock valid = mended(text);
     std::size_t total = 0;
     for (const auto& run : valid.runs)
         total += laidOutSize(run);
     double height = 0, widest = 0;
-    std::size_t start = 0, bytes = pieceBytes;
-    for (;;) {
-        const std::size_t end = bytes >= total - start ? total : characterBoundary(valid, start + bytes);
-        PangoLayout* layout = makeLayout(piece(valid, start, end), width, std::nullopt, PaintMode::asIs());
-        const int lines = pango_layout_get_line_count(layout);
-        if (end == total) {
-            PangoRectangle logical{};
-            pango_layout_get_extents(layout, nullptr, &logical);
-            g_object_unref(layout);
-            height += static_cast<double>(logical.height) / PANGO_SCALE;
-            widest = std::max(widest, static_cast<double>(logical.width) / PANGO_SCALE);
-            break;
-        }
-        if (lines <= 2) {
-            // A line longer than the piece (characters with no width): a longer piece.
-            g_object_unref(layout);
-            bytes *= 2;
-            continue;
-        }
-        for (int i = 0; i < lines - 2; ++i) {
+    const auto keep = [&](PangoLayout* layout, int from, int to) {
+        for (int i = from; i < to; ++i) {
             PangoRectangle logical{};
             pango_layout_line_get_extents(pango_layout_get_line_readonly(layout, i), nullptr, &logical);
             height += static_cast<double>(logical.height) / PANGO_SCALE;
             widest = std::max(widest, static_cast<double>(logical.width) / PANGO_SCALE);
         }
-        start += static_cast<std::size_t>(pango_layout_get_line_readonly(layout, lines - 2)->start_index);
+    };
+    // The piece starts at context (lines already kept) and goes on at start.
+    std::size_t context = 0, start = 0, bytes = pieceBytes;
+    for (;;) {
+        int known = 0;
+        const std::size_t end = bytes >= total - start ? total : characterBoundary(valid, start + bytes);
+        PangoLayout* layout = makeLayout(piece(valid, context, end), width, std::nullopt, PaintMode::asIs());
+        const int lines = pango_layout_get_line_count(layout);
+        while (known < lines &&
+               static_cast<std::size_t>(pango_layout_get_line_readonly(layout, known)->start_index) < start - context)
+            ++known;
+        if (end == total) {
+            keep(layout, known, lines);
+            g_object_unref(layout);
+            break;
+        }
+        if (lines < known + unsureLines + 1) {
+            // Lines longer than the piece: a longer piece.
+            g_object_unref(layout);
+            bytes *= 2;
+            continue;
+        }
+        keep(layout, known, lines - unsureLines);
+        const auto lineStart = [layout](int line) {
+            return static_cast<std::size_t>(pango_layout_get_line_readonly(layout, line)->start_index);
+        };
+        const std::size_t kept = context + lineStart(lines - unsureLines) - start;
+        const std::size_t nextContext = context + lineStart(std::max(0, lines - unsureLines - contextLines));
+        const int keptLines = lines - unsureLines - known;
         g_object_unref(layout);
-        bytes = pieceBytes;
+        start += kept;
+        context = nextContext;
+        // The next piece holds about as many lines as were kept from this one: a piece costs
+        // pango the square of its lines, whether a line holds one character or a hundred.
+        bytes = std::max<std::size_t>(64, kept / static_cast<std::size_t>(keptLines) * piecesLines);
     }
     return {std::min(widest, width), height};
 }

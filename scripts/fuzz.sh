@@ -43,6 +43,12 @@ fi
 # The leaks the sanitizer build of the tests knows to be the system libraries' own.
 export LSAN_OPTIONS="suppressions=$PWD/cmake/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
+# Prefixes each line with the time it was read, in seconds.
+stamp() {
+  local line
+  while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done
+}
+
 failed=0
 printf '%-26s %12s %9s %12s %9s %9s  %s\n' harness inputs seconds inputs/s start/s end/s result
 for name in "${harnesses[@]}"; do
@@ -56,27 +62,23 @@ for name in "${harnesses[@]}"; do
   start=$(date +%s.%N)
   status=0
   "$bin/$name" "${limit[@]}" -print_final_stats=1 -artifact_prefix="$findings/" -timeout=25 -rss_limit_mb=4096 \
-    "$corpus" ${seeds:+"$seeds"} >"$log" 2>&1 || status=$?
+    "$corpus" ${seeds:+"$seeds"} 2>&1 | stamp >"$log" || status=$?
   end=$(date +%s.%N)
-  inputs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  inputs=$(sed -n 's/^[0-9.]* stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   inputs=${inputs:-0}
   elapsed=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')
   rate=$(awk -v n="$inputs" -v s="$elapsed" 'BEGIN { printf "%.0f", (s > 0 ? n / s : 0) }')
-  # Progress lines read "#N  NEW ... exec/s: R ...", R being the average since the start, so
-  # N / R is the time of the line. The speed at the start is that of the run's first tenth after
-  # the corpus is loaded, the speed at the end that of its last tenth.
+  # Each log line starts with the time it was printed; progress lines then read "#N ...", N inputs
+  # run. The speed at the start is that of the first tenth of the run after the corpus is loaded,
+  # the speed at the end that of its last tenth (each widened to the nearest progress line).
   read -r first last < <(awk '
-    /^#[0-9]+/ && !/INITED|DONE/ {
-      for (i = 1; i < NF; ++i)
-        if ($i == "exec/s:" && $(i + 1) > 0) { n[++k] = substr($1, 2) + 0; t[k] = n[k] / $(i + 1) }
-    }
+    $2 ~ /^#[0-9]+$/ { t[++k] = $1; n[k] = substr($2, 2) + 0; if ($3 == "INITED") k0 = k }
     END {
-      if (k == 0) { print "- -"; exit }
-      tenth = (t[k] - t[1]) / 10
-      s = 1; while (s < k && t[s] < t[1] + tenth) ++s
-      e = k; while (e > 1 && t[e] > t[k] - tenth) --e
-      printf "%.0f %.0f\n", (t[s] > t[1] ? (n[s] - n[1]) / (t[s] - t[1]) : n[1] / t[1]),
-        (t[k] > t[e] ? (n[k] - n[e]) / (t[k] - t[e]) : n[k] / t[k])
+      if (k0 == 0 || k <= k0) { print "- -"; exit }
+      tenth = (t[k] - t[k0]) / 10
+      s = k0 + 1; while (s < k && t[s] < t[k0] + tenth) ++s
+      e = k - 1; while (e > k0 && t[e] > t[k] - tenth) --e
+      printf "%.0f %.0f\n", (n[s] - n[k0]) / (t[s] - t[k0] + 1e-9), (n[k] - n[e]) / (t[k] - t[e] + 1e-9)
     }' "$log")
   result=ok
   if [[ $status -ne 0 ]]; then

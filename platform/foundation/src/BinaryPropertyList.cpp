@@ -181,12 +181,11 @@ private:
         return total;
     }
 
-    // Takes what the next value makes, its slot and the bytes it holds, from the budget.
-    bool spend(std::uint64_t held) {
-        const std::uint64_t cost = sizeof(Value) + held;
-        if (held > budget_ || cost > budget_)
+    // Takes what is made next (a value's slot, the bytes it holds) from the budget.
+    bool spend(std::uint64_t bytes) {
+        if (bytes > budget_)
             return false;
-        budget_ -= cost;
+        budget_ -= bytes;
         return true;
     }
 
@@ -262,7 +261,7 @@ private:
     std::optional<Value> object(std::uint64_t index, int depth) {
         if (depth > maximumDepth)
             return fail("property list nested too deeply");
-        if (!spend(0))
+        if (!spend(sizeof(Value)))
             return tooLarge();
         const std::uint64_t offset = bigEndian(bytes_.data() + table_ + index * offsetSize_, offsetSize_);
         if (offset < magic.size() || offset >= table_)

@@ -537,6 +537,12 @@ TEST(PropertyListTest, SharedValuesCountAtEachReferenceAgainstTheReadersLimit) {
     const auto keyed = decodePropertyList(encodePropertyList(Value(underManyKeys)), limit);
     ASSERT_TRUE(keyed) << keyed.error;
     EXPECT_EQ(*keyed.value, Value(underManyKeys));
+
+    // A slot for each value and the bytes of each copy, each counted once: the list and its 100
+    // copies decode within just that much, and not within less.
+    const std::size_t made = sizeof(Value) * 101 + 100 * 1000;
+    EXPECT_TRUE(decodePropertyList(binaryList({arrayObject(1, 100), dataObject(1000)}), (made + 3) / 4));
+    EXPECT_FALSE(decodePropertyList(binaryList({arrayObject(1, 100), dataObject(1000)}), made / 4 - 1));
 }
 
 } // namespace

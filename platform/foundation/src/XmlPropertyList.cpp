@@ -74,29 +74,35 @@ private:
 
     // Just past the next marker at or after from, or npos.
     std::size_t after(std::string_view marker, std::size_t from, Quotes quotes) const {
-        for (std::size_t p = from; p < text_.size();) {
+        if (quotes == Quotes::plain) {
+            const std::size_t at = text_.find(marker, from);
+            return at == npos ? npos : at + marker.size();
+        }
+        const char stops[] = {'"', marker.front()};
+        for (std::size_t p = text_.find_first_of(std::string_view(stops, 2), from); p != npos;
+             p = text_.find_first_of(std::string_view(stops, 2), p + 1)) {
             if (text_.substr(p).starts_with(marker))
                 return p + marker.size();
-            if (quotes == Quotes::skipped && text_[p] == '"') {
-                p = quoteEnd(p);
-                if (p == npos)
-                    return npos;
-            }
-            ++p;
+            if (text_[p] == '"' && (p = quoteEnd(p)) == npos)
+                return npos;
         }
         return npos;
     }
 
-    // Where one of chars next stands at or after from, or npos.
+    // Where one of chars (a few, never a quote) next stands at or after from, or npos.
     std::size_t findAny(std::string_view chars, std::size_t from, Quotes quotes) const {
-        for (std::size_t p = from; p < text_.size(); ++p) {
-            if (quotes == Quotes::skipped && text_[p] == '"') {
-                p = quoteEnd(p);
-                if (p == npos)
-                    return npos;
-            } else if (chars.find(text_[p]) != npos) {
+        if (quotes == Quotes::plain)
+            return text_.find_first_of(chars, from);
+        std::array<char, 8> stops{'"'};
+        const std::size_t count = std::min(chars.size(), stops.size() - 1);
+        std::copy_n(chars.begin(), count, stops.begin() + 1);
+        const std::string_view stopsView(stops.data(), count + 1);
+        for (std::size_t p = text_.find_first_of(stopsView, from); p != npos;
+             p = text_.find_first_of(stopsView, p + 1)) {
+            if (text_[p] != '"')
                 return p;
-            }
+            if ((p = quoteEnd(p)) == npos)
+                return npos;
         }
         return npos;
     }

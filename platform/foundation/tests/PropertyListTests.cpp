@@ -402,11 +402,14 @@ TEST(PropertyListTest, DeepOrCyclicListsAreRefusedWithoutExhaustingTheStack) {
     EXPECT_TRUE(decodePropertyList(Data(flat.begin(), flat.end())));
 }
 
+// The text that many times over, by doubling: large inputs are made quickly in debug builds too.
 std::string repeated(std::string_view text, int times) {
+    const std::size_t size = text.size() * static_cast<std::size_t>(times);
     std::string out;
-    out.reserve(text.size() * static_cast<std::size_t>(times));
-    for (int i = 0; i < times; ++i)
-        out += text;
+    out.reserve(size);
+    out = text.substr(0, size);
+    while (out.size() < size)
+        out.append(out.data(), std::min(out.size(), size - out.size()));
     return out;
 }
 
@@ -439,18 +442,21 @@ TEST(PropertyListTest, ClosingTagsTheReaderPassesOverDoNotHideDeepNesting) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto document = [&](int depth) {
-            const std::string text = c.before + repeated("</array>", c.hides ? depth : 0) + c.after +
-                                     repeated(c.opening, depth) + repeated("</array>", depth) + c.end;
-            return Data(text.begin(), text.end());
+            return c.before + repeated("</array>", c.hides ? depth : 0) + c.after +
+                   repeated(c.opening, depth) + repeated("</array>", depth) + c.end;
         };
-        const auto deep = decodePropertyList(document(200000));
+        const auto decode = [](const std::string& text) {
+            return decodePropertyList(
+                std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        };
+        const auto deep = decode(document(200000));
         EXPECT_FALSE(deep);
         EXPECT_EQ(deep.error, "property list nested too deeply");
-        EXPECT_EQ(decodePropertyList(document(513)).error, "property list nested too deeply");
+        EXPECT_EQ(decode(document(513)).error, "property list nested too deeply");
         // Shallow, the same text is an ordinary list, read whole.
-        const Data shallow = document(3);
-        const auto decoded = decodePropertyList(shallow);
-        EXPECT_TRUE(decoded) << decoded.error << " in " << std::string(shallow.begin(), shallow.end());
+        const std::string shallow = document(3);
+        const auto decoded = decode(shallow);
+        EXPECT_TRUE(decoded) << decoded.error << " in " << shallow;
     }
 }
 

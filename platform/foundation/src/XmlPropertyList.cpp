@@ -151,6 +151,7 @@ private:
                 return notAPropertyList;
             if (open_.back() != plistElement)
                 --depth_;
+            finished_ = open_.size() == rootLevel_; // the reader stops once the root is closed
             open_.pop_back();
             return std::nullopt;
         }
@@ -158,11 +159,15 @@ private:
         if (nesting != nestingElements.end()) {
             const auto kind = static_cast<std::uint8_t>(nesting - nestingElements.begin());
             if (kind == plistElement) {
-                if (open_.empty() && root_)
-                    return notAPropertyList; // a second document
+                if (open_.empty() && root_) {
+                    finished_ = true; // the reader stops at a second document
+                    return std::nullopt;
+                }
                 open_.push_back(kind);
                 return std::nullopt;
             }
+            if (!root_ && !empty)
+                rootLevel_ = open_.size() + 1;
             root_ = true;
             if (!empty) {
                 open_.push_back(kind);
@@ -234,6 +239,7 @@ private:
     std::vector<std::uint8_t> open_; // the nesting elements not yet closed, by kind
     std::size_t depth_ = 0;          // the arrays and dictionaries among them
     bool root_ = false;
+    std::size_t rootLevel_ = 0; // how many elements are open while a root that nests is
     bool finished_ = false;
 };
 

@@ -490,6 +490,23 @@ Data binaryList(const std::vector<std::string>& objects) {
     return Data(bytes.begin(), bytes.end());
 }
 
+// The reader stops once its root is read: what follows, a second document or lists however
+// deep, is never read, and the file is the root alone.
+TEST(PropertyListTest, WhatFollowsTheRootIsNotRead) {
+    const std::string deep = repeated("<array>", 200000);
+    const std::pair<std::string, Value> cases[] = {
+        {"<plist><array><true/></array></plist>" + deep, Value(Array{true})},
+        {"<array><true/></array>junk", Value(Array{true})},
+        {"<plist><array/></plist><plist><array/></plist>" + deep, Value(Array{})},
+    };
+    for (const auto& [text, expected] : cases) {
+        const auto decoded =
+            decodePropertyList(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        ASSERT_TRUE(decoded) << decoded.error << " in " << text.substr(0, 60);
+        EXPECT_EQ(*decoded.value, expected) << text.substr(0, 60);
+    }
+}
+
 // A value shared by many references is made at each: what a small file makes is held to a few
 // times the most its reader takes, counted in bytes, so it is refused before memory runs out.
 TEST(PropertyListTest, SharedValuesCountAtEachReferenceAgainstTheReadersLimit) {

@@ -15,7 +15,6 @@ namespace {
 constexpr std::size_t maximumDepth = 512;
 constexpr std::size_t npos = std::string_view::npos;
 
-constexpr const char* notAPropertyList = "data is not a binary or XML property list";
 constexpr const char* nestedTooDeeply = "property list nested too deeply";
 constexpr const char* notADate =
     "property list holds a date that is not of the form 2026-12-16T09:30:00Z in the years 1 to 9999";

@@ -1,7 +1,7 @@
 // Decoding speed of long property lists: 100,000 family members should cost a small multiple
 // of reading the file's bytes, and ten times the members about ten times the time. And what a
 // large defaults file costs when it is read and written back: its size before and after, and
-// the memory it takes.
+// the memory it takes. And what refusing a small file that shares a part many times costs.
 #include <foundation/Files.h>
 #include <foundation/PropertyList.h>
 #include <foundation/TemporaryFolder.h>
@@ -160,12 +160,50 @@ void encodeLargeDefaults(benchmark::State& state) {
     state.counters["bytes_out"] = static_cast<double>(written);
 }
 
+// A file of 1 MB whose root lists 3,000 references to one data of 1 MB: 3 GB if each were
+// made. It is refused at the stores' limit, and the step should take next to no memory.
+void sharedPartRefused(benchmark::State& state) {
+    const auto bigEndian = [](Data& out, std::uint64_t value, int width) {
+        for (int i = width - 1; i >= 0; --i)
+            out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    constexpr std::uint32_t references = 3000;
+    constexpr std::uint32_t dataSize = 1'000'000;
+    Data file = {'b', 'p', 'l', 'i', 's', 't', '0', '0', 0xaf, 0x11};
+    bigEndian(file, references, 2);
+    file.insert(file.end(), references, 1);
+    const std::size_t dataOffset = file.size();
+    file.insert(file.end(), {0x4f, 0x12});
+    bigEndian(file, dataSize, 4);
+    file.insert(file.end(), dataSize, 'x');
+    const std::size_t table = file.size();
+    bigEndian(file, 8, 4);
+    bigEndian(file, dataOffset, 4);
+    file.insert(file.end(), 6, 0);
+    file.insert(file.end(), {4, 1});
+    bigEndian(file, 2, 8);
+    bigEndian(file, 0, 8);
+    bigEndian(file, table, 8);
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetPeak();
+        const double before = residentBytes("VmRSS:");
+        state.ResumeTiming();
+        if (decodePropertyList(file, fileLimits::userDefaults))
+            state.SkipWithError("the list was made");
+        state.PauseTiming();
+        countMemory(state, before);
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(readBytes)->ArgsProduct({{100'000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(decode)->ArgsProduct({{1'000, 10'000, 100'000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(encode)->ArgsProduct({{100'000}, {0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(decodingIsLinear)->ArgsProduct({{0}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(defaultsFileWrittenBack)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(encodeLargeDefaults)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(sharedPartRefused)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -105,13 +105,14 @@ std::optional<std::uint32_t> nextCodePoint(std::string_view text, std::size_t& i
 // times the most its reader takes in a file. That is room for any list of that size that shares
 // little, and never gigabytes from a small one.
 constexpr std::uint64_t madeBytesPerByteTaken = 4;
+// So that what an object makes, counted up to just past the budget, fits 32 bits.
+constexpr std::uint64_t largestMaximumSize = (std::uint64_t{1} << 30) - 1;
 
 class Reader {
 public:
     Reader(std::span<const std::uint8_t> bytes, std::size_t maximumSize)
         : bytes_(bytes)
-        , budget_(std::min<std::uint64_t>(maximumSize, std::numeric_limits<std::uint32_t>::max()) *
-                  madeBytesPerByteTaken) {}
+        , budget_(std::min<std::uint64_t>(maximumSize, largestMaximumSize) * madeBytesPerByteTaken) {}
 
     PropertyListResult read() {
         PropertyListResult result;
@@ -120,6 +121,7 @@ public:
             return result;
         }
         marks_.assign(count_, 0);
+        made_.assign(count_, 0);
         // Counted before anything is made, so a list that would make too much costs nothing.
         if (made(top_, 0) > budget_)
             tooLarge();
@@ -153,40 +155,44 @@ private:
     }
 
     // What the object makes, counted as object() spends it but without making anything, up to
-    // just past the budget. Each step counts at least a value's slot, so counting stops within
-    // the budget's worth of steps. A part that does not decode counts as a slot: decoding it
-    // fails anyway.
+    // just past the budget. Each object is counted once, and a shared one counts in full at each
+    // reference, so the count takes time in proportion to the file. A part that does not decode
+    // counts as a slot: decoding it fails anyway.
     std::uint64_t made(std::uint64_t index, int depth) {
-        std::uint64_t total = sizeof(Value);
+        const std::uint64_t slot = sizeof(Value);
+        if (depth > maximumDepth || made_[index] == counting)
+            return slot;
+        if (made_[index] != 0)
+            return made_[index];
         const std::uint64_t offset = bigEndian(bytes_.data() + table_ + index * offsetSize_, offsetSize_);
-        if (depth > maximumDepth || marks_[index] || offset < magic.size() || offset >= table_)
-            return total;
+        if (offset < magic.size() || offset >= table_)
+            return slot;
         std::size_t at = static_cast<std::size_t>(offset) + 1;
         const std::uint8_t kind = bytes_[offset] >> 4;
         std::uint64_t count = 0;
-        if (!length(bytes_[offset] & 0xf, at, count))
-            return total;
-        if (kind == data || kind == asciiText || kind == utf16Text)
-            return fits(at, count, kind == utf16Text ? 2 : 1) ? total + heldBytes(kind, count) : total;
-        if (kind != array && kind != set && kind != dictionary)
-            return total;
-        const std::uint64_t references = kind == dictionary ? count * 2 : count;
-        if (count > table_ || !fits(at, references, referenceSize_))
-            return total;
-        marks_[index] = 1;
-        for (std::uint64_t i = 0; i < references && total <= budget_; ++i)
-            if (const auto part = reference(at, i))
-                total += made(*part, depth + 1);
-        marks_[index] = 0;
-        return total;
+        std::uint64_t total = slot;
+        const bool counted = length(bytes_[offset] & 0xf, at, count);
+        if (counted && (kind == data || kind == asciiText || kind == utf16Text)) {
+            if (fits(at, count, kind == utf16Text ? 2 : 1))
+                total += heldBytes(kind, count);
+        } else if (counted && (kind == array || kind == set || kind == dictionary)) {
+            const std::uint64_t references = kind == dictionary ? count * 2 : count;
+            if (count <= table_ && fits(at, references, referenceSize_)) {
+                made_[index] = counting;
+                for (std::uint64_t i = 0; i < references && total <= budget_; ++i)
+                    if (const auto part = reference(at, i))
+                        total += made(*part, depth + 1);
+            }
+        }
+        made_[index] = static_cast<std::uint32_t>(std::min(total, budget_ + 1));
+        return made_[index];
     }
 
-    // Takes what the next value makes, its slot and the bytes it holds, from the budget.
-    bool spend(std::uint64_t held) {
-        const std::uint64_t cost = sizeof(Value) + held;
-        if (held > budget_ || cost > budget_)
+    // Takes what is made next (a value's slot, the bytes it holds) from the budget.
+    bool spend(std::uint64_t bytes) {
+        if (bytes > budget_)
             return false;
-        budget_ -= cost;
+        budget_ -= bytes;
         return true;
     }
 
@@ -262,7 +268,7 @@ private:
     std::optional<Value> object(std::uint64_t index, int depth) {
         if (depth > maximumDepth)
             return fail("property list nested too deeply");
-        if (!spend(0))
+        if (!spend(sizeof(Value)))
             return tooLarge();
         const std::uint64_t offset = bigEndian(bytes_.data() + table_ + index * offsetSize_, offsetSize_);
         if (offset < magic.size() || offset >= table_)
@@ -402,6 +408,10 @@ private:
     std::uint64_t end_ = 0;
     std::uint64_t budget_ = 0;
     std::vector<std::uint8_t> marks_; // 1 while a container is being read: a way back is a cycle
+    // What each object makes, up to just past the budget, once counted; 0 before, and counting
+    // while its parts are being counted.
+    std::vector<std::uint32_t> made_;
+    static constexpr std::uint32_t counting = std::numeric_limits<std::uint32_t>::max();
     std::string error_;
 };
 

@@ -301,7 +301,7 @@ PropertyListResult decodePropertyList(std::span<const std::uint8_t> bytes, std::
                       &raw);
     PlistPtr root(raw);
     if (!root) {
-        result.error = "data is not a binary or XML property list";
+        result.error = xmlplist::notAPropertyList;
         return result;
     }
     result.value = fromNode(root.get(), 0, result.error);

@@ -15,7 +15,6 @@ namespace {
 constexpr std::size_t maximumDepth = 512;
 constexpr std::size_t npos = std::string_view::npos;
 
-constexpr const char* notAPropertyList = "data is not a binary or XML property list";
 constexpr const char* nestedTooDeeply = "property list nested too deeply";
 constexpr const char* notADate =
     "property list holds a date that is not of the form 2026-12-16T09:30:00Z in the years 1 to 9999";
@@ -74,29 +73,35 @@ private:
 
     // Just past the next marker at or after from, or npos.
     std::size_t after(std::string_view marker, std::size_t from, Quotes quotes) const {
-        for (std::size_t p = from; p < text_.size();) {
+        if (quotes == Quotes::plain) {
+            const std::size_t at = text_.find(marker, from);
+            return at == npos ? npos : at + marker.size();
+        }
+        const char stops[] = {'"', marker.front()};
+        for (std::size_t p = text_.find_first_of(std::string_view(stops, 2), from); p != npos;
+             p = text_.find_first_of(std::string_view(stops, 2), p + 1)) {
             if (text_.substr(p).starts_with(marker))
                 return p + marker.size();
-            if (quotes == Quotes::skipped && text_[p] == '"') {
-                p = quoteEnd(p);
-                if (p == npos)
-                    return npos;
-            }
-            ++p;
+            if (text_[p] == '"' && (p = quoteEnd(p)) == npos)
+                return npos;
         }
         return npos;
     }
 
-    // Where one of chars next stands at or after from, or npos.
+    // Where one of chars (a few, never a quote) next stands at or after from, or npos.
     std::size_t findAny(std::string_view chars, std::size_t from, Quotes quotes) const {
-        for (std::size_t p = from; p < text_.size(); ++p) {
-            if (quotes == Quotes::skipped && text_[p] == '"') {
-                p = quoteEnd(p);
-                if (p == npos)
-                    return npos;
-            } else if (chars.find(text_[p]) != npos) {
+        if (quotes == Quotes::plain)
+            return text_.find_first_of(chars, from);
+        std::array<char, 8> stops{'"'};
+        const std::size_t count = std::min(chars.size(), stops.size() - 1);
+        std::copy_n(chars.begin(), count, stops.begin() + 1);
+        const std::string_view stopsView(stops.data(), count + 1);
+        for (std::size_t p = text_.find_first_of(stopsView, from); p != npos;
+             p = text_.find_first_of(stopsView, p + 1)) {
+            if (text_[p] != '"')
                 return p;
-            }
+            if ((p = quoteEnd(p)) == npos)
+                return npos;
         }
         return npos;
     }
@@ -145,6 +150,7 @@ private:
                 return notAPropertyList;
             if (open_.back() != plistElement)
                 --depth_;
+            finished_ = open_.size() == rootLevel_; // the reader stops once the root is closed
             open_.pop_back();
             return std::nullopt;
         }
@@ -152,11 +158,15 @@ private:
         if (nesting != nestingElements.end()) {
             const auto kind = static_cast<std::uint8_t>(nesting - nestingElements.begin());
             if (kind == plistElement) {
-                if (open_.empty() && root_)
-                    return notAPropertyList; // a second document
+                if (open_.empty() && root_) {
+                    finished_ = true; // the reader stops at a second document
+                    return std::nullopt;
+                }
                 open_.push_back(kind);
                 return std::nullopt;
             }
+            if (!root_ && !empty)
+                rootLevel_ = open_.size() + 1;
             root_ = true;
             if (!empty) {
                 open_.push_back(kind);
@@ -228,6 +238,7 @@ private:
     std::vector<std::uint8_t> open_; // the nesting elements not yet closed, by kind
     std::size_t depth_ = 0;          // the arrays and dictionaries among them
     bool root_ = false;
+    std::size_t rootLevel_ = 0; // how many elements are open while a root that nests is
     bool finished_ = false;
 };
 

@@ -13,4 +13,7 @@ namespace foundation::xmlplist {
 // values are skipped where the reader skips them, and a text it would refuse is refused here.
 std::optional<std::string> problem(std::string_view text);
 
+// Why text that libplist's reader refuses, or would, gives no value.
+inline constexpr const char* notAPropertyList = "data is not a binary or XML property list";
+
 } // namespace foundation::xmlplist

@@ -409,11 +409,14 @@ TEST(PropertyListTest, DeepOrCyclicListsAreRefusedWithoutExhaustingTheStack) {
     EXPECT_TRUE(decodePropertyList(Data(flat.begin(), flat.end())));
 }
 
+// The text that many times over, by doubling: large inputs are made quickly in debug builds too.
 std::string repeated(std::string_view text, int times) {
+    const std::size_t size = text.size() * static_cast<std::size_t>(times);
     std::string out;
-    out.reserve(text.size() * static_cast<std::size_t>(times));
-    for (int i = 0; i < times; ++i)
-        out += text;
+    out.reserve(size);
+    out = text.substr(0, size);
+    while (out.size() < size)
+        out.append(out.data(), std::min(out.size(), size - out.size()));
     return out;
 }
 
@@ -446,18 +449,21 @@ TEST(PropertyListTest, ClosingTagsTheReaderPassesOverDoNotHideDeepNesting) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto document = [&](int depth) {
-            const std::string text = c.before + repeated("</array>", c.hides ? depth : 0) + c.after +
-                                     repeated(c.opening, depth) + repeated("</array>", depth) + c.end;
-            return Data(text.begin(), text.end());
+            return c.before + repeated("</array>", c.hides ? depth : 0) + c.after +
+                   repeated(c.opening, depth) + repeated("</array>", depth) + c.end;
         };
-        const auto deep = decodePropertyList(document(200000));
+        const auto decode = [](const std::string& text) {
+            return decodePropertyList(
+                std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        };
+        const auto deep = decode(document(200000));
         EXPECT_FALSE(deep);
         EXPECT_EQ(deep.error, "property list nested too deeply");
-        EXPECT_EQ(decodePropertyList(document(513)).error, "property list nested too deeply");
+        EXPECT_EQ(decode(document(513)).error, "property list nested too deeply");
         // Shallow, the same text is an ordinary list, read whole.
-        const Data shallow = document(3);
-        const auto decoded = decodePropertyList(shallow);
-        EXPECT_TRUE(decoded) << decoded.error << " in " << std::string(shallow.begin(), shallow.end());
+        const std::string shallow = document(3);
+        const auto decoded = decode(shallow);
+        EXPECT_TRUE(decoded) << decoded.error << " in " << shallow;
     }
 }
 
@@ -489,6 +495,23 @@ Data binaryList(const std::vector<std::string>& objects) {
     bytes += table + std::string(6, '\0') + "\x04\x04" + bigEndian(objects.size(), 8) + bigEndian(0, 8) +
              bigEndian(tableOffset, 8);
     return Data(bytes.begin(), bytes.end());
+}
+
+// The reader stops once its root is read: what follows, a second document or lists however
+// deep, is never read, and the file is the root alone.
+TEST(PropertyListTest, WhatFollowsTheRootIsNotRead) {
+    const std::string deep = repeated("<array>", 200000);
+    const std::pair<std::string, Value> cases[] = {
+        {"<plist><array><true/></array></plist>" + deep, Value(Array{true})},
+        {"<array><true/></array>junk", Value(Array{true})},
+        {"<plist><array/></plist><plist><array/></plist>" + deep, Value(Array{})},
+    };
+    for (const auto& [text, expected] : cases) {
+        const auto decoded =
+            decodePropertyList(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        ASSERT_TRUE(decoded) << decoded.error << " in " << text.substr(0, 60);
+        EXPECT_EQ(*decoded.value, expected) << text.substr(0, 60);
+    }
 }
 
 // A value shared by many references is made at each: what a small file makes is held to a few
@@ -544,6 +567,12 @@ TEST(PropertyListTest, SharedValuesCountAtEachReferenceAgainstTheReadersLimit) {
     const auto keyed = decodePropertyList(encodePropertyList(Value(underManyKeys)), limit);
     ASSERT_TRUE(keyed) << keyed.error;
     EXPECT_EQ(*keyed.value, Value(underManyKeys));
+
+    // A slot for each value and the bytes of each copy, each counted once: the list and its 100
+    // copies decode within just that much, and not within less.
+    const std::size_t made = sizeof(Value) * 101 + 100 * 1000;
+    EXPECT_TRUE(decodePropertyList(binaryList({arrayObject(1, 100), dataObject(1000)}), (made + 3) / 4));
+    EXPECT_FALSE(decodePropertyList(binaryList({arrayObject(1, 100), dataObject(1000)}), made / 4 - 1));
 }
 
 } // namespace

@@ -30,8 +30,14 @@ namespace fs = std::filesystem;
 class UserDefaultsTest : public ::testing::Test {
 protected:
     static Data read(const fs::path& path) {
+        std::error_code error;
+        const auto size = fs::file_size(path, error);
+        if (error)
+            return {};
         std::ifstream file(path, std::ios::binary);
-        return Data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        Data bytes(size);
+        file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return bytes;
     }
     static void write(const fs::path& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
@@ -153,15 +159,14 @@ TEST_F(UserDefaultsTest, StandardDomainFollowsTheBundleIdentifier) {
 
 TEST_F(UserDefaultsTest, UnreadableFileReadsEmptyAndIsKeptAsideBeforeTheNextWrite) {
     // Lists nested past the limit behind closing tags in a comment, which the parser passes over.
-    std::string deep = "<plist><!--";
-    for (int i = 0; i < 200000; ++i)
-        deep += "</array>";
-    deep += "-->";
-    for (int i = 0; i < 200000; ++i)
-        deep += "<array>";
-    for (int i = 0; i < 200000; ++i)
-        deep += "</array>";
-    deep += "</plist>";
+    const auto repeated = [](std::string_view text) {
+        std::string out(text);
+        while (out.size() < text.size() * 200000)
+            out += out; // by doubling, quick in debug builds too
+        return out.substr(0, text.size() * 200000);
+    };
+    const std::string deep = "<plist><!--" + repeated("</array>") + "-->" + repeated("<array>") +
+                             repeated("</array>") + "</plist>";
     struct Case {
         const char* name;
         std::string contents;
@@ -197,7 +202,8 @@ TEST_F(UserDefaultsTest, UnreadableFileReadsEmptyAndIsKeptAsideBeforeTheNextWrit
         const fs::path aside = directory.path() / files[1];
         EXPECT_TRUE(files[1].string().starts_with(file.filename().string() + ".unreadable-")) << files[1];
         const Data kept = read(aside);
-        EXPECT_EQ(std::string(kept.begin(), kept.end()), c.contents);
+        EXPECT_TRUE(std::string_view(reinterpret_cast<const char*>(kept.data()), kept.size()) == c.contents)
+            << "kept aside as it was";
     }
 }
 

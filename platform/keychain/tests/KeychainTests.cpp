@@ -1,7 +1,7 @@
 #include "keychain/Keychain.h"
 
-#include "foundation/PropertyList.h"
 #include "foundation/Console.h"
+#include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/testing/FullDisk.h"
 #include "foundation/testing/ScopedDataDirectory.h"
@@ -91,8 +91,8 @@ TEST(Keychain, AFileThatIsNotAKeychainIsNoItemAtOnce) {
         }
         EXPECT_EQ(value, std::nullopt) << strange.name;
         EXPECT_EQ(warnings, std::vector<std::string>{"warning: keychain file " + path.string() + ": " +
-                                                      strange.reason(Keychain::maximumFileSize) +
-                                                      "; no item is read from it"});
+                                                     strange.reason(Keychain::maximumFileSize) +
+                                                     "; no item is read from it"});
     }
 }
 
@@ -127,11 +127,26 @@ TEST(Keychain, AFileThatGivesNoItemsIsKeptAsideBeforeAnItemIsWritten) {
     for (int i = 0; i < 600; ++i)
         deep += "</array>";
     nested.insert(nested.rfind("</array>"), deep);
+    // A list of 3,000 references to one data of 2,000 bytes: 6 MB made from 5 KB, past what
+    // decoding may make for a file of the keychain's size.
+    const auto bigEndian = [](std::uint64_t value, int width) {
+        std::string out;
+        for (int i = width - 1; i >= 0; --i)
+            out.push_back(static_cast<char>(value >> (8 * i)));
+        return out;
+    };
+    std::string shared = "bplist00\xaf\x11" + bigEndian(3000, 2) + std::string(3000, '\x01');
+    const std::size_t dataOffset = shared.size();
+    shared += "\x4f\x11" + bigEndian(2000, 2) + std::string(2000, 'x');
+    const std::size_t table = shared.size();
+    shared += bigEndian(8, 2) + bigEndian(dataOffset, 2) + std::string(6, '\0') + "\x02\x01" +
+              bigEndian(2, 8) + bigEndian(0, 8) + bigEndian(table, 8);
     const std::pair<const char*, std::string> undecodable[] = {
         {"the last byte cut", cut},
         {"a dictionary at the top", asText(foundation::encodePropertyList(foundation::Value(
                                         foundation::Dictionary{{"items", foundation::Value(items)}})))},
         {"nesting too deep", nested},
+        {"a part shared too many times", shared},
     };
     std::vector<foundation::testing::StrangeFile> cases;
     for (const auto& [name, bytes] : undecodable)

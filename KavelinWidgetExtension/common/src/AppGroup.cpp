@@ -114,9 +114,10 @@ detail::storedAppGroupValue(const std::string& key, const void* reader,
     const auto list = stored ? storedPropertyList(*stored) : std::nullopt;
     auto decoded = list ? decode(*list) : nullptr;
     if (stored && !decoded)
-        foundation::printWarning("unreadable value of user defaults file " + suite->filePath().string() +
-                                 ", key " + foundation::escapedText(key) +
-                                 "; it reads as nothing stored and will be kept aside before a write replaces it");
+        foundation::printWarning(
+            "unreadable value of user defaults file " + suite->filePath().string() + ", key " +
+            foundation::escapedText(key) +
+            "; it reads as nothing stored and will be kept aside before a write replaces it");
     entry = {version, decoded ? std::move(decoded) : none()};
     return entry.value;
 }

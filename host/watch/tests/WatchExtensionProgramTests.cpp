@@ -420,19 +420,23 @@ TEST_F(WatchExtensionProgram, ADamagedListThatCannotBeKeptAsideIsNotReplaced) {
             {"date", foundation::Value(foundation::Date::fromTimeIntervalSince1970(1797415200 - 60 * i))},
             {"value", i % 10 == 1 ? foundation::Value("61") : foundation::Value(60 + i)}}));
     ASSERT_TRUE(foundation::UserDefaults::standard().set(
-        foundation::Value(foundation::encodePropertyList(foundation::Value(list))), watch::keys::watchHeartRateData));
+        foundation::Value(foundation::encodePropertyList(foundation::Value(list))),
+        watch::keys::watchHeartRateData));
     // The date the launch would store, so that only the reading changes the file.
     ASSERT_TRUE(foundation::UserDefaults::standard().set(
-        foundation::Value(foundation::Date::fromTimeIntervalSince1970(1797411600)), watch::keys::lastMeasuredOxygenDate));
+        foundation::Value(foundation::Date::fromTimeIntervalSince1970(1797411600)),
+        watch::keys::lastMeasuredOxygenDate));
     const auto file = foundation::UserDefaults::standard().filePath();
     const std::string before = readFile(file);
 
     auto path = write("add.json", R"([{"step": "clock", "date": "2026-12-16T09:00:00Z"},
                                       {"step": "manualHeartRate", "value": 70, "id": "new"}])");
-    auto run = runProgram("--data-dir " + quoted(data.string()) + " " + quoted(path.string()), scratch.path());
+    auto run =
+        runProgram("--data-dir " + quoted(data.string()) + " " + quoted(path.string()), scratch.path());
     EXPECT_EQ(run.status, 1) << run.err;
-    const std::string reason = "could not write " + file.string() +
-                               ": could not keep the unreadable value of key watchHeartRateData aside: File name too long";
+    const std::string reason =
+        "could not write " + file.string() +
+        ": could not keep the unreadable value of key watchHeartRateData aside: File name too long";
     EXPECT_NE(run.out.find("not stored watchHeartRateData: " + reason + "\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "KavelinWatchApp_Extension: " + reason + "\n");
     EXPECT_EQ(readFile(file), before);

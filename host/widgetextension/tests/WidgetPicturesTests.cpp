@@ -1,3 +1,4 @@
+#include "ProgramRun.h"
 #include "WidgetPictures.h"
 
 #include "foundation/Bundle.h"
@@ -198,26 +199,7 @@ std::ostream& operator<<(std::ostream& out, const PictureDifference& found) {
     return out << found.pixels << " pixels differ, by up to " << found.largest << " of 255";
 }
 
-// What a run of the widget program gave: its exit status and what it wrote to each stream.
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-    std::string errors;
-};
-
-ProgramRun runProgram(const std::vector<std::string>& arguments, const std::filesystem::path& scratch) {
-    std::string command = "'" KAVELIN_WIDGET_PROGRAM "'";
-    for (const auto& argument : arguments)
-        command += " '" + argument + "'";
-    const auto output = scratch / "stdout", errors = scratch / "stderr";
-    command += " >'" + output.string() + "' 2>'" + errors.string() + "'";
-    const int status = std::system(command.c_str());
-    const auto read = [](const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(output), read(errors)};
-}
+using widgetextension::tests::runProgram;
 
 // With --data-dir the pictures show what that data directory stores: the README's demo file,
 // Anna with her values and her photo, and Ben without data, each under the member's number.

@@ -197,8 +197,8 @@ private:
         if (auto error = writeFileAtomically(aside, encodePropertyList(Value(Dictionary{{key, value}}))))
             return FileError{path_, "could not keep the unreadable value of key " + escapedText(key) +
                                         " aside: " + error->reason};
-        printWarning("unreadable value of user defaults file " + path_.string() + ", key " + escapedText(key) +
-                     " kept as " + aside.string());
+        printWarning("unreadable value of user defaults file " + path_.string() + ", key " +
+                     escapedText(key) + " kept as " + aside.string());
         return std::nullopt;
     }
 

@@ -84,15 +84,16 @@ public:
             return {};
         version_ = nextContentsVersion();
         // Values the file holds that are unreadable and no longer in the contents.
+        const auto replacedNow = [&](const std::string& key, const Value& value) {
+            const auto now = contents_.find(key);
+            return now == contents_.end() || !(now->second == value);
+        };
         auto replaced = std::move(unkept_);
         unkept_.clear();
+        std::erase_if(replaced, [&](const auto& held) { return !replacedNow(held.first, held.second); });
         for (auto& [key, value] : before)
-            if (!checks.at(*key)(value))
+            if (replacedNow(*key, value) && !checks.at(*key)(value))
                 replaced.emplace(*key, std::move(value));
-        std::erase_if(replaced, [&](const auto& held) {
-            const auto now = contents_.find(held.first);
-            return now != contents_.end() && now->second == held.second;
-        });
 
         std::optional<FileError> refusal;
         if (const auto& lockError = fileLock.error())

@@ -66,15 +66,15 @@ std::optional<PulseOxygenWidgetModel> PulseOxygenWidgetModel::decode(const found
 
 namespace {
 
-WidgetModels decodedModels(const foundation::Value* stored) {
-    const auto* entries = stored ? stored->dictionary() : nullptr;
+std::optional<WidgetModels> decodedModels(const foundation::Value& list) {
+    const auto* entries = list.dictionary();
     if (!entries)
-        return {};
+        return std::nullopt;
     WidgetModels models;
     for (const auto& [id, coded] : *entries) {
         auto box = Box<PulseOxygenWidgetModel>::decode(coded);
         if (!box)
-            return {};
+            return std::nullopt;
         models.emplace(id, std::move(*box));
     }
     return models;
@@ -88,6 +88,10 @@ std::shared_ptr<const WidgetModels> storedWidgetModels() {
 
 WidgetModels loadWidgetModels() {
     return *storedWidgetModels();
+}
+
+bool storedWidgetModelsDecode(const foundation::Value& stored) {
+    return appGroupValueDecodes<WidgetModels, decodedModels>(stored);
 }
 
 } // namespace widget

@@ -1,5 +1,6 @@
 #include "AppGroupFixture.h"
 
+#include "foundation/Console.h"
 #include "foundation/NotificationCenter.h"
 
 #include <atomic>
@@ -38,11 +39,26 @@ TEST_F(AppGroupTest, storedValuesOfAnotherFormReadAsNothing) {
         {"empty data", Value(Data{})},
         {"a property list of another root", Value(foundation::encodePropertyList(Value(7)))},
     };
+    // Each read of a new value warns once; a second read of the same one does not.
+    const auto warning = [](const std::string& key) {
+        return "warning: unreadable value of user defaults file " + suite()->filePath().string() + ", key " +
+               key + "; it reads as nothing stored and will be kept aside before a write replaces it";
+    };
     for (const auto& c : cases) {
         storeValue(familyMemberModelsKey, c.stored);
-        storeValue(pulseOxygenWidgetModelsKey, c.stored);
-        EXPECT_TRUE(loadFamilyMemberModels().empty()) << c.what;
-        EXPECT_TRUE(loadWidgetModels().empty()) << c.what;
+        std::vector<std::string> lines;
+        {
+            foundation::ScopedConsoleCapture capture;
+            EXPECT_TRUE(loadFamilyMemberModels().empty()) << c.what;
+            EXPECT_TRUE(loadFamilyMemberModels().empty()) << c.what;
+            storeValue(pulseOxygenWidgetModelsKey, c.stored);
+            EXPECT_TRUE(loadWidgetModels().empty()) << c.what;
+            EXPECT_TRUE(loadWidgetModels().empty()) << c.what;
+            lines = capture.lines();
+        }
+        EXPECT_EQ(lines, (std::vector<std::string>{warning(familyMemberModelsKey),
+                                                   warning(pulseOxygenWidgetModelsKey)}))
+            << c.what;
     }
     // Each reader refuses the other's form.
     storeMembers({{"a1", "Anna"}});
@@ -54,8 +70,12 @@ TEST_F(AppGroupTest, storedValuesOfAnotherFormReadAsNothing) {
 }
 
 TEST_F(AppGroupTest, missingKeysReadAsEmptyAndDefaults) {
-    EXPECT_TRUE(loadFamilyMemberModels().empty());
-    EXPECT_TRUE(loadWidgetModels().empty());
+    {
+        foundation::ScopedConsoleCapture capture;
+        EXPECT_TRUE(loadFamilyMemberModels().empty());
+        EXPECT_TRUE(loadWidgetModels().empty());
+        EXPECT_EQ(capture.lines(), std::vector<std::string>{}) << "nothing stored is no warning";
+    }
     EXPECT_FALSE(isOnboardingPresented());
     EXPECT_EQ(idSelectedFamilyMember(), "");
 }

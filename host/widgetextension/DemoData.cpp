@@ -234,6 +234,9 @@ foundation::WriteResult writeDemoData(const DemoData& demo) {
     const auto defaults = widget::appGroupDefaults();
     if (!defaults)
         return {foundation::FileError{widget::appGroupSuiteName, "the app-group suite cannot be opened"}};
+    // A stored list that does not decode is kept aside before the demo replaces it.
+    defaults->setValueCheck(widget::familyMemberModelsKey, widget::storedFamilyMemberModelsDecode);
+    defaults->setValueCheck(widget::pulseOxygenWidgetModelsKey, widget::storedWidgetModelsDecode);
     // Coded before the lock is taken; then the four keys change in one locked write, so that a
     // reader or another writer sees the whole demo before or after, never a mix of two.
     std::optional<foundation::Value> members;

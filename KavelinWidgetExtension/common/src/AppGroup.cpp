@@ -1,6 +1,8 @@
 #include "widget/common/AppGroup.h"
 
 #include "dispatch/Dispatch.h"
+#include "foundation/Console.h"
+#include "foundation/Escaping.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
 
@@ -65,15 +67,17 @@ struct DecodeCache {
     }
 };
 
-std::optional<foundation::Value> decodedPropertyList(const foundation::UserDefaults& suite,
-                                                     const std::string& key) {
-    {
-        auto& cache = DecodeCache::shared();
-        std::lock_guard lock(cache.observerMutex);
-        if (cache.observer)
-            cache.observer(key);
-    }
-    const auto data = suite.data(key);
+void noteDecode(const std::string& key) {
+    auto& cache = DecodeCache::shared();
+    std::lock_guard lock(cache.observerMutex);
+    if (cache.observer)
+        cache.observer(key);
+}
+
+} // namespace
+
+std::optional<foundation::Value> storedPropertyList(const foundation::Value& stored) {
+    const auto* data = stored.data();
     if (!data)
         return std::nullopt;
     auto decoded = foundation::decodePropertyList(*data);
@@ -82,21 +86,22 @@ std::optional<foundation::Value> decodedPropertyList(const foundation::UserDefau
     return std::move(decoded.value);
 }
 
-} // namespace
-
 std::optional<foundation::Value> readAppGroupPropertyList(const std::string& key) {
     const auto suite = foundation::UserDefaults::suite(appGroupSuiteName);
     if (!suite)
         return std::nullopt;
-    return decodedPropertyList(*suite, key);
+    noteDecode(key);
+    const auto stored = suite->object(key);
+    return stored ? storedPropertyList(*stored) : std::nullopt;
 }
 
 detail::DecodedValue
 detail::storedAppGroupValue(const std::string& key, const void* reader,
-                            const std::function<DecodedValue(const foundation::Value*)>& decode) {
+                            const std::function<DecodedValue(const foundation::Value& list)>& decode,
+                            const std::function<DecodedValue()>& none) {
     const auto suite = foundation::UserDefaults::suite(appGroupSuiteName);
     if (!suite)
-        return decode(nullptr);
+        return none();
     auto& cache = DecodeCache::shared();
     // Held while decoding, so that callers asking at once wait for one decode, not make several.
     std::lock_guard lock(cache.mutex);
@@ -104,8 +109,16 @@ detail::storedAppGroupValue(const std::string& key, const void* reader,
     auto& entry = cache.entries[{key, reader}];
     if (entry.value && entry.version == version)
         return entry.value;
-    const auto stored = decodedPropertyList(*suite, key);
-    entry = {version, decode(stored ? &*stored : nullptr)};
+    noteDecode(key);
+    const auto stored = suite->object(key);
+    const auto list = stored ? storedPropertyList(*stored) : std::nullopt;
+    auto decoded = list ? decode(*list) : nullptr;
+    if (stored && !decoded)
+        foundation::printWarning(
+            "unreadable value of user defaults file " + suite->filePath().string() + ", key " +
+            foundation::escapedText(key) +
+            "; it reads as nothing stored and will be kept aside before a write replaces it");
+    entry = {version, decoded ? std::move(decoded) : none()};
     return entry.value;
 }
 

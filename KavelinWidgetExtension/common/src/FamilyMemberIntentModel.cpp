@@ -23,16 +23,16 @@ std::optional<FamilyMemberIntentModel> FamilyMemberIntentModel::decode(const fou
 
 namespace {
 
-std::vector<FamilyMemberIntentModel> decodedMembers(const foundation::Value* stored) {
-    const auto* items = stored ? stored->array() : nullptr;
+std::optional<std::vector<FamilyMemberIntentModel>> decodedMembers(const foundation::Value& list) {
+    const auto* items = list.array();
     if (!items)
-        return {};
+        return std::nullopt;
     std::vector<FamilyMemberIntentModel> members;
     members.reserve(items->size());
     for (const auto& item : *items) {
         auto member = FamilyMemberIntentModel::decode(item);
         if (!member)
-            return {};
+            return std::nullopt;
         members.push_back(std::move(*member));
     }
     return members;
@@ -46,6 +46,10 @@ std::shared_ptr<const std::vector<FamilyMemberIntentModel>> storedFamilyMemberMo
 
 std::vector<FamilyMemberIntentModel> loadFamilyMemberModels() {
     return *storedFamilyMemberModels();
+}
+
+bool storedFamilyMemberModelsDecode(const foundation::Value& stored) {
+    return appGroupValueDecodes<std::vector<FamilyMemberIntentModel>, decodedMembers>(stored);
 }
 
 } // namespace widget

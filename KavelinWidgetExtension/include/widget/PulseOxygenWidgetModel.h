@@ -33,9 +33,13 @@ struct PulseOxygenWidgetModel {
 using WidgetModels = std::map<std::string, Box<PulseOxygenWidgetModel>>;
 
 // The models stored under "pulseOxygenWidgetModels", by member id. Empty when the suite, the
-// key or the data is missing or any entry does not decode: all or nothing.
+// key or the data is missing or any entry does not decode: all or nothing, with a warning for
+// what does not decode (see storedAppGroupValue).
 WidgetModels loadWidgetModels();
 // The same map, shared: decoded once per version of the suite (see storedAppGroupValue).
 std::shared_ptr<const WidgetModels> storedWidgetModels();
+// Whether a value stored under "pulseOxygenWidgetModels" decodes: the suite's check for the
+// key (foundation::UserDefaults::setValueCheck), so one that does not is kept aside before a write.
+bool storedWidgetModelsDecode(const foundation::Value& stored);
 
 } // namespace widget

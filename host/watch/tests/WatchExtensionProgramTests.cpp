@@ -5,6 +5,7 @@
 #include "foundation/Files.h"
 #include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
+#include "foundation/testing/FullDisk.h"
 #include "foundation/testing/ScopedDataDirectory.h"
 
 #include <gtest/gtest.h>
@@ -257,10 +258,10 @@ std::string readAll(int fd) {
     return text;
 }
 
-// The program on a full disk: no file it writes may grow beyond 0 bytes, which holds for root
-// too, unlike a folder without write permission. Reading goes on as before; what it prints
-// goes through pipes, which the limit does not touch.
-Run runOnAFullDisk(const std::vector<std::string>& arguments) {
+// The program on a full disk: no file it writes may grow beyond room bytes (none by default),
+// which holds for root too, unlike a folder without write permission. Reading goes on as before;
+// what it prints goes through pipes, which the limit does not touch.
+Run runOnAFullDisk(const std::vector<std::string>& arguments, rlim_t room = 0) {
     int out[2];
     int err[2];
     Run run;
@@ -269,8 +270,8 @@ Run runOnAFullDisk(const std::vector<std::string>& arguments) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the program
-        const rlimit none{0, 0};
-        ::setrlimit(RLIMIT_FSIZE, &none);
+        const rlimit limit{room, room};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err[1], STDERR_FILENO);
         for (int fd : {out[0], out[1], err[0], err[1]})
@@ -402,6 +403,43 @@ TEST_F(WatchExtensionProgram, ADamagedListIsKeptAsideByTheRunThatAddsAReading) {
     ASSERT_TRUE(decoded);
     EXPECT_EQ(*decoded.value,
               foundation::Value(foundation::Dictionary{{watch::keys::watchHeartRateData, damaged}}));
+}
+
+// The damaged list's copy cannot be made (here its long name does not fit where the store is;
+// on a full disk its bytes would not), though the list that would replace it can: the reading
+// is not stored, the run fails, and the file keeps the list byte for byte.
+TEST_F(WatchExtensionProgram, ADamagedListThatCannotBeKeptAsideIsNotReplaced) {
+    // Room for the store's and the analytics client's own names, not for the copy's.
+    const auto data = foundation::testing::folderWithRoomFor(scratch.path(), 64);
+    foundation::UserDefaults::setDataDirectory(data);
+    foundation::UserDefaults::setStandardDomainName("com.kavelin.watchapp.watchkitextension");
+    foundation::Array list;
+    for (int i = 0; i < 20; ++i)
+        list.push_back(foundation::Value(foundation::Dictionary{
+            {"id", foundation::Value("reading-" + std::to_string(i))},
+            {"date", foundation::Value(foundation::Date::fromTimeIntervalSince1970(1797415200 - 60 * i))},
+            {"value", i % 10 == 1 ? foundation::Value("61") : foundation::Value(60 + i)}}));
+    ASSERT_TRUE(foundation::UserDefaults::standard().set(
+        foundation::Value(foundation::encodePropertyList(foundation::Value(list))),
+        watch::keys::watchHeartRateData));
+    // The date the launch would store, so that only the reading changes the file.
+    ASSERT_TRUE(foundation::UserDefaults::standard().set(
+        foundation::Value(foundation::Date::fromTimeIntervalSince1970(1797411600)),
+        watch::keys::lastMeasuredOxygenDate));
+    const auto file = foundation::UserDefaults::standard().filePath();
+    const std::string before = readFile(file);
+
+    auto path = write("add.json", R"([{"step": "clock", "date": "2026-12-16T09:00:00Z"},
+                                      {"step": "manualHeartRate", "value": 70, "id": "new"}])");
+    auto run =
+        runProgram("--data-dir " + quoted(data.string()) + " " + quoted(path.string()), scratch.path());
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::string reason =
+        "could not write " + file.string() +
+        ": could not keep the unreadable value of key watchHeartRateData aside: File name too long";
+    EXPECT_NE(run.out.find("not stored watchHeartRateData: " + reason + "\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "KavelinWatchApp_Extension: " + reason + "\n");
+    EXPECT_EQ(readFile(file), before);
 }
 
 // A NaN stored under a setting is what the file holds after every write: no step reports it as

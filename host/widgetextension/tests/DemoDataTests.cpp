@@ -1,9 +1,9 @@
 #include "DemoData.h"
-
 #include "ProgramRun.h"
 
 #include "dispatch/Dispatch.h"
 #include "foundation/Files.h"
+#include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/testing/ScopedDataDirectory.h"
 #include "widget/common/AppGroup.h"
@@ -11,12 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -241,6 +243,75 @@ TEST_F(DemoDataTest, aDemoWhosePhotosPassTheSuitesLimitIsRefused) {
                           "photos/big.jpg the demo's photos come to more than 67108864 bytes, more than the "
                           "app-group suite holds\n");
     EXPECT_TRUE(readSuite() == before) << "the suite changed";
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// write-demo that cannot take the suite's lock (a folder stands at the lock file's name) says
+// so and stores nothing: the suite keeps the demo stored before, byte for byte.
+TEST_F(DemoDataTest, writeDemoThatCannotTakeTheLockStoresNothing) {
+    const auto data = dataDirectory_.path() / "data";
+    const auto stored = testing::runProgram({"--data-dir", data.string(), "write-demo",
+                                           KAVELIN_SOURCE_DIR "/host/widgetextension/tests/one-member.json"},
+                                          dataDirectory_.path());
+    ASSERT_EQ(stored.status, 0) << stored.errors;
+    const auto suite = data / "group.kavelin.widget.plist";
+    const std::string before = readFile(suite);
+    auto lock = suite;
+    lock += ".lock";
+    std::filesystem::remove(lock);
+    std::filesystem::create_directory(lock);
+
+    const auto run = testing::runProgram({"--data-dir", data.string(), "write-demo"}, dataDirectory_.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(run.errors.starts_with("KavelinWidgetExtension: could not store the demo: " + suite.string() +
+                                       ": cannot take its lock " + lock.string() + ": "))
+        << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_EQ(readFile(suite), before);
+}
+
+// A member list that does not decode (a member without a name) reads as no members with a
+// warning, and write-demo keeps it aside, with a warning, before it replaces it.
+TEST_F(DemoDataTest, aMemberListThatDoesNotDecodeIsWarnedAboutAndKeptAsideByWriteDemo) {
+    const auto data = dataDirectory_.path() / "data";
+    foundation::UserDefaults::setDataDirectory(data);
+    const foundation::Value damaged(foundation::encodePropertyList(foundation::Value(
+        foundation::Array{foundation::Value(foundation::Dictionary{{"id", foundation::Value("anna-1")},
+                                                                   {"name", foundation::Value("Anna")}}),
+                          foundation::Value(foundation::Dictionary{{"id", foundation::Value("ben-2")}})})));
+    const auto suite = foundation::UserDefaults::suite(widget::appGroupSuiteName);
+    ASSERT_TRUE(suite->set(damaged, widget::familyMemberModelsKey));
+    const auto file = suite->filePath();
+    const std::string where =
+        "unreadable value of user defaults file " + file.string() + ", key familyMemberModels";
+
+    const auto read =
+        testing::runProgram({"--data-dir", data.string(), "request", "OxygenWidget", "systemSmall", "snapshot"},
+                          dataDirectory_.path());
+    EXPECT_EQ(read.status, 0) << read.errors;
+    EXPECT_NE(read.output.find("state: "), std::string::npos) << read.output;
+    EXPECT_EQ(read.errors,
+              "warning: " + where +
+                  "; it reads as nothing stored and will be kept aside before a write replaces it\n");
+
+    const auto written =
+        testing::runProgram({"--data-dir", data.string(), "write-demo"}, dataDirectory_.path());
+    EXPECT_EQ(written.status, 0) << written.errors;
+    const auto aside = foundation::testing::filesStartingWith(data, file.filename().string() +
+                                                                        ".familyMemberModels.unreadable-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(written.errors, "warning: " + where + " kept as " + aside[0].string() + "\n");
+    const std::string kept = readFile(aside[0]);
+    const auto decoded = foundation::decodePropertyList(
+        std::span(reinterpret_cast<const std::uint8_t*>(kept.data()), kept.size()));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded.value,
+              foundation::Value(foundation::Dictionary{{widget::familyMemberModelsKey, damaged}}));
 }
 
 // Two demos that share no member and differ in every key.

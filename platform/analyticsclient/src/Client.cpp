@@ -40,13 +40,15 @@ Client::~Client() {
 }
 
 // The events of processes that are gone are queued first and written to this client's journal
-// before their files go, so a crash in between loses nothing.
+// before their files go, so a crash in between loses nothing; files whose events cannot be
+// written stay for the next run.
 void Client::takeOverJournals() {
     auto events = journal_->takeOver();
     std::lock_guard lock(mutex_);
     std::move(events.begin(), events.end(), std::back_inserter(queue_));
-    journal_->rewrite(queue_);
-    journal_->removeTakenOver();
+    if (!journal_->rewrite(queue_) && logger_ && journal_->keptInClaimedFiles() > 0)
+        logger_->log(LogLevel::warn, std::to_string(journal_->keptInClaimedFiles()) +
+                                         " events of an earlier run stay in its journal for the next run");
     startTimerLocked(foundation::Date::now());
 }
 
@@ -137,14 +139,28 @@ void Client::flushLocked(foundation::Date now) {
     schedule_->uploaded(now);
     if (queue_.empty())
         return;
+    const auto queued = queue_.size();
     const bool allWent = uploader_->upload(queue_);
+    journal_->uploaded(queued - queue_.size());
     const bool kept = journal_->rewrite(queue_);
     if (allWent || !logger_)
         return;
-    const auto count = std::to_string(queue_.size());
-    logger_->log(LogLevel::error, kept ? "upload failed; " + count + " events kept for the next upload"
-                                       : "upload failed; " + count +
-                                             " events could not be kept and are lost when the program ends");
+    if (kept) {
+        logger_->log(LogLevel::error,
+                     "upload failed; " + std::to_string(queue_.size()) + " events kept for the next upload");
+        return;
+    }
+    // Those still in an earlier run's journal are not lost: the next run takes them over.
+    const auto earlier = journal_->keptInClaimedFiles();
+    const auto lost = queue_.size() - earlier;
+    std::string message = "upload failed";
+    if (lost > 0)
+        message +=
+            "; " + std::to_string(lost) + " events could not be kept and are lost when the program ends";
+    if (earlier > 0)
+        message +=
+            "; " + std::to_string(earlier) + " events stay in an earlier run's journal for the next run";
+    logger_->log(LogLevel::error, message);
 }
 
 } // namespace analyticsclient

@@ -116,6 +116,8 @@ Journal::Journal(fs::path directory, std::shared_ptr<Logger> logger)
 Journal::~Journal() {
     std::lock_guard lock(liveJournals().mutex);
     liveJournals().tokens.erase(token_);
+    for (const auto& token : claimTokens_)
+        liveJournals().tokens.erase(token);
 }
 
 std::vector<nlohmann::ordered_json> Journal::takeOver() {
@@ -141,7 +143,13 @@ std::vector<nlohmann::ordered_json> Journal::takeOver() {
     std::sort(stale.begin(), stale.end());
     std::vector<nlohmann::ordered_json> events;
     for (const auto& path : stale) {
-        const auto claim = journalPath(directory_, newToken() + "-claimed");
+        const auto token = newToken() + "-claimed";
+        {
+            std::lock_guard lock(liveJournals().mutex);
+            liveJournals().tokens.insert(token);
+        }
+        claimTokens_.push_back(token);
+        const auto claim = journalPath(directory_, token);
         if (::rename(path.c_str(), claim.c_str()) != 0)
             continue; // another client took it first
         const auto file = foundation::readStoredFile(claim, maximumJournalSize);
@@ -150,10 +158,13 @@ std::vector<nlohmann::ordered_json> Journal::takeOver() {
             replayed = replay(file.bytes);
         else
             replayed.problem = file.error->reason;
+        const auto claimedBefore = claimed_.size();
         if (replayed.problem)
             setAside(claim, path.filename().string(), *replayed.problem);
         else
             claimed_.push_back(claim);
+        if (!replayed.events.empty())
+            takenOver_.emplace_back(replayed.events.size(), claimed_.size() > claimedBefore);
         std::move(replayed.events.begin(), replayed.events.end(), std::back_inserter(events));
     }
     if (!events.empty() && logger_)
@@ -181,6 +192,27 @@ void Journal::removeTakenOver() {
     for (const auto& path : claimed_)
         ::unlink(path.c_str());
     claimed_.clear();
+    takenOver_.clear();
+}
+
+void Journal::uploaded(std::size_t count) {
+    while (count > 0 && !takenOver_.empty()) {
+        auto& left = takenOver_.front().first;
+        const auto gone = std::min(count, left);
+        left -= gone;
+        count -= gone;
+        if (left == 0)
+            takenOver_.pop_front();
+    }
+    if (keptInClaimedFiles() == 0)
+        removeTakenOver();
+}
+
+std::size_t Journal::keptInClaimedFiles() const {
+    std::size_t count = 0;
+    for (const auto& [events, kept] : takenOver_)
+        count += kept ? events : 0;
+    return count;
 }
 
 bool Journal::append(const nlohmann::ordered_json& event) {
@@ -194,6 +226,7 @@ bool Journal::append(const nlohmann::ordered_json& event) {
 bool Journal::rewrite(const std::deque<nlohmann::ordered_json>& queue) {
     if (queue.empty()) {
         ::unlink(path_.c_str());
+        removeTakenOver();
         return true;
     }
     std::string text;
@@ -203,6 +236,7 @@ bool Journal::rewrite(const std::deque<nlohmann::ordered_json>& queue) {
         warnOnce("could not keep queued events: " + error->description());
         return false;
     }
+    removeTakenOver(); // their events are in this journal now
     return true;
 }
 

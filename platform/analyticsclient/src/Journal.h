@@ -4,10 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace analyticsclient::detail {
@@ -31,28 +33,39 @@ public:
     // crash cut short is skipped. A journal that cannot be replayed whole (not a readable file
     // of its size, a line that is not an event or is nested too deep) is set aside under
     // setAsidePrefix with one warning, so no later start takes it up again; the events it
-    // did hold are answered all the same.
+    // did hold are answered all the same. The claimed files stay until their events are in this
+    // journal or uploaded: a run that cannot write its journal leaves them to the next.
     std::vector<nlohmann::ordered_json> takeOver();
-    // Once what takeOver() answered is in this journal: the claimed files go.
-    void removeTakenOver();
 
     // Adds one event; answers whether it is on disk.
     bool append(const nlohmann::ordered_json& event);
     // Makes the journal hold exactly the queue (no file for an empty one); answers whether the
-    // queue is on disk.
+    // queue is on disk. Once it is, the claimed files go.
     bool rewrite(const std::deque<nlohmann::ordered_json>& queue);
+    // The first count events of the queue were uploaded; the claimed files go once none of their
+    // events is queued.
+    void uploaded(std::size_t count);
+    // How many queued events are still in claimed files, which the next run takes over.
+    std::size_t keptInClaimedFiles() const;
 
     const std::filesystem::path& path() const { return path_; }
 
 private:
     void warnOnce(const std::string& message);
     void setAside(const std::filesystem::path& claimed, const std::string& originalName, const std::string& reason);
+    void removeTakenOver();
 
     std::filesystem::path directory_;
     std::shared_ptr<Logger> logger_;
     std::string token_;
     std::filesystem::path path_;
     std::vector<std::filesystem::path> claimed_;
+    // Tokens of the claimed files' names, live while this journal is, so that no other client
+    // of this process takes them over.
+    std::vector<std::string> claimTokens_;
+    // The events takeOver() answered that are still queued, journal by journal from the front
+    // of the queue: how many, and whether a claimed file still holds them.
+    std::deque<std::pair<std::size_t, bool>> takenOver_;
     bool warned_ = false;
 };
 

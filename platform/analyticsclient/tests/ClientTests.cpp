@@ -6,6 +6,7 @@
 #include "foundation/JSONNesting.h"
 #include "foundation/UUID.h"
 #include "foundation/UserDefaults.h"
+#include "foundation/testing/FullDisk.h"
 #include "foundation/testing/ScopedDataDirectory.h"
 #include "foundation/testing/StrangeFiles.h"
 
@@ -766,6 +767,55 @@ TEST_F(ClientTest, RefusedEventsAreSaidToBeKeptOnlyWhenTheJournalHoldsThem) {
     client.flush();
     EXPECT_EQ(logger->lines().back(), "upload failed; 2 events could not be kept and are lost when the program ends");
     EXPECT_EQ(client.queuedEventCount(), 2u);
+}
+
+// On a full disk an earlier run's events cannot be copied into this run's journal: its journal
+// stays, the report says they stay there rather than counting them as lost, and the next run
+// takes them over. Once they are in that run's journal, the earlier one goes.
+TEST_F(ClientTest, AnEarlierRunsEventsStayInItsJournalUntilTheyAreInANewOne) {
+    auto config = configuration();
+    config.flushMaxRetries = 0;
+    config.flushEventsOnClose = false;
+    const auto directory = *config.storageDirectory;
+    { Client first(config); } // makes the device id while there is room
+    const auto journal = directory / ("journal-" + std::to_string(deadProcessId()) + "-full.jsonl");
+    {
+        std::ofstream out(journal, std::ios::binary);
+        for (int i = 0; i < 5; ++i)
+            out << R"({"event_type":"earlier)" << i << R"(","time":1})"
+                << "\n";
+    }
+    target->refuse(100);
+    {
+        const foundation::testing::ScopedFileSizeLimit full(16);
+        Client client(config);
+        EXPECT_EQ(client.queuedEventCount(), 5u);
+        client.track("new");
+        client.flush();
+    }
+    const auto lines = logger->lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "5 events of an earlier run stay in its journal for the next run"),
+              lines.end())
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines.back(),
+              "upload failed; 1 events could not be kept and are lost when the program ends; 5 events "
+              "stay in an earlier run's journal for the next run");
+    std::string kept;
+    for (const auto& file : journals(directory))
+        kept += foundation::readStoredFile(file, std::size_t{1} << 20).bytes;
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 5) << kept;
+
+    target->refuse(0);
+    Client next(config);
+    EXPECT_EQ(next.queuedEventCount(), 5u);
+    ASSERT_EQ(journals(directory).size(), 1u);
+    EXPECT_EQ(journals(directory)[0].filename().string().find("-claimed"), std::string::npos)
+        << "the events are in the new journal alone";
+    next.flush();
+    EXPECT_EQ(target->eventTypes(),
+              (std::vector<std::string>{"earlier0", "earlier1", "earlier2", "earlier3", "earlier4"}));
+    EXPECT_TRUE(journals(directory).empty());
 }
 
 // A batch is written as JSON, so what is nested deeper than JSON is written here is cut off

@@ -84,15 +84,16 @@ public:
             return {};
         version_ = nextContentsVersion();
         // Values the file holds that are unreadable and no longer in the contents.
+        const auto replacedNow = [&](const std::string& key, const Value& value) {
+            const auto now = contents_.find(key);
+            return now == contents_.end() || !(now->second == value);
+        };
         auto replaced = std::move(unkept_);
         unkept_.clear();
+        std::erase_if(replaced, [&](const auto& held) { return !replacedNow(held.first, held.second); });
         for (auto& [key, value] : before)
-            if (!checks.at(*key)(value))
+            if (replacedNow(*key, value) && !checks.at(*key)(value))
                 replaced.emplace(*key, std::move(value));
-        std::erase_if(replaced, [&](const auto& held) {
-            const auto now = contents_.find(held.first);
-            return now != contents_.end() && now->second == held.second;
-        });
 
         std::optional<FileError> refusal;
         if (const auto& lockError = fileLock.error())
@@ -197,8 +198,8 @@ private:
         if (auto error = writeFileAtomically(aside, encodePropertyList(Value(Dictionary{{key, value}}))))
             return FileError{path_, "could not keep the unreadable value of key " + escapedText(key) +
                                         " aside: " + error->reason};
-        printWarning("unreadable value of user defaults file " + path_.string() + ", key " + escapedText(key) +
-                     " kept as " + aside.string());
+        printWarning("unreadable value of user defaults file " + path_.string() + ", key " +
+                     escapedText(key) + " kept as " + aside.string());
         return std::nullopt;
     }
 

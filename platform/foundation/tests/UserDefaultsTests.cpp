@@ -296,7 +296,8 @@ TEST_F(UserDefaultsTest, NoChangeIsWrittenOverAnUnreadableValueThatCannotBeKeptA
     EXPECT_EQ(suite->array("list"), Array{"new"}) << "the change stays in memory";
 
     ASSERT_TRUE(suite->set(Value(2), "other"));
-    const auto aside = testing::filesStartingWith(directory.path(), file.filename().string() + ".list.unreadable-");
+    const auto aside =
+        testing::filesStartingWith(directory.path(), file.filename().string() + ".list.unreadable-");
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(*decodePropertyList(read(aside[0])).value, Value(Dictionary{{"list", unreadable}}));
     EXPECT_EQ(*decodePropertyList(read(file)).value, Value(Dictionary{{"list", Array{"new"}}, {"other", 2}}));

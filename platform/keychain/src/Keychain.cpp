@@ -58,7 +58,8 @@ std::optional<foundation::FileError> keepUnreadableFileAside(const std::filesyst
         return std::nullopt;
     const auto aside = foundation::keepFileAside(path, "unreadable");
     if (!aside)
-        return foundation::FileError{path, "could not keep the unreadable file aside: " + aside.error->reason};
+        return foundation::FileError{path,
+                                     "could not keep the unreadable file aside: " + aside.error->reason};
     foundation::printWarning("unreadable keychain file " + path.string() + " kept as " + aside.path.string());
     return std::nullopt;
 }

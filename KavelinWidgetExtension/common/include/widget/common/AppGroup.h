@@ -39,24 +39,43 @@ void setIdSelectedFamilyMember(const std::string& id);
 // missing, the object is not data or the data is not a property list.
 std::optional<foundation::Value> readAppGroupPropertyList(const std::string& key);
 
+// The property list held by a value stored in the suite: nothing unless it is data holding one.
+std::optional<foundation::Value> storedPropertyList(const foundation::Value& stored);
+
 namespace detail {
 using DecodedValue = std::shared_ptr<const void>;
+// decode answers null for a property list that is not the reader's.
 DecodedValue storedAppGroupValue(const std::string& key, const void* reader,
-                                 const std::function<DecodedValue(const foundation::Value*)>& decode);
+                                 const std::function<DecodedValue(const foundation::Value& list)>& decode,
+                                 const std::function<DecodedValue()>& none);
 } // namespace detail
 
-// What decode makes of the property list stored under key (null when there is none, see
-// readAppGroupPropertyList), decoded once per version of the suite's contents and shared until
-// they change. One request asks for the members and models many times over (every provider
-// call, the configuration's default); they all share one decode, and still see the suite as it
-// is now. Safe from any thread.
-template <class T, T (*decode)(const foundation::Value*)>
+// What decode makes of the property list stored under key, decoded once per version of the
+// suite's contents and shared until they change. One request asks for the members and models
+// many times over (every provider call, the configuration's default); they all share one
+// decode, and still see the suite as it is now. Safe from any thread.
+// Nothing stored, or a suite the platform refuses, reads as T{}. So does a value that does not
+// decode (not data, not a property list, or one decode answers nothing for), with one warning
+// per version of the suite: it is kept aside before a write replaces it, by a suite object that
+// checks the key with appGroupValueDecodes.
+template <class T, std::optional<T> (*decode)(const foundation::Value& list)>
 std::shared_ptr<const T> storedAppGroupValue(const std::string& key) {
     static const char reader = 0;
     return std::static_pointer_cast<const T>(detail::storedAppGroupValue(
-        key, &reader, [](const foundation::Value* stored) -> detail::DecodedValue {
-            return std::make_shared<const T>(decode(stored));
-        }));
+        key, &reader,
+        [](const foundation::Value& list) -> detail::DecodedValue {
+            auto decoded = decode(list);
+            return decoded ? std::make_shared<const T>(std::move(*decoded)) : nullptr;
+        },
+        [] { return std::make_shared<const T>(); }));
+}
+
+// Whether a value stored under a key read with decode decodes; a check for
+// foundation::UserDefaults::setValueCheck.
+template <class T, std::optional<T> (*decode)(const foundation::Value& list)>
+bool appGroupValueDecodes(const foundation::Value& stored) {
+    const auto list = storedPropertyList(stored);
+    return list && decode(*list).has_value();
 }
 
 // Called with the key each time stored app-group data is decoded; tests count decodes with it.

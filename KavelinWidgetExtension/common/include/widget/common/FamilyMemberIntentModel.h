@@ -24,9 +24,13 @@ struct FamilyMemberIntentModel {
 };
 
 // The members stored under "familyMemberModels" in the phone app's order. Empty when the
-// suite, the key or the data is missing or any member does not decode: all or nothing.
+// suite, the key or the data is missing or any member does not decode: all or nothing, with a
+// warning for what does not decode (see storedAppGroupValue).
 std::vector<FamilyMemberIntentModel> loadFamilyMemberModels();
 // The same list, shared: decoded once per version of the suite (see storedAppGroupValue).
 std::shared_ptr<const std::vector<FamilyMemberIntentModel>> storedFamilyMemberModels();
+// Whether a value stored under "familyMemberModels" decodes: the suite's check for the key
+// (foundation::UserDefaults::setValueCheck), so one that does not is kept aside before a write.
+bool storedFamilyMemberModelsDecode(const foundation::Value& stored);
 
 } // namespace widget

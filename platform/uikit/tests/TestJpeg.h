@@ -23,11 +23,11 @@ inline std::vector<std::uint8_t> jpegFromRgb(const std::vector<std::uint8_t>& rg
     return bytes;
 }
 
-// Encodes tightly packed 4-byte ink samples as a JPEG that stores them as CMYK or as YCCK (the
-// inks' colour part turned into luma and chroma), with or without Adobe's segment. The samples
-// are stored as given: a caller writing as Adobe's applications do passes them inverted.
-inline std::vector<std::uint8_t> jpegFromInks(const std::vector<std::uint8_t>& inks, int width, int height,
-                                              bool ycck, bool adobeSegment) {
+// Encodes tightly packed samples of the given count per pixel, rows top to bottom; configure
+// sets the encoder up once its defaults are in place.
+template <typename Configure>
+std::vector<std::uint8_t> compressJpeg(const std::vector<std::uint8_t>& samples, int width, int height,
+                                       int components, J_COLOR_SPACE colourSpace, Configure configure) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -37,16 +37,14 @@ inline std::vector<std::uint8_t> jpegFromInks(const std::vector<std::uint8_t>& i
     jpeg_mem_dest(&info, &out, &size);
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
+    info.input_components = components;
+    info.in_color_space = colourSpace;
     jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, ycck ? JCS_YCCK : JCS_CMYK);
-    info.write_Adobe_marker = adobeSegment ? TRUE : FALSE;
-    jpeg_set_quality(&info, 95, TRUE);
+    configure(info);
     jpeg_start_compress(&info, TRUE);
+    const auto rowBytes = static_cast<std::size_t>(components) * static_cast<std::size_t>(width);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(inks.data() + std::size_t{info.next_scanline} * 4 *
-                                                              static_cast<std::size_t>(width));
+        JSAMPROW row = const_cast<JSAMPROW>(samples.data() + std::size_t{info.next_scanline} * rowBytes);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -54,6 +52,18 @@ inline std::vector<std::uint8_t> jpegFromInks(const std::vector<std::uint8_t>& i
     jpeg_destroy_compress(&info);
     std::free(out);
     return bytes;
+}
+
+// Encodes tightly packed 4-byte ink samples as a JPEG that stores them as CMYK or as YCCK (the
+// inks' colour part turned into luma and chroma), with or without Adobe's segment. The samples
+// are stored as given: a caller writing as Adobe's applications do passes them inverted.
+inline std::vector<std::uint8_t> jpegFromInks(const std::vector<std::uint8_t>& inks, int width, int height,
+                                              bool ycck, bool adobeSegment) {
+    return compressJpeg(inks, width, height, 4, JCS_CMYK, [&](jpeg_compress_struct& info) {
+        jpeg_set_colorspace(&info, ycck ? JCS_YCCK : JCS_CMYK);
+        info.write_Adobe_marker = adobeSegment ? TRUE : FALSE;
+        jpeg_set_quality(&info, 95, TRUE);
+    });
 }
 
 // How a JPEG's scans carry its colours: all in one scan, as a baseline file; a progressive
@@ -64,44 +74,23 @@ enum class JpegScans { interleaved, progressive, onePerColour };
 // Encodes tightly packed RGB pixels with colour at every pixel, in the given scans.
 inline std::vector<std::uint8_t> jpegWithScans(const std::vector<std::uint8_t>& rgb, int width, int height,
                                                JpegScans scans) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    for (int c = 0; c < 3; ++c)
-        info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
     jpeg_scan_info perColour[3]{};
-    if (scans == JpegScans::progressive)
-        jpeg_simple_progression(&info);
-    if (scans == JpegScans::onePerColour) {
-        for (int c = 0; c < 3; ++c) {
-            perColour[c].comps_in_scan = 1;
-            perColour[c].component_index[0] = c;
-            perColour[c].Se = 63;
+    return compressJpeg(rgb, width, height, 3, JCS_RGB, [&](jpeg_compress_struct& info) {
+        jpeg_set_quality(&info, 90, TRUE);
+        for (int c = 0; c < 3; ++c)
+            info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+        if (scans == JpegScans::progressive)
+            jpeg_simple_progression(&info);
+        if (scans == JpegScans::onePerColour) {
+            for (int c = 0; c < 3; ++c) {
+                perColour[c].comps_in_scan = 1;
+                perColour[c].component_index[0] = c;
+                perColour[c].Se = 63;
+            }
+            info.scan_info = perColour;
+            info.num_scans = 3;
         }
-        info.scan_info = perColour;
-        info.num_scans = 3;
-    }
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + std::size_t{info.next_scanline} * 3 *
-                                                             static_cast<std::size_t>(width));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::vector<std::uint8_t> bytes(out, out + size);
-    jpeg_destroy_compress(&info);
-    std::free(out);
-    return bytes;
+    });
 }
 
 // The JPEG with its frame header changed to claim another size; the rest stays as it was, so

@@ -70,8 +70,9 @@ public:
     // first change that replaces or removes it keeps it aside beside the domain's file, as
     // "NAME.plist.KEY.unreadable-TIME" (a property list of the key and the value), with a
     // warning naming the file and the key. When the copy cannot be written (a full disk), the
-    // change is not written either: the result says why, and the value is kept before the file
-    // is next written. The check runs under the domain's locks, so it must not use user defaults.
+    // change is not written either: the result says why, and the value is kept aside before the
+    // file is next written. The check runs under the domain's locks, so it must not use user
+    // defaults.
     void setValueCheck(const std::string& forKey, ValueCheck check);
 
     // Typed readers with the platform's conversions: a Boolean or a number reads as either

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace uikit {
@@ -16,14 +17,18 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Pixels of one colour, the given samples each, rows top to bottom.
+std::vector<std::uint8_t> solidPixels(std::size_t width, std::size_t height,
+                                      std::initializer_list<std::uint8_t> colour) {
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(width * height * colour.size());
+    for (std::size_t i = 0; i < width * height; ++i)
+        pixels.insert(pixels.end(), colour);
+    return pixels;
+}
+
 Bytes solidJpeg(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    std::vector<std::uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    for (size_t i = 0; i < rgb.size(); i += 3) {
-        rgb[i] = r;
-        rgb[i + 1] = g;
-        rgb[i + 2] = b;
-    }
-    return testing::jpegFromRgb(rgb, width, height);
+    return testing::jpegFromRgb(solidPixels(width, height, {r, g, b}), width, height);
 }
 
 // An RGBA PNG of the given straight-alpha pixels, rows top to bottom.
@@ -44,14 +49,7 @@ Bytes rgbaPng(unsigned width, unsigned height, const std::vector<std::uint8_t>& 
 
 Bytes solidPng(unsigned width, unsigned height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                std::uint8_t a) {
-    std::vector<std::uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-    for (size_t i = 0; i < rgba.size(); i += 4) {
-        rgba[i] = r;
-        rgba[i + 1] = g;
-        rgba[i + 2] = b;
-        rgba[i + 3] = a;
-    }
-    return rgbaPng(width, height, rgba);
+    return rgbaPng(width, height, solidPixels(width, height, {r, g, b, a}));
 }
 
 // Pixels no encoder can squeeze, so that a file of them is cut well inside its picture data.
@@ -67,13 +65,7 @@ std::vector<std::uint8_t> noiseRgb(int width, int height) {
 
 Bytes solidJpegWithScans(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                          testing::JpegScans scans) {
-    std::vector<std::uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    for (size_t i = 0; i < rgb.size(); i += 3) {
-        rgb[i] = r;
-        rgb[i + 1] = g;
-        rgb[i + 2] = b;
-    }
-    return testing::jpegWithScans(rgb, width, height, scans);
+    return testing::jpegWithScans(solidPixels(width, height, {r, g, b}), width, height, scans);
 }
 
 // Draws the image over the whole of a 1-point-per-pixel context and returns the pixels.

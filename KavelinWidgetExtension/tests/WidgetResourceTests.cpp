@@ -1,10 +1,11 @@
 #include "widget/WidgetResources.h"
 
-#include <gtest/gtest.h>
-#include <string>
-#include <unistd.h>
+#include "foundation/TemporaryFolder.h"
 
-#include <filesystem>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
 
 namespace widget {
 namespace {
@@ -25,10 +26,9 @@ constexpr LocalizedKey allKeys[] = {
 };
 
 TEST(WidgetResourceTest, WithoutATableEveryKeyShowsItsDevelopmentText) {
-    const auto empty = std::filesystem::temp_directory_path() /
-                       ("kavelin-widget-no-resources-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(empty);
-    const foundation::Bundle bundle(empty);
+    auto empty = foundation::TemporaryFolder::make("kavelin-widget-no-resources");
+    ASSERT_TRUE(std::holds_alternative<foundation::TemporaryFolder>(empty));
+    const foundation::Bundle bundle(std::get<foundation::TemporaryFolder>(empty).path());
     for (const auto key : allKeys)
         EXPECT_EQ(localizedText(key, bundle), developmentText(key)) << keyName(key);
     EXPECT_EQ(localizedText(LocalizedKey::commonNoData, bundle), "No data");

@@ -290,6 +290,13 @@ std::size_t laidOutSize(const TextRun& run) {
     return run.image() ? 3 : run.text().size();
 }
 
+std::size_t laidOutSize(const TextBlock& text) {
+    std::size_t size = 0;
+    for (const auto& run : text.runs)
+        size += laidOutSize(run);
+    return size;
+}
+
 // The text with every run's bytes made valid UTF-8, as a layout shows them, so that offsets
 // into its runs are offsets into its layout.
 TextBlock mended(const TextBlock& text) {
@@ -358,9 +365,7 @@ uikit::CGSize TextEngine::Impl::wrappedSize(const TextBlock& text, double width)
     // It starts a few lines earlier, lines already kept, so that the characters that take their
     // font from what comes before them (spaces beside Chinese or emoji, say) still have it.
     const TextBlock valid = mended(text);
-    std::size_t total = 0;
-    for (const auto& run : valid.runs)
-        total += laidOutSize(run);
+    const std::size_t total = laidOutSize(valid);
     double height = 0, widest = 0;
     const auto keep = [&](PangoLayout* layout, int from, int to) {
         for (int i = from; i < to; ++i) {
@@ -423,10 +428,7 @@ uikit::CGSize TextEngine::measure(const TextBlock& text, std::optional<double> w
         return it->second;
     const uikit::CGSize size = [&]() -> uikit::CGSize {
         const bool allLines = !bounded(height) && !(text.lineLimit && *text.lineLimit > 0);
-        std::size_t length = 0;
-        for (const auto& run : text.runs)
-            length += laidOutSize(run);
-        if (bounded(width) && allLines && length > longTextBytes)
+        if (bounded(width) && allLines && laidOutSize(text) > longTextBytes)
             return impl_->wrappedSize(text, *width);
         PangoLayout* layout = impl_->makeLayout(text, width, height, PaintMode::asIs());
         PangoRectangle logical{};

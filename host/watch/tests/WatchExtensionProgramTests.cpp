@@ -370,19 +370,25 @@ TEST_F(WatchExtensionProgram, TheEndListingSaysInWhichOrderTheListIs) {
     }
 }
 
+// A stored heart-rate list of count records a minute apart, newest first; those damaged picks
+// hold their value as text, which no reader decodes.
+foundation::Value heartRateList(int count, const std::string& idPrefix, bool (*damaged)(int)) {
+    foundation::Array list;
+    for (int i = 0; i < count; ++i)
+        list.push_back(foundation::Value(foundation::Dictionary{
+            {"id", foundation::Value(idPrefix + std::to_string(i))},
+            {"date", foundation::Value(foundation::Date::fromTimeIntervalSince1970(1797415200 - 60 * i))},
+            {"value", damaged(i) ? foundation::Value("61") : foundation::Value(60 + i)}}));
+    return foundation::Value(foundation::encodePropertyList(foundation::Value(list)));
+}
+
 // One record of three damaged: the list reads as none, as before, but the run that adds a
 // reading keeps the three aside first and says so, naming the file and the key.
 TEST_F(WatchExtensionProgram, ADamagedListIsKeptAsideByTheRunThatAddsAReading) {
     const auto data = scratch.path() / "data";
     foundation::UserDefaults::setDataDirectory(data);
     foundation::UserDefaults::setStandardDomainName("com.kavelin.watchapp.watchkitextension");
-    foundation::Array list;
-    for (int i = 0; i < 3; ++i)
-        list.push_back(foundation::Value(foundation::Dictionary{
-            {"id", foundation::Value("good-" + std::to_string(i))},
-            {"date", foundation::Value(foundation::Date::fromTimeIntervalSince1970(1797415200 - 60 * i))},
-            {"value", i == 1 ? foundation::Value("61") : foundation::Value(60 + i)}}));
-    const foundation::Value damaged(foundation::encodePropertyList(foundation::Value(list)));
+    const foundation::Value damaged = heartRateList(3, "good-", [](int i) { return i == 1; });
     ASSERT_TRUE(foundation::UserDefaults::standard().set(damaged, watch::keys::watchHeartRateData));
     const auto file = foundation::UserDefaults::standard().filePath();
 
@@ -413,15 +419,8 @@ TEST_F(WatchExtensionProgram, ADamagedListThatCannotBeKeptAsideIsNotReplaced) {
     const auto data = foundation::testing::folderWithRoomFor(scratch.path(), 64);
     foundation::UserDefaults::setDataDirectory(data);
     foundation::UserDefaults::setStandardDomainName("com.kavelin.watchapp.watchkitextension");
-    foundation::Array list;
-    for (int i = 0; i < 20; ++i)
-        list.push_back(foundation::Value(foundation::Dictionary{
-            {"id", foundation::Value("reading-" + std::to_string(i))},
-            {"date", foundation::Value(foundation::Date::fromTimeIntervalSince1970(1797415200 - 60 * i))},
-            {"value", i % 10 == 1 ? foundation::Value("61") : foundation::Value(60 + i)}}));
     ASSERT_TRUE(foundation::UserDefaults::standard().set(
-        foundation::Value(foundation::encodePropertyList(foundation::Value(list))),
-        watch::keys::watchHeartRateData));
+        heartRateList(20, "reading-", [](int i) { return i % 10 == 1; }), watch::keys::watchHeartRateData));
     // The date the launch would store, so that only the reading changes the file.
     ASSERT_TRUE(foundation::UserDefaults::standard().set(
         foundation::Value(foundation::Date::fromTimeIntervalSince1970(1797411600)),
